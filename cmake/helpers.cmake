@@ -1,0 +1,63 @@
+# Small helpers shared by every folder's CMakeLists.txt.
+
+# Adds a sub-folder when it holds a CMakeLists.txt, so folders can grow independently.
+function(dosrt_add_folder dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# Adds every sub-folder of the current folder that holds a CMakeLists.txt.
+function(dosrt_add_all_folders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# A static library from every .cpp of the given folders (relative to the current folder).
+function(dosrt_static_library name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A folder that holds no code yet still gives a library to link.
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${empty} "// no sources yet\n")
+    set(sources ${empty})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Assembles a nasm source into a flat binary: dosrt_nasm(<target> <source.asm> <output>).
+function(dosrt_nasm target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${NASM_EXECUTABLE} -f bin -o ${output} ${source}
+    DEPENDS ${source}
+    COMMENT "nasm ${source}")
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+# A GoogleTest unit test: dosrt_unit_test(<name> SOURCES ... LIBS ...).
+function(dosrt_unit_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+endfunction()
+
+# An end-to-end suite: GoogleTest cases that run the real programs in scratch folders.
+function(dosrt_e2e_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE e2e_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
+endfunction()

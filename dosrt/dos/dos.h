@@ -1,0 +1,12 @@
+// The DOS services as the programs call them.
+#pragma once
+#include "dosrt/dos/clock.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/errors.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/dos/memory_services.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/host/codepage.h"
+#include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/memory.h"
+#include "dosrt/machine/regs.h"

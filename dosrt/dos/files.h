@@ -1,0 +1,63 @@
+// DOS file services for the programs: handles, buffered streams, directory
+// search.  Paths are DOS paths in CP932; the host layer maps them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "dosrt/dos/errors.h"
+#include "dosrt/machine/memory.h"
+
+namespace dosrt::dos {
+
+// ---- handle level (3Ch-42h) ----
+enum OpenMode : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
+enum Seek : uint8_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
+
+Error open(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh
+Error create(const char* path, uint16_t attribute, uint16_t* handle);   // 3Ch
+Error close(uint16_t handle);                                          // 3Eh
+Error read(uint16_t handle, void* buffer, size_t n, size_t* got);       // 3Fh
+Error write(uint16_t handle, const void* buffer, size_t n, size_t* put);  // 40h
+Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position);  // 42h
+Error remove(const char* path);                                         // 41h
+Error rename(const char* from, const char* to);                         // 56h
+bool exists(const char* path);                                          // access test
+
+// ---- buffered streams, as the C library's ----
+struct File;
+// Modes "r", "w", "a", "r+", "w+", "a+", each optionally with "b"; without
+// "b" the stream is DOS text (CR dropped and Ctrl-Z ending on reading, LF
+// written as CR LF).  Null when the file cannot be opened.
+File* file_open(const char* path, const char* mode);
+int file_close(File* f);
+size_t file_read(void* buffer, size_t size, size_t count, File* f);
+size_t file_write(const void* buffer, size_t size, size_t count, File* f);
+int file_getc(File* f);                 // -1 at the end
+int file_putc(int c, File* f);          // -1 on failure
+char* file_gets(char* buffer, int n, File* f);
+int file_puts(const char* s, File* f);
+int file_printf(File* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int file_seek(File* f, int64_t offset, int whence);
+int64_t file_tell(File* f);
+int64_t file_length(File* f);
+int file_flush(File* f);
+int file_error(File* f);
+int file_eof(File* f);
+// Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).
+int file_set_buffer(File* f, FarPtr buffer, size_t n);
+
+// ---- directory search (4Eh, 4Fh) ----
+struct FindData {
+  uint8_t attribute;
+  uint16_t time;
+  uint16_t date;
+  int32_t size;
+  char name[13];
+  uint32_t search_id;  // the runtime's own
+  uint32_t index;
+};
+enum Attribute : uint8_t { kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10, kArchive = 0x20 };
+Error find_first(const char* pattern, uint8_t attributes, FindData* data);
+Error find_next(FindData* data);
+
+}  // namespace dosrt::dos

@@ -1,0 +1,25 @@
+#include "dosrt/machine/interrupts.h"
+
+#include "dosrt/machine/execute.h"
+#include "dosrt/machine/fatal.h"
+#include "dosrt/machine/host_trap.h"
+
+namespace dosrt {
+
+FarPtr get_vector(uint8_t n) { return memory().read_far(0, uint16_t(n * 4)); }
+
+void set_vector(uint8_t n, FarPtr target) { memory().write_far(0, uint16_t(n * 4), target); }
+
+void interrupt(uint8_t n, Regs& regs) {
+  FarPtr target = get_vector(n);
+  uint16_t number = 0;
+  if (is_host_stub(target, &number)) {
+    HostService service = host_service(number);
+    if (!service) fatal("unknown host trap " + std::to_string(number) + " behind interrupt " + std::to_string(n));
+    service(regs);
+    return;
+  }
+  run_interrupt_handler(target, regs);
+}
+
+}  // namespace dosrt

@@ -1,0 +1,17 @@
+// Interrupt vectors and interrupt dispatch from host code.
+#pragma once
+#include <cstdint>
+
+#include "dosrt/machine/memory.h"
+#include "dosrt/machine/regs.h"
+
+namespace dosrt {
+
+FarPtr get_vector(uint8_t n);
+void set_vector(uint8_t n, FarPtr target);
+
+// Issues interrupt n as software would: reads vector n; a host-trap stub calls
+// its native service directly, any other target runs on the CPU until its IRET.
+void interrupt(uint8_t n, Regs& regs);
+
+}  // namespace dosrt
