@@ -46,6 +46,9 @@ int file_eof(File* f);
 // Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).
 int file_set_buffer(File* f, FarPtr buffer, size_t n);
 
+// Closes every open handle and stream (process termination).
+void close_all_files();
+
 // ---- directory search (4Eh, 4Fh) ----
 struct FindData {
   uint8_t attribute;
