@@ -1,0 +1,23 @@
+// What crosses from the host into the DOS world when a program starts.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dosrt::host {
+
+// Decides the code page (DOSRT_CODEPAGE, else the locale) once at start.
+void init_boundary();
+// True when the host side speaks UTF-8 (converted at the boundary), false in 932 mode.
+bool host_is_utf8();
+
+// The program's arguments as CP932 DOS strings.  The first is the program's own
+// full path: the path it was started by when that names a folder, else the
+// folder where PATH found it.  An argument CP932 cannot hold ends the run with
+// a message on standard error and status 255.
+std::vector<std::string> dos_arguments(int argc, char** argv);
+
+// The DOS environment as "NAME=value" CP932 strings: the host's environment
+// converted, PATH with ";" separators, TMP from TMP, else TMPDIR, else /tmp.
+std::vector<std::string> dos_environment();
+
+}  // namespace dosrt::host
