@@ -1,0 +1,72 @@
+#include "common/dospath.h"
+
+#include <cstring>
+
+#include "common/backslash.h"
+#include "common/sjis.h"
+
+namespace {
+
+// Copies the whole characters of src[0, len) that fit in max bytes, with a NUL.
+void copy_part(char* dst, const char* src, size_t len, size_t max) {
+  size_t n = sjis_fit(src, len, max);
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Appends src to out (holding *len bytes) as far as whole characters fit in max bytes.
+void append_part(char* out, size_t* len, const char* src, size_t max) {
+  size_t n = sjis_fit(src, std::strlen(src), max - *len);
+  std::memcpy(out + *len, src, n);
+  *len += n;
+  out[*len] = '\0';
+}
+
+}  // namespace
+
+void dos_split_path(const char* path, DosPathParts* parts) {
+  while (*path == ' ') ++path;
+  size_t len = sjis_fit(path, std::strlen(path), kDosPathMax);
+
+  size_t start = 0;
+  if (len >= 2 && is_ascii_letter(path[0]) && path[1] == ':') start = 2;
+  copy_part(parts->drive, path, start, kDosDriveMax);
+
+  size_t name_start = start, dot = len;
+  for (size_t i = start; i < len; i += sjis_char_length(path, i, len)) {
+    char c = path[i];
+    if (sjis_char_length(path, i, len) == 1 && (c == '\\' || c == '/')) {
+      name_start = i + 1;
+      dot = len;
+    } else if (c == '.') {
+      dot = i;
+    }
+  }
+  copy_part(parts->dir, path + start, name_start - start, kDosDirMax);
+  copy_part(parts->name, path + name_start, dot - name_start, kDosNameMax);
+  copy_part(parts->ext, path + dot, len - dot, kDosExtMax);
+}
+
+void dos_merge_path(char* out, const char* drive, const char* dir, const char* name, const char* ext,
+                    size_t out_size) {
+  size_t max = out_size - 1, len = 0;
+  out[0] = '\0';
+  append_part(out, &len, drive, max);
+  append_part(out, &len, dir, max);
+  if (dir[0] != '\0' && !ends_in_separator(dir, true)) append_part(out, &len, "\\", max);
+  append_part(out, &len, name, max);
+  append_part(out, &len, ext, max);
+}
+
+void dos_cut_text(char* text, size_t max) { text[sjis_fit(text, std::strlen(text), max)] = '\0'; }
+
+void dos_lower(char* text) {
+  size_t len = std::strlen(text);
+  for (size_t i = 0; i < len;) {
+    size_t n = sjis_char_length(text, i, len);
+    if (n == 1 && text[i] >= 'A' && text[i] <= 'Z') text[i] = char(text[i] + ('a' - 'A'));
+    i += n;
+  }
+}
