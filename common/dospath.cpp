@@ -1,6 +1,7 @@
 #include "common/dospath.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "common/backslash.h"
 #include "common/sjis.h"
@@ -16,12 +17,15 @@ void copy_part(char* dst, const char* src, size_t len, size_t max) {
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Appends src to out (holding *len bytes) as far as whole characters fit in max bytes.
-void append_part(char* out, size_t* len, const char* src, size_t max) {
-  size_t n = sjis_fit(src, std::strlen(src), max - *len);
+// Appends src to out (holding *len bytes) as far as whole characters fit in
+// max bytes; false when src did not fit whole, so that nothing more follows.
+bool append_part(char* out, size_t* len, const char* src, size_t max) {
+  size_t whole = std::strlen(src);
+  size_t n = sjis_fit(src, whole, max - *len);
   std::memcpy(out + *len, src, n);
   *len += n;
   out[*len] = '\0';
+  return n == whole;
 }
 
 }  // namespace
@@ -53,11 +57,9 @@ void dos_merge_path(char* out, const char* drive, const char* dir, const char* n
                     size_t out_size) {
   size_t max = out_size - 1, len = 0;
   out[0] = '\0';
-  append_part(out, &len, drive, max);
-  append_part(out, &len, dir, max);
-  if (dir[0] != '\0' && !ends_in_separator(dir, true)) append_part(out, &len, "\\", max);
-  append_part(out, &len, name, max);
-  append_part(out, &len, ext, max);
+  const char* separator = dir[0] != '\0' && !ends_in_separator(dir, true) ? "\\" : "";
+  for (const char* part : {drive, dir, separator, name, ext})
+    if (!append_part(out, &len, part, max)) break;
 }
 
 void dos_cut_text(char* text, size_t max) { text[sjis_fit(text, std::strlen(text), max)] = '\0'; }
