@@ -1,12 +1,31 @@
 // Processes: a PSP per program run, its environment, its termination.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace dosrt::dos {
+
+// Paragraphs of a program's own block: the PSP and the program's stack.
+inline constexpr uint16_t kProgramBlockParagraphs = 0x100;
+// The largest environment block DOS allows, in bytes.
+inline constexpr uint16_t kEnvironmentMax = 0x8000;
 
 uint16_t current_psp();
 // The value of a variable in the current process's DOS environment, or null.
 const char* get_env(const char* name);
+
+// Starts a DOS process: an environment block of the "NAME=value" strings of
+// env followed by the program's path args[0], then the program's own block
+// (kProgramBlockParagraphs) with its PSP, named `name` in its control block
+// and owning both blocks.  The command tail holds args[1..] joined by blanks.
+// The new PSP becomes the current one.  Returns its segment, or 0 when the
+// memory does not suffice.
+uint16_t create_process(const char* name, const std::vector<std::string>& args, const std::vector<std::string>& env);
+
+// Ends the process at `psp` as DOS does: every block it owns is freed,
+// adjacent free blocks are joined, and its parent becomes the current PSP.
+void end_process(uint16_t psp);
 
 // Ends the current program as DOS does: every block owned by its PSP is
 // freed, open files are closed, console output is flushed; the persistent

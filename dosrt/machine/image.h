@@ -19,7 +19,11 @@ std::string persistent_machine_path();
 // ends the run through fatal() and is left untouched.
 void load_persistent_machine(ImageLock lock);
 // Writes memory() as the new image atomically (new file, flush, rename).
-// Needs the exclusive lock.
+// Needs the exclusive lock; a failure ends the run through fatal().
 void commit_persistent_machine();
+// True while this process holds the image's exclusive lock.
+bool persistent_machine_held_exclusively();
+// Gives the lock back (for tests that load the machine more than once).
+void release_persistent_machine();
 
 }  // namespace dosrt

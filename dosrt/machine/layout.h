@@ -13,6 +13,7 @@ inline constexpr uint16_t kVectorTableSeg = 0x0000;
 // part of a persisted image)
 inline constexpr uint16_t kVarsSeg = 0x0050;
 inline constexpr uint16_t kVarImageMagic = 0x00;   // 4 bytes "DOSR"
+inline constexpr char kImageMagic[4] = {'D', 'O', 'S', 'R'};
 inline constexpr uint16_t kVarFirstMcb = 0x04;     // word: segment of the first memory control block
 inline constexpr uint16_t kVarMemoryTop = 0x06;    // word: first segment past conventional memory
 inline constexpr uint16_t kVarStrategy = 0x08;     // word: allocation strategy (58h)

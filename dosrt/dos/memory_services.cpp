@@ -1,0 +1,116 @@
+#include "dosrt/dos/memory_services.h"
+
+#include "dosrt/dos/process.h"
+#include "dosrt/machine/layout.h"
+#include "dosrt/machine/mcb.h"
+#include "dosrt/machine/memory.h"
+
+namespace dosrt::dos {
+
+namespace {
+
+// Owner of blocks taken while no program runs (the runtime's own use).
+constexpr uint16_t kSystemOwner = 0x0008;
+
+uint16_t new_owner() {
+  uint16_t psp = current_psp();
+  return psp ? psp : kSystemOwner;
+}
+
+// The free block the strategy picks for n paragraphs.
+bool pick_block(uint16_t n, uint16_t strategy, Mcb* picked) {
+  bool found = false;
+  walk_chain([&](Mcb m) {
+    if (!m.is_free() || m.size() < n) return true;
+    if (!found || strategy == kLastFit || (strategy == kBestFit && m.size() < picked->size())) *picked = m;
+    found = true;
+    return strategy != kFirstFit;
+  });
+  return found;
+}
+
+// Splits m after its first n paragraphs; the rest becomes a free block.
+void split_low(Mcb m, uint16_t n) {
+  if (m.size() <= n) return;
+  Mcb rest{uint16_t(m.seg + 1 + n)};
+  rest.init(m.mark(), mcb::kFree, uint16_t(m.size() - n - 1));
+  m.set_mark(mcb::kMarkMiddle);
+  m.set_size(n);
+}
+
+// Splits m so that a block of n paragraphs sits at its top; returns that block.
+Mcb split_high(Mcb m, uint16_t n) {
+  if (m.size() <= n) return m;
+  Mcb top{uint16_t(m.seg + m.size() - n)};
+  top.init(m.mark(), mcb::kFree, n);
+  m.set_mark(mcb::kMarkMiddle);
+  m.set_size(uint16_t(m.size() - n - 1));
+  return top;
+}
+
+void take(Mcb m) {
+  m.set_owner(new_owner());
+  m.set_name("");
+}
+
+}  // namespace
+
+Error allocate(uint16_t paragraphs, uint16_t* segment, uint16_t* largest) {
+  if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
+  merge_free_blocks();
+  uint16_t strategy = get_strategy();
+  Mcb m{0};
+  if (!pick_block(paragraphs, strategy, &m)) {
+    if (largest) *largest = largest_free_block();
+    return kInsufficientMemory;
+  }
+  if (strategy == kLastFit) {
+    m = split_high(m, paragraphs);
+  } else {
+    split_low(m, paragraphs);
+  }
+  take(m);
+  if (segment) *segment = m.block();
+  return kOk;
+}
+
+Error free_block(uint16_t segment) {
+  if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
+  Mcb m{0};
+  if (!find_block(segment, &m)) return kInvalidBlock;
+  m.set_owner(mcb::kFree);
+  m.set_name("");
+  return kOk;
+}
+
+Error resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
+  if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
+  Mcb m{0};
+  if (!find_block(segment, &m)) return kInvalidBlock;
+  merge_free_blocks();
+  uint32_t available = m.size();
+  if (!m.is_last() && m.next().is_free()) available += 1 + m.next().size();
+  if (paragraphs > available) {
+    if (largest) *largest = uint16_t(available);
+    return kInsufficientMemory;
+  }
+  if (paragraphs > m.size()) {
+    // Take in the free follower whole, then give back what is not needed.
+    Mcb follower = m.next();
+    m.set_mark(follower.mark());
+    m.set_size(uint16_t(available));
+  }
+  split_low(m, paragraphs);
+  merge_free_blocks();
+  return kOk;
+}
+
+uint16_t get_strategy() { return memory().read16(layout::kVarsSeg, layout::kVarStrategy); }
+
+Error set_strategy(uint16_t strategy) {
+  if (strategy != kFirstFit && strategy != kBestFit && strategy != kLastFit) return kInvalidFunction;
+  memory().write16(layout::kVarsSeg, layout::kVarStrategy, strategy);
+  return kOk;
+}
+
+}  // namespace dosrt::dos

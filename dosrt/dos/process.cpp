@@ -1,0 +1,148 @@
+#include "dosrt/dos/process.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "dosrt/dos/memory_services.h"
+#include "dosrt/dos/psp.h"
+#include "dosrt/host/codepage.h"
+#include "dosrt/machine/fatal.h"
+#include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/layout.h"
+#include "dosrt/machine/mcb.h"
+#include "dosrt/machine/memory.h"
+
+namespace dosrt::dos {
+
+namespace {
+
+void set_current_psp(uint16_t psp) {
+  memory().write16(layout::kVarsSeg, layout::kVarCurrentPsp, psp);
+  memory().write_far(layout::kVarsSeg, layout::kVarDta, psp ? FarPtr{psp::kTailLength, psp} : kNullPtr);
+}
+
+// The environment block's bytes: the strings, an empty one, then the word 1
+// and the program's path.  Strings that would pass the DOS limit are left out.
+std::string environment_bytes(const std::string& program, const std::vector<std::string>& env) {
+  std::string tail = std::string("\0\1\0", 3) + program + '\0';
+  std::string block;
+  for (const std::string& var : env) {
+    if (var.empty() || var.find('\0') != std::string::npos) continue;
+    if (block.size() + var.size() + 1 + tail.size() > kEnvironmentMax) {
+      std::fprintf(stderr, "dosrt: environment variable left out, the environment is full: %.40s\n", var.c_str());
+      continue;
+    }
+    block += var;
+    block += '\0';
+  }
+  return block + tail;
+}
+
+// args[1..] joined as DOS passes them: each after a blank, cut so that the
+// tail and its CR fit and no double-byte character is split.
+std::string command_tail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
+  size_t keep = 0;
+  while (keep < tail.size()) {
+    size_t width = is_sjis_lead(uint8_t(tail[keep])) && keep + 1 < tail.size() ? 2 : 1;
+    if (keep + width > psp::kTailMax) break;
+    keep += width;
+  }
+  return tail.substr(0, keep);
+}
+
+// Takes a block from low memory for the process being started.
+uint16_t allocate_low(uint16_t paragraphs) {
+  uint16_t strategy = get_strategy();
+  set_strategy(kFirstFit);
+  uint16_t seg = 0;
+  Error e = allocate(paragraphs, &seg, nullptr);
+  set_strategy(strategy);
+  return e == kOk ? seg : 0;
+}
+
+void write_psp(uint16_t seg, uint16_t env_seg, uint16_t parent, const std::vector<std::string>& args) {
+  Memory& m = memory();
+  m.fill(FarPtr{0, seg}, 0, psp::kSize);
+  m.write8(seg, psp::kInt20, 0xCD);
+  m.write8(seg, psp::kInt20 + 1, 0x20);
+  m.write16(seg, psp::kMemoryTop, uint16_t(seg + kProgramBlockParagraphs));
+  for (uint16_t i = 0; i < 3; ++i) m.write_far(seg, uint16_t(psp::kTerminateVector + 4 * i), get_vector(uint8_t(0x22 + i)));
+  m.write16(seg, psp::kParent, parent);
+  static constexpr uint8_t kStandardHandles[] = {1, 1, 1, 0, 2};
+  for (uint16_t i = 0; i < psp::kHandleTableSize; ++i)
+    m.write8(seg, uint16_t(psp::kHandleTable + i), i < sizeof kStandardHandles ? kStandardHandles[i] : 0xFF);
+  m.write16(seg, psp::kEnvironment, env_seg);
+  m.write16(seg, psp::kHandleCount, psp::kHandleTableSize);
+  m.write_far(seg, psp::kHandlePointer, FarPtr{psp::kHandleTable, seg});
+  m.write_far(seg, psp::kPreviousPsp, FarPtr{0xFFFF, 0xFFFF});
+  m.write8(seg, psp::kDosCall, 0xCD);
+  m.write8(seg, psp::kDosCall + 1, 0x21);
+  m.write8(seg, psp::kDosCall + 2, 0xCB);
+  std::string tail = command_tail(args);
+  m.write8(seg, psp::kTailLength, uint8_t(tail.size()));
+  m.write(FarPtr{psp::kTail, seg}, tail.data(), tail.size());
+  m.write8(seg, uint16_t(psp::kTail + tail.size()), 0x0D);
+}
+
+}  // namespace
+
+uint16_t current_psp() { return memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp); }
+
+const char* get_env(const char* name) {
+  static std::map<std::string, std::string> values;  // stable storage for the results
+  uint16_t psp = current_psp();
+  if (!psp || !name) return nullptr;
+  uint16_t env = memory().read16(psp, psp::kEnvironment);
+  size_t name_length = std::strlen(name);
+  uint16_t off = 0;
+  while (off < kEnvironmentMax) {
+    std::string var = memory().read_string(FarPtr{off, env}, kEnvironmentMax - off);
+    if (var.empty()) break;
+    if (var.size() > name_length && var[name_length] == '=' && var.compare(0, name_length, name) == 0)
+      return (values[name] = var.substr(name_length + 1)).c_str();
+    off = uint16_t(off + var.size() + 1);
+  }
+  return nullptr;
+}
+
+uint16_t create_process(const char* name, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::string program = args.empty() ? std::string(name) : args[0];
+  std::string env_block = environment_bytes(program, env);
+  uint16_t env_seg = allocate_low(uint16_t((env_block.size() + 15) / 16));
+  if (!env_seg) return 0;
+  uint16_t seg = allocate_low(kProgramBlockParagraphs);
+  if (!seg) {
+    free_block(env_seg);
+    return 0;
+  }
+  memory().write(FarPtr{0, env_seg}, env_block.data(), env_block.size());
+  Mcb{uint16_t(env_seg - 1)}.set_owner(seg);
+  Mcb own{uint16_t(seg - 1)};
+  own.set_owner(seg);
+  own.set_name(name);
+  write_psp(seg, env_seg, current_psp(), args);
+  set_current_psp(seg);
+  return seg;
+}
+
+void end_process(uint16_t psp) {
+  if (!psp) return;
+  uint16_t where = 0;
+  ChainFault fault = check_chain(&where);
+  if (fault != ChainFault::kOk) fatal(describe_chain_fault(fault, where));
+  uint16_t parent = memory().read16(psp, psp::kParent);
+  walk_chain([&](Mcb m) {
+    if (m.owner() == psp) {
+      m.set_owner(mcb::kFree);
+      m.set_name("");
+    }
+    return true;
+  });
+  merge_free_blocks();
+  if (current_psp() == psp) set_current_psp(parent);
+}
+
+}  // namespace dosrt::dos

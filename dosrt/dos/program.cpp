@@ -1,0 +1,44 @@
+#include "dosrt/dos/program.h"
+
+#include <string>
+#include <vector>
+
+#include "dosrt/dos/int21.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/host/boundary.h"
+#include "dosrt/kernel/standin.h"
+#include "dosrt/machine/fatal.h"
+#include "dosrt/machine/image.h"
+
+namespace dosrt {
+
+namespace {
+
+void set_up_machine(MachineUse use) {
+  switch (use) {
+    case MachineUse::kPrivate: boot_machine(); break;
+    case MachineUse::kPersistentExclusive: load_persistent_machine(ImageLock::kExclusive); break;
+    case MachineUse::kPersistentShared: load_persistent_machine(ImageLock::kShared); break;
+  }
+}
+
+}  // namespace
+
+void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry entry) {
+  host::init_boundary();
+  // Kept for the whole run: the program may hold on to its argv.
+  static std::vector<std::string> args;
+  static std::vector<char*> pointers;
+  args = host::dos_arguments(argc, argv);
+  std::vector<std::string> env = host::dos_environment();
+  dos::register_dos_services();
+  kernel::register_kernel_service();
+  set_up_machine(info.machine);
+  if (!dos::create_process(info.name, args, env)) fatal(std::string("not enough memory to start ") + info.name);
+  pointers.clear();
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  dos::terminate(entry(int(args.size()), pointers.data()));
+}
+
+}  // namespace dosrt

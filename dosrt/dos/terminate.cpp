@@ -1,0 +1,29 @@
+// The end of every run: the DOS process ends, the machine is kept, the host
+// process exits.
+#include <cstdio>
+#include <cstdlib>
+
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/machine/image.h"
+
+namespace dosrt::dos {
+
+void terminate(int status) {
+  // A second call (from a service that failed while the first one ran) only exits.
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    close_all_files();
+    console_flush();
+    end_process(current_psp());
+    if (persistent_machine_held_exclusively()) commit_persistent_machine();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // _Exit: no atexit handler or static destructor runs after the machine is kept.
+  std::_Exit(status & 0xFF);
+}
+
+}  // namespace dosrt::dos

@@ -1,0 +1,61 @@
+// Booting a fresh machine.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "dosrt/machine/fatal.h"
+#include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/image.h"
+#include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/layout.h"
+#include "dosrt/machine/mcb.h"
+#include "dosrt/machine/memory.h"
+
+namespace dosrt {
+
+namespace {
+
+constexpr unsigned long kMinMemoryKib = 16;
+constexpr unsigned long kMaxMemoryKib = uint32_t(layout::kConventionalTop) * 16 / 1024;
+
+// The first segment past conventional memory: DOSRT_MEMORY KiB, else 640 KiB.
+uint16_t conventional_top() {
+  const char* value = std::getenv("DOSRT_MEMORY");
+  if (!value || !*value) return layout::kConventionalTop;
+  char* end = nullptr;
+  unsigned long kib = std::strtoul(value, &end, 10);
+  if (*end || value[0] < '0' || value[0] > '9' || kib < kMinMemoryKib || kib > kMaxMemoryKib)
+    fatal("DOSRT_MEMORY must be a size in KiB from " + std::to_string(kMinMemoryKib) + " to " +
+          std::to_string(kMaxMemoryKib) + ", not '" + value + "'");
+  return uint16_t(kib * 1024 / 16);
+}
+
+void install_vectors() {
+  for (uint16_t number : {kTrapReturn, kTrapIret, kTrapInt20, kTrapInt21})
+    write_host_stub(runtime_stub(number), number);
+  for (int n = 0; n < 256; ++n) set_vector(uint8_t(n), runtime_stub(kTrapIret));
+  set_vector(0x20, runtime_stub(kTrapInt20));
+  set_vector(0x21, runtime_stub(kTrapInt21));
+}
+
+void init_variables(uint16_t top) {
+  Memory& m = memory();
+  m.write(FarPtr{layout::kVarImageMagic, layout::kVarsSeg}, layout::kImageMagic, 4);
+  m.write16(layout::kVarsSeg, layout::kVarFirstMcb, layout::kFirstMcbSeg);
+  m.write16(layout::kVarsSeg, layout::kVarMemoryTop, top);
+  m.write16(layout::kVarsSeg, layout::kVarStrategy, 0);
+  m.write16(layout::kVarsSeg, layout::kVarCurrentPsp, 0);
+  m.write_far(layout::kVarsSeg, layout::kVarDta, kNullPtr);
+}
+
+}  // namespace
+
+void boot_machine() {
+  uint16_t top = conventional_top();
+  memory().clear();
+  install_vectors();
+  init_variables(top);
+  Mcb{layout::kFirstMcbSeg}.init(mcb::kMarkLast, mcb::kFree, uint16_t(top - layout::kFirstMcbSeg - 1));
+}
+
+}  // namespace dosrt
