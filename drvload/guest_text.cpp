@@ -1,0 +1,10 @@
+#include "drvload/guest_text.h"
+
+int read_guest_text(dosrt::FarPtr p, char* out, size_t size) {
+  const dosrt::Memory& m = dosrt::memory();
+  for (size_t i = 0; i < size; ++i) {
+    out[i] = char(m.read8(p.seg, uint16_t(p.off + i)));
+    if (out[i] == '\0') return 0;
+  }
+  return -1;
+}

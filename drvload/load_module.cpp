@@ -1,0 +1,53 @@
+#include "drvload/load_module.h"
+
+#include "common/support.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/host/codepage.h"
+#include "drvload/file_block.h"
+#include "drvload/path_search.h"
+
+LoadedModule loaded_module{};
+
+namespace {
+
+constexpr uint16_t kImageOffset = 0x100;
+
+// Opens the module file, searching PATH when the name itself does not open.
+// Returns 0 with *handle set, or -1 after printing why.
+int open_module_file(const char* resolved_name, uint16_t* handle) {
+  if (dosrt::dos::open(resolved_name, dosrt::dos::kRead, handle) == dosrt::dos::kOk) return 0;
+  char found[kSearchPathMax + 1];
+  if (search_module_file(resolved_name, found) != 0) {
+    dosrt::dos::print(dosrt::cp932("'%s' が見つかりません。\n"), resolved_name);
+    return -1;
+  }
+  if (dosrt::dos::open(found, dosrt::dos::kRead, handle) != dosrt::dos::kOk) {
+    dosrt::dos::print(dosrt::cp932("'%s' が open できません。\n"), resolved_name);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int load_module(const char* resolved_name) {
+  dosrt::dos::print("loading...");
+  uint16_t handle = 0;
+  if (open_module_file(resolved_name, &handle) != 0) return -1;
+  dosrt::dos::print("\r");
+  const int64_t size = file_size(handle);
+  // The request is counted whole, so a file too large for a block is
+  // refused instead of wrapping into a small request.
+  const int64_t request = (size < 0 ? 0 : size) + kImageOffset;
+  const dosrt::FarPtr block = request <= 0xFFFF ? block_alloc(uint16_t(request)) : dosrt::kNullPtr;
+  if (block.is_null()) {
+    dosrt::dos::print(dosrt::cp932("メモリーが %llubytes 足りません。\n"), static_cast<unsigned long long>(request));
+    dosrt::dos::terminate(255);
+  }
+  read_file_into(handle, block + kImageOffset, uint32_t(request - kImageOffset));
+  dosrt::dos::close(handle);
+  loaded_module = {block, block.seg, uint16_t(request - kImageOffset)};
+  return 0;
+}

@@ -1,0 +1,39 @@
+#include "drvload/loader_memory.h"
+
+#include "dosrt/dos/process.h"
+#include "dosrt/machine/fatal.h"
+#include "dosrt/machine/mcb.h"
+#include "drvload/request_text.h"
+
+namespace {
+
+// Offsets inside the PSP block; the PSP itself takes the first 100h bytes.
+constexpr uint16_t kStubOffset = 0x0100;
+constexpr uint16_t kArgumentTextOffset = 0x0110;
+constexpr uint16_t kStackBottom = kArgumentTextOffset + kArgumentTextSize;
+constexpr uint16_t kMinimumStack = 0x0200;
+
+uint16_t psp_segment = 0;
+uint16_t stack_top = 0;
+
+}  // namespace
+
+void loader_memory_init() {
+  psp_segment = dosrt::dos::current_psp();
+  const uint32_t block_bytes = uint32_t(dosrt::Mcb{uint16_t(psp_segment - 1)}.size()) * 16;
+  if (block_bytes < uint32_t(kStackBottom) + kMinimumStack)
+    dosrt::fatal("the loader's own memory block is too small for its stack");
+  stack_top = uint16_t(block_bytes > 0xFFFE ? 0xFFFE : block_bytes);
+}
+
+dosrt::FarPtr driver_service_stub() { return {kStubOffset, psp_segment}; }
+
+dosrt::FarPtr guest_argument_text() { return {kArgumentTextOffset, psp_segment}; }
+
+void publish_argument_text(const char* text) {
+  dosrt::memory().write(guest_argument_text(), text, kArgumentTextSize);
+}
+
+uint16_t loader_stack_segment() { return psp_segment; }
+
+uint16_t loader_stack_top() { return stack_top; }

@@ -1,0 +1,18 @@
+#include "drvload/loader_state.h"
+
+#include <cstring>
+
+bool force_switch = false;
+LoadRequest current_request{};
+
+namespace {
+char text[kArgumentTextSize];
+}  // namespace
+
+char* argument_text() { return text; }
+
+void reset_loader_state() {
+  force_switch = false;
+  current_request = LoadRequest{};
+  std::memset(text, 0, sizeof text);
+}

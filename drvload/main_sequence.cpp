@@ -1,0 +1,76 @@
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+#include "drvload/drvload.h"
+#include "drvload/install_module.h"
+#include "drvload/kernel_client.h"
+#include "drvload/load_module.h"
+#include "drvload/loader_memory.h"
+#include "drvload/loader_state.h"
+#include "drvload/module_name.h"
+#include "drvload/query_option.h"
+#include "drvload/request_text.h"
+#include "drvload/runtime_note.h"
+
+namespace {
+
+void print_usage() {
+  dosrt::dos::print("Multi module music driver DEDEDO/VZN qdr driver loader version %s\n", kDrvloadVersion);
+  dosrt::dos::print("        by the DEDEDO/VZN development team\n");
+  dosrt::dos::print("usage ;\n");
+  dosrt::dos::print("        drvload.exe <-|/[w]> [filename] <driver's option...>\n");
+  dosrt::dos::print("option ;\n");
+  dosrt::dos::print("%s", dosrt::cp932("        w     強制組み込み\n"));
+}
+
+bool is_switch_argument(const char* arg) { return arg[0] == '-' || arg[0] == '/'; }
+
+void read_switches(const char* arg) {
+  for (const char* p = arg + 1; *p != '\0'; ++p) {
+    if (*p == 'w' || *p == 'W')
+      force_switch = true;
+    else
+      dosrt::dos::print("%s", dosrt::cp932("オプションのエラーです。\n"));
+  }
+}
+
+void handle_request(char* request) {
+  if (split_request(request, &current_request) != 0) return;
+  if (current_request.ignored_options > 0)
+    runtime_note("more than %d option words in one load request: %d ignored", kMaxOptionWords,
+                 current_request.ignored_options);
+  dos_lower(current_request.file_name);
+  char resolved[kDosPathMax + 1];
+  resolve_module_name(current_request.file_name, resolved);
+  set_option_words(current_request.options, current_request.option_count);
+  publish_argument_text(argument_text());
+  if (load_module(resolved) != 0) return;
+  install_module();
+}
+
+}  // namespace
+
+int drvload_main(int argc, char** argv) {
+  if (argc < 2) {
+    print_usage();
+    return 255;
+  }
+  if (kernel_init(dosrt::kNullPtr) == -1) {
+    dosrt::dos::print("%s", dosrt::cp932("DEDEDO/VZN が常駐してません。\n"));
+    return 255;
+  }
+  loader_memory_init();
+  force_switch = false;
+  int first = 1;
+  if (is_switch_argument(argv[1])) {
+    read_switches(argv[1]);
+    first = 2;
+  }
+  if (build_argument_text(argument_text(), argv + first, argc - first) != 0)
+    runtime_note("the arguments exceed the %d-byte argument text: the load requests past its last comma are ignored",
+                 kArgumentTextSize);
+  RequestList list;
+  split_requests(argument_text(), &list);
+  if (list.ignored > 0) runtime_note("more than %d load requests: %d ignored", kMaxRequests, list.ignored);
+  for (int i = 0; i < list.count; ++i) handle_request(list.requests[i]);
+  return 0;
+}

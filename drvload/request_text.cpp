@@ -1,0 +1,66 @@
+#include "drvload/request_text.h"
+
+#include <cstring>
+
+namespace {
+
+// The length of text cut back to its last comma (0 when it holds none).
+int cut_at_last_comma(const char* text, int length) {
+  while (length > 0 && text[length - 1] != ',') --length;
+  return length > 0 ? length - 1 : 0;
+}
+
+}  // namespace
+
+int build_argument_text(char* text, char* const* args, int count) {
+  int length = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t arg_length = std::strlen(args[i]);
+    for (size_t j = 0; j <= arg_length; ++j) {
+      const char c = j < arg_length ? args[i][j] : ' ';
+      if (length == kArgumentTextSize - 1) {
+        // Full: a comma right here still ends the last request cleanly.
+        if (c != ',') length = cut_at_last_comma(text, length);
+        text[length] = '\0';
+        return -1;
+      }
+      text[length++] = c;
+    }
+  }
+  text[length] = '\0';
+  return 0;
+}
+
+void split_requests(char* text, RequestList* list) {
+  list->count = 0;
+  list->ignored = 0;
+  char* p = text;
+  for (;;) {
+    while (*p == ',') *p++ = '\0';
+    if (*p == '\0') return;
+    if (list->count < kMaxRequests)
+      list->requests[list->count++] = p;
+    else
+      ++list->ignored;
+    while (*p != '\0' && *p != ',') ++p;
+  }
+}
+
+int split_request(char* request, LoadRequest* out) {
+  out->file_name = nullptr;
+  out->option_count = 0;
+  out->ignored_options = 0;
+  char* p = request;
+  for (;;) {
+    while (*p == ' ') *p++ = '\0';
+    if (*p == '\0') break;
+    if (!out->file_name)
+      out->file_name = p;
+    else if (out->option_count < kMaxOptionWords)
+      out->options[out->option_count++] = p;
+    else
+      ++out->ignored_options;
+    while (*p != '\0' && *p != ' ') ++p;
+  }
+  return out->file_name ? 0 : -1;
+}
