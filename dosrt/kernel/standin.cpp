@@ -1,8 +1,136 @@
+// The stand-in kernel's services.  The host trap sits inside the kernel's own
+// block, so the code segment of the trap is the block that holds the state.
 #include "dosrt/kernel/standin.h"
+
+#include <cstring>
+
+#include "dosrt/kernel/kernel_block.h"
+#include "dosrt/kernel/module_header.h"
+#include "dosrt/kernel/resident.h"
+#include "dosrt/machine/fatal.h"
+#include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/memory.h"
 
 namespace dosrt::kernel {
 
-// Placeholder until the stand-in kernel is written.
-void register_kernel_service() {}
+namespace {
+
+inline constexpr uint16_t kNone = 0xFFFF;
+
+uint16_t slot_segment(uint16_t k, int slot) { return memory().read16(k, slot_at(slot)); }
+
+// The module's ID as the kernel matches it: blank-padded to 15 characters,
+// NUL in byte 15; an ID field without NUL gives its 16 characters.
+void padded_id(uint16_t module_seg, uint8_t (&out)[16]) {
+  std::memset(out, ' ', 15);
+  out[15] = 0;
+  for (uint16_t i = 0; i < module::kIdSize; ++i) {
+    uint8_t b = memory().read8(module_seg, uint16_t(module::kId + i));
+    if (b == 0) break;
+    out[i] = b;
+  }
+}
+
+// The first slot whose driver's padded ID equals the 16 bytes at ES:BX, or -1.
+int find_by_name(uint16_t k, const Regs& r) {
+  uint8_t wanted[16];
+  memory().read({r.bx, r.es}, wanted, sizeof wanted);
+  for (int slot = 0; slot < kDriverSlots; ++slot) {
+    uint16_t seg = slot_segment(k, slot);
+    if (!seg) continue;
+    uint8_t id[16];
+    padded_id(seg, id);
+    if (std::memcmp(id, wanted, sizeof id) == 0) return slot;
+  }
+  return -1;
+}
+
+void register_module(uint16_t k, Regs& r) {
+  for (int slot = 0; slot < kDriverSlots; ++slot) {
+    if (slot_segment(k, slot)) continue;
+    memory().write16(k, slot_at(slot), r.es);
+    r.ax = uint16_t(slot);
+    return;
+  }
+  r.ax = kNone;
+}
+
+void slot_query(uint16_t k, Regs& r) {
+  uint16_t seg = r.al() < kDriverSlots ? slot_segment(k, r.al()) : 0;
+  if (!seg) {
+    r.ax = 1;
+    return;
+  }
+  r.ax = 0;
+  r.es = seg;
+  r.bx = module::kId;
+}
+
+// Services 04h and 07h answer for the first driver of that name.
+void name_query(uint16_t k, Regs& r) {
+  int slot = find_by_name(k, r);
+  if (slot < 0) {
+    r.ax = kNone;
+    r.cx = 0;
+    return;
+  }
+  const Memory& m = memory();
+  uint16_t seg = slot_segment(k, slot);
+  if (r.ah() == 0x07) {
+    r.ax = m.read16(seg, module::kType);
+    return;
+  }
+  r.set_ch(m.read8(seg, module::kMajor));
+  r.set_cl(m.read8(seg, module::kMinor));
+  r.ax = uint16_t(m.read8(seg, module::kChannels) << 8);
+}
+
+void set_music(uint16_t k, Regs& r) {
+  Memory& m = memory();
+  FarPtr table{r.bx, r.es};
+  m.write_far(k, kMusicTable, table);
+  uint16_t tracks = 0;
+  for (uint16_t i = 0; i < 32; ++i)
+    if (!m.read_far(table.seg, uint16_t(table.off + 3 + 4 * i)).is_null()) ++tracks;
+  r.ax = tracks;
+}
+
+void take_data(uint16_t k, const Regs& r) {
+  Memory& m = memory();
+  m.write_far(k, kDataBlock, {r.bx, r.es});
+  m.write8(k, kDataDriver, r.cl());
+  m.write8(k, kDataCh, r.ch());
+  m.write8(k, kDataAl, r.al());
+}
+
+void count_call(uint16_t k, uint16_t at) { memory().write16(k, at, uint16_t(memory().read16(k, at) + 1)); }
+
+void kernel_service(Regs& r) {
+  uint16_t k = r.cs;
+  if (!is_kernel_block(k)) fatal("the kernel's host trap ran outside the kernel's block");
+  switch (r.ah()) {
+    case 0x00: register_module(k, r); break;
+    case 0x03: slot_query(k, r); break;
+    case 0x04:
+    case 0x07: name_query(k, r); break;
+    case 0x05: {
+      int slot = find_by_name(k, r);
+      r.ax = slot < 0 ? kNone : uint16_t(slot);
+      break;
+    }
+    case 0x06: r.ax = 0; break;
+    case 0x10: set_music(k, r); break;
+    case 0x11: memory().write_far(k, kMusicTable, kNullPtr); break;
+    case 0x12: count_call(k, kCalls12); break;
+    case 0x13: count_call(k, kCalls13); break;
+    case 0x14: memory().write16(k, kValue14, r.bx); break;
+    case 0x20: take_data(k, r); break;
+    default: r.ax = kNone; break;
+  }
+}
+
+}  // namespace
+
+void register_kernel_service() { set_host_service(kTrapKernel, kernel_service); }
 
 }  // namespace dosrt::kernel

@@ -1,0 +1,60 @@
+#include "dosrt/kernel/resident.h"
+
+#include "dosrt/dos/memory_services.h"
+#include "dosrt/kernel/kernel_block.h"
+#include "dosrt/kernel/standin.h"
+#include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/interrupts.h"
+
+namespace dosrt::kernel {
+
+namespace {
+
+inline constexpr uint8_t kJmpShort = 0xEB;
+inline constexpr uint8_t kVector = 0x50;
+
+}  // namespace
+
+bool is_kernel_block(uint16_t seg) {
+  const Memory& m = memory();
+  for (uint16_t i = 0; i < 9; ++i)
+    if (m.read8(seg, uint16_t(kSignatureAt + i)) != uint8_t(kSignature[i])) return false;
+  uint16_t number = 0;
+  return is_host_stub({kTrapAt, seg}, &number) && number == kTrapKernel;
+}
+
+namespace {
+
+void write_block(uint16_t seg) {
+  Memory& m = memory();
+  m.fill({0, seg}, 0, kBlockBytes);
+  m.write8(seg, kEntry, kJmpShort);
+  m.write8(seg, kEntry + 1, uint8_t(kTrapAt - kSignatureAt));
+  m.write({kSignatureAt, seg}, kSignature, sizeof kSignature);
+  write_host_stub({kTrapAt, seg}, kTrapKernel);
+  // The block is its own owner, so no program's end releases it.
+  m.write16(uint16_t(seg - 1), 1, seg);
+  m.write({8, uint16_t(seg - 1)}, kBlockName, sizeof kBlockName);
+}
+
+}  // namespace
+
+uint16_t resident_kernel_segment() {
+  FarPtr entry = get_vector(kVector);
+  return entry.off == kEntry && is_kernel_block(entry.seg) ? entry.seg : 0;
+}
+
+uint16_t make_kernel_resident() {
+  uint16_t strategy = dos::get_strategy();
+  dos::set_strategy(dos::kFirstFit);
+  uint16_t seg = 0, largest = 0;
+  dos::Error e = dos::allocate(uint16_t((kBlockBytes + 15) / 16), &seg, &largest);
+  dos::set_strategy(strategy);
+  if (e != dos::kOk) return 0;
+  write_block(seg);
+  register_kernel_service();
+  set_vector(kVector, {kEntry, seg});
+  return seg;
+}
+
+}  // namespace dosrt::kernel

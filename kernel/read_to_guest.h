@@ -1,0 +1,14 @@
+// Reading file bytes straight into guest memory.
+#pragma once
+#include <cstdint>
+
+#include "dosrt/dos/files.h"
+#include "dosrt/machine/memory.h"
+
+namespace qorvzn {
+
+// Reads exactly n bytes from f to dest (n stays within dest's segment); false
+// when the file ends first.
+bool read_to_guest(dosrt::dos::File* f, dosrt::FarPtr dest, uint32_t n);
+
+}  // namespace qorvzn
