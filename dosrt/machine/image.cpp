@@ -103,16 +103,17 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
-void load_persistent_machine(ImageLock lock) {
+bool lock_persistent_machine(ImageLock lock) {
   release_persistent_machine();
   std::string path = persistent_machine_path();
-  if (!prepare_image_folder(path, lock == ImageLock::kExclusive)) {
-    // Nothing was ever kept here, and a reader needs no lock to see that.
-    boot_machine();
-    return;
-  }
+  // A reader of a folder that does not exist needs no lock: nothing was kept there.
+  if (!prepare_image_folder(path, lock == ImageLock::kExclusive)) return false;
   take_lock(path, lock);
-  if (!read_image(path)) boot_machine();
+  return true;
+}
+
+void load_persistent_machine(ImageLock lock) {
+  if (!lock_persistent_machine(lock) || !read_image(held.path)) boot_machine();
 }
 
 void commit_persistent_machine() {

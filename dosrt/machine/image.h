@@ -14,6 +14,10 @@ enum class ImageLock { kShared, kExclusive };
 // The image file: $DOSRT_MACHINE, else $XDG_RUNTIME_DIR/dosrt/machine, else
 // /tmp/dosrt-<uid>/machine.
 std::string persistent_machine_path();
+// Takes the image's lock, held until the process ends, without reading the
+// image (for replacing it).  False when there is nothing to lock: a reader
+// whose image folder does not exist yet.
+bool lock_persistent_machine(ImageLock lock);
 // Takes the image's lock (held until the process ends) and loads the image into
 // memory(); a missing image gives a freshly booted machine.  A damaged image
 // ends the run through fatal() and is left untouched.

@@ -1,12 +1,24 @@
 #include <cstdio>
 
+#include "dosrt/machine/image.h"
+#include "dosrt/machine/layout.h"
+#include "dosrt/machine/mcb.h"
 #include "dosrt/tool/commands.h"
 
 namespace dosrt::tool {
 
-int cmd_boot(int, char**) {
-  std::fprintf(stderr, "dosrt: 'boot' is not available yet\n");
-  return 2;
+// Replaces the persistent machine, damaged or not, with a freshly booted one.
+int cmd_boot(int argc, char**) {
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: dosrt boot\n");
+    return 2;
+  }
+  lock_persistent_machine(ImageLock::kExclusive);
+  boot_machine();
+  commit_persistent_machine();
+  std::printf("Booted a fresh machine with %u KiB of conventional memory: %s\n", memory_top_seg() / 64u,
+              persistent_machine_path().c_str());
+  return 0;
 }
 
 }  // namespace dosrt::tool
