@@ -1,0 +1,22 @@
+// One channel line of BGM song text as MML part lines.
+//
+// The cleaned line is a row of segments separated by ",", the music of BGM
+// channels 1, 2 and 3.  Every byte stands for itself, except the n command
+// ("n" or "N" with the parameter "0" or "1", written q80 and q100) and the
+// upper-case letters, which are lowered.  Segments past the third are not
+// written, since the header declares three parts only.
+#pragma once
+#include <cstddef>
+
+enum class LineProblem {
+  kBadNParameter,    // an n command whose parameter is not 0 or 1
+  kTooManyChannels,  // a fourth segment
+};
+using LineProblemReport = void (*)(LineProblem problem);
+
+// Output room that any cleaned line (at most 255 characters) fits in.
+inline constexpr size_t kChannelLineOutMax = 1024;
+
+// Writes the part lines of the cleaned line into out (kChannelLineOutMax
+// bytes) and returns their length; report hears of each problem, in order.
+size_t convert_channel_line(const char* cleaned, char* out, LineProblemReport report);

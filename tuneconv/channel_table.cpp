@@ -1,0 +1,33 @@
+#include "tuneconv/channel_table.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/block_alloc.h"
+#include "dosrt/machine/memory.h"
+
+namespace {
+
+const char* const kDefaults[kChannelCount] = {"SSG(0)", "SSG(1)", "SSG(2)"};
+// A configured assignment lives in DOS memory; null means the default.
+dosrt::FarPtr assignments[kChannelCount];
+
+}  // namespace
+
+void channel_table_reset() {
+  for (dosrt::FarPtr& p : assignments) p = dosrt::kNullPtr;
+}
+
+int channel_table_set(int channel, const char* text, unsigned block_size) {
+  dosrt::FarPtr block = block_alloc(uint16_t(block_size));
+  if (block.is_null()) return -1;
+  dosrt::memory().write_string(block, text);
+  assignments[channel - 1] = block;
+  return 0;
+}
+
+void channel_table_get(int channel, char* out) {
+  dosrt::FarPtr p = assignments[channel - 1];
+  std::string text = p.is_null() ? kDefaults[channel - 1] : dosrt::memory().read_string(p, kAssignmentMax - 1);
+  std::snprintf(out, kAssignmentMax, "%s", text.c_str());
+}

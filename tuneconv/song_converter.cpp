@@ -1,0 +1,91 @@
+#include "tuneconv/song_converter.h"
+
+#include <cstring>
+
+#include "common/config_text.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+#include "tuneconv/channel_line.h"
+#include "tuneconv/line_kind.h"
+#include "tuneconv/line_reader.h"
+#include "tuneconv/song_output.h"
+
+namespace dos = dosrt::dos;
+
+namespace {
+
+constexpr int kFailed = 255;
+
+const char* input_path = "";
+long line_number = 0;
+
+void report_problem(LineProblem problem) {
+  dos::print("%s(L%05ld):", input_path, line_number);
+  if (problem == LineProblem::kBadNParameter)
+    dos::print("%s", dosrt::cp932("n のパラメータが 0,1 ではありません。\n"));
+  else
+    dos::print("%s", dosrt::cp932("チャンネル数が 3チャンネルを越えています。\n"));
+}
+
+int write_failed() {
+  dos::print("Can't write file '%s'\n", song_output_path());
+  return kFailed;
+}
+
+// Closes the current song and begins the next one.  0, or the exit status.
+int next_song(const SongNames* names, int* song) {
+  if (song_output_finish() != 0) return write_failed();
+  dos::print("Converted  %s!  \n", song_output_path());
+  ++*song;
+  char path[kSongPathMax];
+  song_output_path(names, *song, path);
+  if (!song_output_create(path)) {
+    dos::print("Can't creat file '%s'\n", path);
+    return kFailed;
+  }
+  dos::print("Converting %s...\r", path);
+  return song_output_header(false) == 0 ? 0 : write_failed();
+}
+
+// Writes what one line gives; 0, or the exit status.
+int convert_line(const char* line, const SongNames* names, int* song) {
+  char cleaned[kConfigTextMax + 1];
+  char out[kChannelLineOutMax];
+  int written = 0;
+  switch (classify_line(line, cleaned)) {
+    case LineKind::kComment:
+      written = song_output_write(";", 1) | song_output_write(line, std::strlen(line));
+      break;
+    case LineKind::kPassThrough:
+      written = song_output_write(line, std::strlen(line));
+      break;
+    case LineKind::kSongSeparator:
+      return next_song(names, song);
+    case LineKind::kChannel:
+      written = song_output_write(out, convert_channel_line(cleaned, out, report_problem));
+      break;
+  }
+  return written == 0 ? 0 : write_failed();
+}
+
+}  // namespace
+
+int convert_songs(dos::File* input, const SongNames* names) {
+  input_path = names->input_path;
+  line_number = 0;
+  int song = 1;
+  dos::print("%s:\n", input_path);
+  dos::print("Converting %s...\r", song_output_path());
+  if (song_output_header(true) != 0) return write_failed();
+
+  char line[kLineBufferSize];
+  while (read_line(line, input)) {
+    ++line_number;
+    int status = convert_line(line, names, &song);
+    if (status != 0) return status;
+  }
+  dos::file_close(input);
+  if (song_output_finish() != 0) return write_failed();
+  dos::print("Converted  %s! Thank you.\n", song_output_path());
+  return 0;
+}

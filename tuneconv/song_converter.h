@@ -1,0 +1,11 @@
+// The conversion of a song text, line by line, into one MML file per song.
+#pragma once
+
+#include "dosrt/dos/files.h"
+#include "tuneconv/song_names.h"
+
+// Converts the open input into the output file already created for song 1
+// (see song_output.h) and the files of the later songs.  Returns the exit
+// status: 0 at the end of the input, 255 when an output file cannot be
+// created or written.
+int convert_songs(dosrt::dos::File* input, const SongNames* names);

@@ -1,0 +1,17 @@
+// The output file being written: DOS text, one file per song.  A failed
+// write is remembered, so that no truncated song passes for a converted one.
+#pragma once
+#include <cstddef>
+
+// Creates path, replacing any file of that name; false when it cannot be created.
+bool song_output_create(const char* path);
+// 0, or -1 when the disk did not take every byte.
+int song_output_write(const char* data, size_t n);
+// Writes the header with the channel assignments: the first song's
+// (envelope 127) or a later song's (100).
+int song_output_header(bool first_song);
+// Writes the closing "}" on a line of its own and closes the file; -1 when a
+// write or the close failed.
+int song_output_finish();
+// The path of the file being written (or last written).
+const char* song_output_path();

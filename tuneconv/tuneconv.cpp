@@ -1,0 +1,54 @@
+#include "tuneconv/tuneconv.h"
+
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/files.h"
+#include "tuneconv/channel_table.h"
+#include "tuneconv/config_reader.h"
+#include "tuneconv/song_converter.h"
+#include "tuneconv/song_names.h"
+#include "tuneconv/song_output.h"
+
+namespace dos = dosrt::dos;
+
+namespace {
+
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 20;
+constexpr char kVersionSuffix = ' ';
+constexpr int kFailed = 255;
+
+void print_banner() {
+  dos::print("rarede -> vorx3.00 format converter tuneconv version %1d.%02d%c\n", kVersionMajor, kVersionMinor,
+             kVersionSuffix);
+  dos::print("BGM song text to MML source, one file per song.\n");
+}
+
+}  // namespace
+
+int tuneconv_main(int argc, char** argv) {
+  print_banner();
+  if (argc < 2) {
+    dos::print("usage ; tuneconv [filename].bgm\n");
+    return kFailed;
+  }
+  channel_table_reset();
+  char config_path[kDosPathMax + 1];
+  config_path_for(argv[0], config_path);
+  config_read(config_path);
+
+  SongNames names;
+  song_names_from_argument(argv[1], &names);
+  char first_output[kSongPathMax];
+  song_output_path(&names, 1, first_output);
+
+  dos::File* input = dos::file_open(names.input_path, "r");
+  if (!input) {
+    dos::print("Can't open file '%s'\n", names.input_path);
+    return kFailed;
+  }
+  if (!song_output_create(first_output)) {
+    dos::print("Can't creat file '%s'\n", first_output);
+    return kFailed;
+  }
+  return convert_songs(input, &names);
+}

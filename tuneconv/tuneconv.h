@@ -1,0 +1,6 @@
+// tuneconv: BGM song text to MML source files, one per song.
+#pragma once
+
+// The program: banner, command line, configuration, then the conversion.
+// Returns the exit status.
+int tuneconv_main(int argc, char** argv);
