@@ -1,6 +1,7 @@
 // Version 0.99: detection, start-up and the driver operations the loader uses.
 #include "kernel/qorvzn99.h"
 
+#include "dosrt/machine/mcb.h"
 #include "dosrt/machine/memory.h"
 #include "kernel/kernel_call.h"
 #include "kernel/library_area.h"
@@ -92,7 +93,7 @@ int kernel_register_driver(uint16_t segment) {
 }
 
 void kernel_keep_block(FarPtr block) {
-  dosrt::memory().write16(uint16_t(block.seg - 1), 1, block.seg);
+  dosrt::Mcb{uint16_t(block.seg - 1)}.set_owner(block.seg);
 }
 
 }  // namespace qorvzn99

@@ -34,7 +34,7 @@ inline constexpr uint16_t kBlockBytes = 0x0050;
 
 inline constexpr int kDriverSlots = 16;
 inline constexpr char kSignature[9] = {'Q', 'O', 'R', 'k', 'e', 'r', 'n', 'e', 'l'};
-inline constexpr char kBlockName[8] = {'K', 'E', 'R', 'N', 'E', 'L', 0, 0};
+inline constexpr const char* kBlockName = "KERNEL";
 
 inline constexpr uint16_t slot_at(int slot) { return uint16_t(kDriverTable + 2 * slot); }
 

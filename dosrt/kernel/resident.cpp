@@ -5,6 +5,7 @@
 #include "dosrt/kernel/standin.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/mcb.h"
 
 namespace dosrt::kernel {
 
@@ -33,8 +34,9 @@ void write_block(uint16_t seg) {
   m.write({kSignatureAt, seg}, kSignature, sizeof kSignature);
   write_host_stub({kTrapAt, seg}, kTrapKernel);
   // The block is its own owner, so no program's end releases it.
-  m.write16(uint16_t(seg - 1), 1, seg);
-  m.write({8, uint16_t(seg - 1)}, kBlockName, sizeof kBlockName);
+  Mcb control{uint16_t(seg - 1)};
+  control.set_owner(seg);
+  control.set_name(kBlockName);
 }
 
 }  // namespace

@@ -1,12 +1,75 @@
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include <zlib.h>
+
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/program.h"
+#include "dosrt/machine/memory.h"
 #include "dosrt/tool/commands.h"
+#include "kernel/qorvzn10.h"
 
 namespace dosrt::tool {
 
-int cmd_music(int, char**) {
-  std::fprintf(stderr, "dosrt: 'music' is not available yet\n");
-  return 2;
+namespace {
+
+using namespace qorvzn10;
+
+// CRC-32 of n bytes of guest memory at p.
+unsigned long crc32_of(FarPtr p, uint32_t n) {
+  const uint8_t* bytes = memory().span(p.addr(), n);
+  return bytes ? crc32(0, bytes, uInt(n)) : 0;
+}
+
+// The chosen ID as the block's padded name holds it, without the padding.
+std::string chosen_id(FarPtr block) {
+  std::string id = memory().read_string(block, 16);
+  while (!id.empty() && id.back() == ' ') id.pop_back();
+  return id;
+}
+
+void print_track(int k) {
+  const TrackSlot& t = kernel_tracks[k];
+  if (t.block_flag != 0) {
+    dos::print("track %d: no driver\n", k);
+    return;
+  }
+  dos::print("track %d: %s attr=%02x size=%lu crc32=%08lx\n", k, chosen_id(t.block).c_str(),
+             memory().read8(t.block.seg, 16), (unsigned long)t.data_size,
+             crc32_of(t.block + 17, t.data_size));
+}
+
+// Runs as a DOS process on a shared copy of the persistent machine, so the
+// track blocks are the process's own and go with it.
+int music_main(int, char** argv) {
+  if (kernel_detect() != 0) std::fprintf(stderr, "dosrt: the kernel is not resident (see dosrt kernel)\n");
+  int result = kernel_load_music(argv[1]);
+  if (result == -1) {
+    dos::print("music: load failed\n");
+    return 1;
+  }
+  FarPtr table = kernel_music_table();
+  int count = memory().read8(table.seg, table.off);
+  dos::print("music: tracks=%d section=%04x result=%04x\n", count, memory().read16(table.seg, uint16_t(table.off + 1)),
+             unsigned(uint16_t(result)));
+  for (int k = 0; k < count; ++k) print_track(k);
+  return 0;
+}
+
+}  // namespace
+
+int cmd_music(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dosrt music FILE\n");
+    return 2;
+  }
+  std::error_code ec;
+  static std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) self = "/dosrt";
+  static char* program_argv[] = {self.data(), argv[1], nullptr};
+  run_program({"DOSRT", MachineUse::kPersistentShared}, 2, program_argv, music_main);
 }
 
 }  // namespace dosrt::tool

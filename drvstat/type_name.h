@@ -1,0 +1,5 @@
+// The 8-column name of a driver type word.
+#pragma once
+
+// "NORMAL  ", "TIMER   ", "ETC     ", or "??????? " for any other value.
+const char* driver_type_name(int type);
