@@ -1,0 +1,87 @@
+// Interrupts, IRET, groups FEh/FFh and the ports.
+#include "dosrt/cpu/alu.h"
+
+namespace dosrt::cpu {
+
+void Cpu::interrupt(uint8_t n) {
+  push(flags());
+  tf_ = false;
+  if_ = false;
+  push(sreg_[CS]);
+  push(ip_);
+  ip_ = uint16_t(mem_[n * 4] | (mem_[n * 4 + 1] << 8));
+  sreg_[CS] = uint16_t(mem_[n * 4 + 2] | (mem_[n * 4 + 3] << 8));
+}
+
+// A fault returns to the instruction that caused it, prefixes included.
+void Cpu::fault(uint8_t n) {
+  ip_ = insn_ip_;
+  interrupt(n);
+}
+
+void Cpu::iret() {
+  ip_ = pop();
+  sreg_[CS] = pop();
+  set_flags(pop());
+}
+
+void Cpu::group_fe() {
+  decode_modrm();
+  switch (modrm_->reg) {
+    case 0: set_rm8(inc8(rm8())); break;
+    case 1: set_rm8(dec8(rm8())); break;
+    default: undefined_opcode(); break;
+  }
+}
+
+void Cpu::group_ff() {
+  decode_modrm();
+  const int reg = modrm_->reg;
+  if ((reg == 3 || reg == 5) && modrm_->is_reg) {  // a far pointer must be in memory
+    undefined_opcode();
+    return;
+  }
+  switch (reg) {
+    case 0: set_rm16(inc16(rm16())); break;
+    case 1: set_rm16(dec16(rm16())); break;
+    case 2: {
+      uint16_t target = rm16();
+      push(ip_);
+      ip_ = target;
+      break;
+    }
+    case 3: {
+      uint16_t off = mem16(ea_seg_, ea_off_), seg = mem16(ea_seg_, uint16_t(ea_off_ + 2));
+      push(sreg_[CS]);
+      push(ip_);
+      sreg_[CS] = seg;
+      ip_ = off;
+      break;
+    }
+    case 4: ip_ = rm16(); break;
+    case 5: {
+      uint16_t off = mem16(ea_seg_, ea_off_), seg = mem16(ea_seg_, uint16_t(ea_off_ + 2));
+      sreg_[CS] = seg;
+      ip_ = off;
+      break;
+    }
+    case 6:
+      // PUSH SP pushes the value SP has after the push
+      push(modrm_->is_reg && modrm_->rm == SP ? uint16_t(r_[SP] - 2) : rm16());
+      break;
+    default: undefined_opcode(); break;
+  }
+}
+
+// No hardware answers: a read gives all ones and a write goes nowhere.
+uint16_t Cpu::port_in(uint16_t port, bool word) {
+  uint16_t v = word ? 0xFFFF : 0xFF;
+  if (hooks_.port) hooks_.port(hooks_.context, false, port, v, word);
+  return v;
+}
+
+void Cpu::port_out(uint16_t port, uint16_t value, bool word) {
+  if (hooks_.port) hooks_.port(hooks_.context, true, port, value, word);
+}
+
+}  // namespace dosrt::cpu

@@ -1,0 +1,365 @@
+// Construction, the run loop and the decoder's main switch.
+#include "dosrt/cpu/cpu.h"
+
+#include "dosrt/cpu/alu.h"
+
+namespace dosrt::cpu {
+
+namespace {
+// A run of prefixes longer than this cannot be one instruction; the CPU treats
+// it as a run that never ends, so the budget still stops it.
+constexpr int kMaxPrefixes = 0x10000;
+}  // namespace
+
+Cpu::Cpu(Memory& memory, const Hooks& hooks) : mem_(memory.raw()), hooks_(hooks) { modrm_ = modrm_table(); }
+
+void Cpu::set_regs(const Regs& g) {
+  r_[AX] = g.ax; r_[CX] = g.cx; r_[DX] = g.dx; r_[BX] = g.bx;
+  r_[SP] = g.sp; r_[BP] = g.bp; r_[SI] = g.si; r_[DI] = g.di;
+  r_[kZeroReg] = 0;
+  sreg_[ES] = g.es; sreg_[CS] = g.cs; sreg_[SS] = g.ss; sreg_[DS] = g.ds;
+  ip_ = g.ip;
+  set_flags(g.flags);
+}
+
+Regs Cpu::regs() const {
+  Regs g;
+  g.ax = r_[AX]; g.cx = r_[CX]; g.dx = r_[DX]; g.bx = r_[BX];
+  g.sp = r_[SP]; g.bp = r_[BP]; g.si = r_[SI]; g.di = r_[DI];
+  g.es = sreg_[ES]; g.cs = sreg_[CS]; g.ss = sreg_[SS]; g.ds = sreg_[DS];
+  g.ip = ip_;
+  g.flags = flags();
+  return g;
+}
+
+Stop Cpu::run(uint64_t budget) {
+  stop_ = false;
+  const uint64_t end = executed_ + budget;
+  while (executed_ < end) {
+    bool single_step = tf_;
+    step();
+    ++executed_;
+    if (stop_) return stop_reason_;
+    if (single_step && tf_) interrupt(1);
+  }
+  return Stop::kBudget;
+}
+
+void Cpu::decode_modrm() {
+  modrm_ = modrm_table() + fetch8();
+  if (modrm_->is_reg) return;
+  uint16_t off = uint16_t(r_[modrm_->base] + r_[modrm_->index]);
+  if (modrm_->disp == 1) off = uint16_t(off + int8_t(fetch8()));
+  else if (modrm_->disp == 2) off = uint16_t(off + fetch16());
+  ea_off_ = off;
+  ea_seg_ = seg_override_ == kNoOverride ? modrm_->segment : seg_override_;
+}
+
+void Cpu::undefined_opcode() { fault(6); }
+
+void Cpu::step() {
+  insn_ip_ = ip_;
+  seg_override_ = kNoOverride;
+  rep_ = 0;
+  uint8_t op;
+  for (int prefixes = 0;; ++prefixes) {
+    if (prefixes == kMaxPrefixes) {
+      stop_ = true;
+      stop_reason_ = Stop::kBudget;
+      return;
+    }
+    op = fetch8();
+    if (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E) seg_override_ = uint8_t((op >> 3) & 3);
+    else if (op == 0xF2 || op == 0xF3) rep_ = op;
+    else if (op != 0xF0) break;  // LOCK has nothing to lock here
+  }
+
+  switch (op) {
+    // ALU r/m and reg, accumulator and immediate: ADD OR ADC SBB AND SUB XOR CMP
+    case 0x00: case 0x08: case 0x10: case 0x18: case 0x20: case 0x28: case 0x30: case 0x38: {
+      decode_modrm();
+      uint8_t r = alu8(op >> 3, rm8(), modrm_reg8());
+      if ((op >> 3) != kCmp) set_rm8(r);
+      break;
+    }
+    case 0x01: case 0x09: case 0x11: case 0x19: case 0x21: case 0x29: case 0x31: case 0x39: {
+      decode_modrm();
+      uint16_t r = alu16(op >> 3, rm16(), modrm_reg16());
+      if ((op >> 3) != kCmp) set_rm16(r);
+      break;
+    }
+    case 0x02: case 0x0A: case 0x12: case 0x1A: case 0x22: case 0x2A: case 0x32: case 0x3A: {
+      decode_modrm();
+      uint8_t r = alu8(op >> 3, modrm_reg8(), rm8());
+      if ((op >> 3) != kCmp) set_reg8(modrm_->reg, r);
+      break;
+    }
+    case 0x03: case 0x0B: case 0x13: case 0x1B: case 0x23: case 0x2B: case 0x33: case 0x3B: {
+      decode_modrm();
+      uint16_t r = alu16(op >> 3, modrm_reg16(), rm16());
+      if ((op >> 3) != kCmp) modrm_reg16() = r;
+      break;
+    }
+    case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x34: case 0x3C: {
+      uint8_t r = alu8(op >> 3, reg8(0), fetch8());
+      if ((op >> 3) != kCmp) set_reg8(0, r);
+      break;
+    }
+    case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x35: case 0x3D: {
+      uint16_t r = alu16(op >> 3, r_[AX], fetch16());
+      if ((op >> 3) != kCmp) r_[AX] = r;
+      break;
+    }
+
+    case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
+    case 0x07: case 0x17: case 0x1F: sreg_[(op >> 3) & 3] = pop(); break;
+    case 0x0F:
+      if (!step_0f()) undefined_opcode();
+      break;
+
+    case 0x27: daa(); break;
+    case 0x2F: das(); break;
+    case 0x37: aaa(); break;
+    case 0x3F: aas(); break;
+
+    case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
+      r_[op & 7] = inc16(r_[op & 7]);
+      break;
+    case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C: case 0x4D: case 0x4E: case 0x4F:
+      r_[op & 7] = dec16(r_[op & 7]);
+      break;
+    case 0x50: case 0x51: case 0x52: case 0x53: case 0x55: case 0x56: case 0x57:
+      push(r_[op & 7]);
+      break;
+    case 0x54:  // PUSH SP pushes the value SP has after the push
+      push(uint16_t(r_[SP] - 2));
+      break;
+    case 0x58: case 0x59: case 0x5A: case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x5F:
+      r_[op & 7] = pop();
+      break;
+
+    case 0x60: case 0x61: case 0x62: case 0x68: case 0x69: case 0x6A: case 0x6B:
+    case 0x6C: case 0x6D: case 0x6E: case 0x6F: case 0xC0: case 0xC1: case 0xC8: case 0xC9:
+      execute_80186(op);
+      break;
+
+    case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
+    case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: {
+      int8_t d = int8_t(fetch8());
+      if (condition(op & 15)) ip_ = uint16_t(ip_ + d);
+      break;
+    }
+
+    case 0x80: case 0x82: {
+      decode_modrm();
+      int alu = modrm_->reg;
+      uint8_t r = alu8(alu, rm8(), fetch8());
+      if (alu != kCmp) set_rm8(r);
+      break;
+    }
+    case 0x81: case 0x83: {
+      decode_modrm();
+      int alu = modrm_->reg;
+      uint16_t imm = op == 0x81 ? fetch16() : uint16_t(int8_t(fetch8()));
+      uint16_t r = alu16(alu, rm16(), imm);
+      if (alu != kCmp) set_rm16(r);
+      break;
+    }
+    case 0x84: decode_modrm(); logic8(rm8() & modrm_reg8()); break;
+    case 0x85: decode_modrm(); logic16(rm16() & modrm_reg16()); break;
+    case 0x86: {
+      decode_modrm();
+      uint8_t a = rm8();
+      set_rm8(modrm_reg8());
+      set_reg8(modrm_->reg, a);
+      break;
+    }
+    case 0x87: {
+      decode_modrm();
+      uint16_t a = rm16();
+      set_rm16(modrm_reg16());
+      modrm_reg16() = a;
+      break;
+    }
+    case 0x88: decode_modrm(); set_rm8(modrm_reg8()); break;
+    case 0x89: decode_modrm(); set_rm16(modrm_reg16()); break;
+    case 0x8A: decode_modrm(); set_reg8(modrm_->reg, rm8()); break;
+    case 0x8B: decode_modrm(); modrm_reg16() = rm16(); break;
+    case 0x8C: decode_modrm(); set_rm16(sreg_[modrm_->reg & 3]); break;
+    case 0x8D:
+      decode_modrm();
+      if (modrm_->is_reg) undefined_opcode();
+      else modrm_reg16() = ea_off_;
+      break;
+    case 0x8E: decode_modrm(); sreg_[modrm_->reg & 3] = rm16(); break;
+    case 0x8F: {
+      decode_modrm();
+      uint16_t v = pop();
+      set_rm16(v);
+      break;
+    }
+
+    case 0x90: break;
+    case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: {
+      uint16_t a = r_[AX];
+      r_[AX] = r_[op & 7];
+      r_[op & 7] = a;
+      break;
+    }
+    case 0x98: r_[AX] = uint16_t(int8_t(reg8(0))); break;
+    case 0x99: r_[DX] = (r_[AX] & 0x8000) ? 0xFFFF : 0; break;
+    case 0x9A: {
+      uint16_t off = fetch16(), seg = fetch16();
+      push(sreg_[CS]);
+      push(ip_);
+      sreg_[CS] = seg;
+      ip_ = off;
+      break;
+    }
+    case 0x9B: break;  // WAIT: there is no coprocessor to wait for
+    case 0x9C: push(flags()); break;
+    case 0x9D: set_flags(pop()); break;
+    case 0x9E: set_flags(uint16_t((flags() & 0xFF00) | reg8(4))); break;
+    case 0x9F: set_reg8(4, uint8_t(flags())); break;
+
+    case 0xA0: set_reg8(0, mem8(data_seg(), fetch16())); break;
+    case 0xA1: r_[AX] = mem16(data_seg(), fetch16()); break;
+    case 0xA2: put8(data_seg(), fetch16(), reg8(0)); break;
+    case 0xA3: put16(data_seg(), fetch16(), r_[AX]); break;
+    case 0xA4: case 0xA5: case 0xA6: case 0xA7: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE: case 0xAF:
+      string_op(op);
+      break;
+    case 0xA8: logic8(reg8(0) & fetch8()); break;
+    case 0xA9: logic16(r_[AX] & fetch16()); break;
+
+    case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
+      set_reg8(op & 7, fetch8());
+      break;
+    case 0xB8: case 0xB9: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
+      r_[op & 7] = fetch16();
+      break;
+
+    case 0xC2: {
+      uint16_t n = fetch16();
+      ip_ = pop();
+      r_[SP] = uint16_t(r_[SP] + n);
+      break;
+    }
+    case 0xC3: ip_ = pop(); break;
+    case 0xC4: case 0xC5:  // LES, LDS
+      decode_modrm();
+      if (modrm_->is_reg) {
+        undefined_opcode();
+        break;
+      }
+      modrm_reg16() = mem16(ea_seg_, ea_off_);
+      sreg_[op == 0xC4 ? ES : DS] = mem16(ea_seg_, uint16_t(ea_off_ + 2));
+      break;
+    case 0xC6: decode_modrm(); set_rm8(fetch8()); break;
+    case 0xC7: decode_modrm(); set_rm16(fetch16()); break;
+    case 0xCA: case 0xCB: {
+      uint16_t n = op == 0xCA ? fetch16() : 0;
+      ip_ = pop();
+      sreg_[CS] = pop();
+      r_[SP] = uint16_t(r_[SP] + n);
+      break;
+    }
+    case 0xCC: interrupt(3); break;
+    case 0xCD: interrupt(fetch8()); break;
+    case 0xCE:
+      if (of()) interrupt(4);
+      break;
+    case 0xCF: iret(); break;
+
+    case 0xD0: decode_modrm(); set_rm8(shift8(modrm_->reg, rm8(), 1)); break;
+    case 0xD1: decode_modrm(); set_rm16(shift16(modrm_->reg, rm16(), 1)); break;
+    case 0xD2: decode_modrm(); set_rm8(shift8(modrm_->reg, rm8(), reg8(1) & 0x1F)); break;
+    case 0xD3: decode_modrm(); set_rm16(shift16(modrm_->reg, rm16(), reg8(1) & 0x1F)); break;
+    case 0xD4: aam(fetch8()); break;
+    case 0xD5: aad(fetch8()); break;
+    case 0xD7: set_reg8(0, mem8(data_seg(), uint16_t(r_[BX] + reg8(0)))); break;
+    case 0xD8: case 0xD9: case 0xDA: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+      decode_modrm();  // coprocessor escape: no coprocessor, nothing happens
+      break;
+
+    case 0xE0: case 0xE1: case 0xE2: {  // LOOPNZ LOOPZ LOOP
+      int8_t d = int8_t(fetch8());
+      r_[CX] = uint16_t(r_[CX] - 1);
+      bool go = r_[CX] != 0 && (op == 0xE2 || zf() == (op == 0xE1));
+      if (go) ip_ = uint16_t(ip_ + d);
+      break;
+    }
+    case 0xE3: {
+      int8_t d = int8_t(fetch8());
+      if (r_[CX] == 0) ip_ = uint16_t(ip_ + d);
+      break;
+    }
+    case 0xE4: set_reg8(0, uint8_t(port_in(fetch8(), false))); break;
+    case 0xE5: r_[AX] = port_in(fetch8(), true); break;
+    case 0xE6: port_out(fetch8(), reg8(0), false); break;
+    case 0xE7: port_out(fetch8(), r_[AX], true); break;
+    case 0xE8: {
+      uint16_t d = fetch16();
+      push(ip_);
+      ip_ = uint16_t(ip_ + d);
+      break;
+    }
+    case 0xE9: {
+      uint16_t d = fetch16();
+      ip_ = uint16_t(ip_ + d);
+      break;
+    }
+    case 0xEA: {
+      uint16_t off = fetch16(), seg = fetch16();
+      ip_ = off;
+      sreg_[CS] = seg;
+      break;
+    }
+    case 0xEB: {
+      int8_t d = int8_t(fetch8());
+      ip_ = uint16_t(ip_ + d);
+      break;
+    }
+    case 0xEC: set_reg8(0, uint8_t(port_in(r_[DX], false))); break;
+    case 0xED: r_[AX] = port_in(r_[DX], true); break;
+    case 0xEE: port_out(r_[DX], reg8(0), false); break;
+    case 0xEF: port_out(r_[DX], r_[AX], true); break;
+
+    case 0xF4:
+      stop_ = true;
+      stop_reason_ = Stop::kHalt;
+      break;
+    case 0xF5: carry_ = !cf(); break;
+    case 0xF6: group_f6(); break;
+    case 0xF7: group_f7(); break;
+    case 0xF8: carry_ = 0; break;
+    case 0xF9: carry_ = 1; break;
+    case 0xFA: if_ = false; break;
+    case 0xFB: if_ = true; break;
+    case 0xFC: df_ = false; break;
+    case 0xFD: df_ = true; break;
+    case 0xFE: group_fe(); break;
+    case 0xFF: group_ff(); break;
+
+    default:  // 63h-67h, D6h, F1h
+      undefined_opcode();
+      break;
+  }
+}
+
+// 0F FF lo hi is a host trap; 0F followed by anything else is undefined.
+bool Cpu::step_0f() {
+  if (mem8(CS, ip_) != 0xFF || !hooks_.host_trap) return false;
+  uint16_t number = mem16(CS, uint16_t(ip_ + 1));
+  ip_ = uint16_t(ip_ + 3);
+  Regs g = regs();
+  bool go_on = hooks_.host_trap(hooks_.context, number, g);
+  set_regs(g);
+  if (!go_on) {
+    stop_ = true;
+    stop_reason_ = Stop::kHostTrap;
+  }
+  return true;
+}
+
+}  // namespace dosrt::cpu

@@ -1,0 +1,185 @@
+// The 80186 real-mode interpreter.
+//
+// The CPU works on a Memory and exchanges its registers as Regs; it knows
+// nothing of DOS.  Host traps (0F FF lo hi) and port accesses are reported
+// through Hooks, so the machine decides what they mean.
+#pragma once
+#include <cstdint>
+
+#include "dosrt/cpu/modrm.h"
+#include "dosrt/machine/memory.h"
+#include "dosrt/machine/regs.h"
+
+namespace dosrt::cpu {
+
+// Why run() came back.
+enum class Stop {
+  kHostTrap,  // the host-trap hook asked to end the run
+  kHalt,      // HLT
+  kBudget,    // the instruction budget was used up
+};
+
+struct Hooks {
+  // Called at a host trap with IP already past its four bytes; regs may be
+  // changed and are taken back.  Returns false to end the run.
+  bool (*host_trap)(void* context, uint16_t number, Regs& regs) = nullptr;
+  // Called on every IN and OUT (value is what was read or written); may be null.
+  void (*port)(void* context, bool out, uint16_t port, uint16_t value, bool word) = nullptr;
+  void* context = nullptr;
+};
+
+class Cpu {
+ public:
+  Cpu(Memory& memory, const Hooks& hooks);
+
+  void set_regs(const Regs& regs);
+  Regs regs() const;
+
+  // Executes instructions until a hook ends the run, HLT, or budget
+  // instructions have run (a prefix belongs to its instruction and a repeated
+  // string instruction counts as one).
+  Stop run(uint64_t budget);
+  // Instructions executed by this CPU so far.
+  uint64_t executed() const { return executed_; }
+
+ private:
+  enum Reg16 { AX, CX, DX, BX, SP, BP, SI, DI, kZeroReg };
+  enum SegReg { ES, CS, SS, DS, kNoOverride = 0xFF };
+
+  // ---- one instruction ----
+  void step();
+  bool step_0f();
+  void execute_80186(uint8_t op);
+  void undefined_opcode();
+
+  // ---- memory ----
+  uint32_t base(int seg) const { return uint32_t(sreg_[seg]) << 4; }
+  uint8_t mem8(int seg, uint16_t off) const { return mem_[(base(seg) + off) & kAddressMask]; }
+  void put8(int seg, uint16_t off, uint8_t v) { mem_[(base(seg) + off) & kAddressMask] = v; }
+  uint16_t mem16(int seg, uint16_t off) const {
+    uint32_t a = (base(seg) + off) & kAddressMask;
+    if (off != 0xFFFF && a != kAddressMask) return uint16_t(mem_[a] | (mem_[a + 1] << 8));
+    return uint16_t(mem_[a] | (mem8(seg, uint16_t(off + 1)) << 8));
+  }
+  void put16(int seg, uint16_t off, uint16_t v) {
+    put8(seg, off, uint8_t(v));
+    put8(seg, uint16_t(off + 1), uint8_t(v >> 8));
+  }
+  uint8_t fetch8() { return mem8(CS, ip_++); }
+  uint16_t fetch16() {
+    uint16_t v = mem16(CS, ip_);
+    ip_ = uint16_t(ip_ + 2);
+    return v;
+  }
+  void push(uint16_t v) {
+    r_[SP] = uint16_t(r_[SP] - 2);
+    put16(SS, r_[SP], v);
+  }
+  uint16_t pop() {
+    uint16_t v = mem16(SS, r_[SP]);
+    r_[SP] = uint16_t(r_[SP] + 2);
+    return v;
+  }
+
+  // ---- registers ----
+  uint8_t reg8(int n) const { return reinterpret_cast<const uint8_t*>(r_)[kByteRegOffset[n]]; }
+  void set_reg8(int n, uint8_t v) { reinterpret_cast<uint8_t*>(r_)[kByteRegOffset[n]] = v; }
+
+  // ---- ModR/M operands ----
+  void decode_modrm();
+  uint8_t rm8() const { return modrm_->is_reg ? reg8(modrm_->rm) : mem8(ea_seg_, ea_off_); }
+  uint16_t rm16() const { return modrm_->is_reg ? r_[modrm_->rm] : mem16(ea_seg_, ea_off_); }
+  void set_rm8(uint8_t v) {
+    if (modrm_->is_reg) set_reg8(modrm_->rm, v);
+    else put8(ea_seg_, ea_off_, v);
+  }
+  void set_rm16(uint16_t v) {
+    if (modrm_->is_reg) r_[modrm_->rm] = v;
+    else put16(ea_seg_, ea_off_, v);
+  }
+  uint8_t modrm_reg8() const { return reg8(modrm_->reg); }
+  uint16_t& modrm_reg16() { return r_[modrm_->reg]; }
+  int data_seg() const { return seg_override_ == kNoOverride ? int(DS) : int(seg_override_); }
+
+  // ---- flags, kept as raw results ----
+  uint16_t flags() const;
+  void set_flags(uint16_t f);
+  bool cf() const { return carry_ != 0; }
+  bool zf() const { return zero_ == 0; }
+  bool sf() const { return sign_ < 0; }
+  bool of() const { return over_ != 0; }
+  bool pf() const;
+  bool af() const { return (aux_ & 0x10) != 0; }
+  void set_szp8(uint32_t r) { sign_ = int8_t(r); zero_ = parity_ = uint8_t(r); }
+  void set_szp16(uint32_t r) { sign_ = int16_t(r); zero_ = uint16_t(r); parity_ = uint8_t(r); }
+
+  // ---- arithmetic (alu.h) ----
+  uint8_t alu8(int op, uint8_t a, uint8_t b);
+  uint16_t alu16(int op, uint16_t a, uint16_t b);
+  uint8_t add8(uint8_t a, uint8_t b, unsigned c);
+  uint16_t add16(uint16_t a, uint16_t b, unsigned c);
+  uint8_t sub8(uint8_t a, uint8_t b, unsigned c);
+  uint16_t sub16(uint16_t a, uint16_t b, unsigned c);
+  uint8_t logic8(uint8_t r);
+  uint16_t logic16(uint16_t r);
+  uint8_t inc8(uint8_t a);
+  uint16_t inc16(uint16_t a);
+  uint8_t dec8(uint8_t a);
+  uint16_t dec16(uint16_t a);
+  bool condition(int cc) const;
+
+  // ---- groups (shifts.cpp, muldiv.cpp, decimal.cpp) ----
+  uint8_t shift8(int op, uint8_t v, unsigned count);
+  uint16_t shift16(int op, uint16_t v, unsigned count);
+  void group_f6();
+  void group_f7();
+  void imul16_into(uint16_t& dst, int16_t a, int16_t b);
+  bool divide8(bool is_signed, uint8_t divisor);
+  bool divide16(bool is_signed, uint16_t divisor);
+  void daa();
+  void das();
+  void aaa();
+  void aas();
+  void aam(uint8_t base);
+  void aad(uint8_t base);
+
+  // ---- strings (strings.cpp) ----
+  void string_op(uint8_t op);
+  void string_once(uint8_t op);
+
+  // ---- control (control.cpp) ----
+  void interrupt(uint8_t n);
+  void fault(uint8_t n);
+  void iret();
+  void enter(uint16_t size, uint8_t level);
+  void group_fe();
+  void group_ff();
+  uint16_t port_in(uint16_t port, bool word);
+  void port_out(uint16_t port, uint16_t value, bool word);
+
+  static constexpr uint8_t kByteRegOffset[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+
+  uint8_t* mem_;
+  Hooks hooks_;
+
+  uint16_t r_[9] = {};  // AX CX DX BX SP BP SI DI, and a zero for addressing
+  uint16_t sreg_[4] = {};
+  uint16_t ip_ = 0;
+  uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
+
+  uint32_t carry_ = 0, over_ = 0, aux_ = 0, zero_ = 1, parity_ = 1;
+  int32_t sign_ = 0;
+  bool tf_ = false, if_ = false, df_ = false;
+
+  const ModRm* modrm_ = nullptr;
+  int ea_seg_ = DS;
+  uint16_t ea_off_ = 0;
+  uint8_t seg_override_ = kNoOverride;
+  uint8_t rep_ = 0;  // 0, or the repeat prefix F2h/F3h
+
+  bool stop_ = false;
+  Stop stop_reason_ = Stop::kBudget;
+  uint64_t executed_ = 0;
+};
+
+}  // namespace dosrt::cpu

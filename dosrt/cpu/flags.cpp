@@ -1,0 +1,53 @@
+// Assembling the flags word from the raw results, and taking it apart again.
+#include "dosrt/cpu/cpu.h"
+
+namespace dosrt::cpu {
+
+namespace {
+
+struct ParityTable {
+  bool even[256];
+  constexpr ParityTable() : even{} {
+    for (int i = 0; i < 256; ++i) {
+      int bits = 0;
+      for (int b = i; b; b >>= 1) bits += b & 1;
+      even[i] = (bits & 1) == 0;
+    }
+  }
+};
+constexpr ParityTable kEvenParity;
+
+// Bit 1 and bits 12-15 always read as set on the 80186.
+constexpr uint16_t kFixedOnes = 0xF002;
+
+}  // namespace
+
+bool Cpu::pf() const { return kEvenParity.even[parity_ & 0xFF]; }
+
+uint16_t Cpu::flags() const {
+  uint16_t f = kFixedOnes;
+  if (cf()) f |= kCarry;
+  if (pf()) f |= kParity;
+  if (af()) f |= kAux;
+  if (zf()) f |= kZero;
+  if (sf()) f |= kSign;
+  if (tf_) f |= kTrap;
+  if (if_) f |= kInterrupt;
+  if (df_) f |= kDirection;
+  if (of()) f |= kOverflow;
+  return f;
+}
+
+void Cpu::set_flags(uint16_t f) {
+  carry_ = f & kCarry;
+  parity_ = (f & kParity) ? 0 : 1;
+  aux_ = f & kAux;
+  zero_ = (f & kZero) ? 0 : 1;
+  sign_ = (f & kSign) ? -1 : 0;
+  tf_ = f & kTrap;
+  if_ = f & kInterrupt;
+  df_ = f & kDirection;
+  over_ = f & kOverflow;
+}
+
+}  // namespace dosrt::cpu
