@@ -1,0 +1,91 @@
+#include "bankman/added_files.h"
+
+#include "bankman/lis_writer.h"
+#include "bankman/names.h"
+#include "bankman/temporary_file.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+
+namespace bankman {
+
+namespace dos = dosrt::dos;
+
+namespace {
+
+[[noreturn]] void damaged_object(const char* argument) {
+  dos::print(dosrt::cp932("Damaged sound object file '%s'\n"), argument);
+  fatal_end();
+}
+
+// Opens the file of an argument and reads its header into entry; on kUsable
+// the stream is left open at offset 0 in *f.
+Usability open_object(const char* argument, lis_entry* entry, dos::File** f) {
+  char path[kDosPathMax + 1];
+  added_file_path(argument, path);
+  *f = dos::file_open(path, "rb");
+  if (*f == nullptr) return Usability::kNotFound;
+  switch (sbj_read_header(*f, entry)) {
+    case SbjHeader::kOk: return Usability::kUsable;
+    case SbjHeader::kNotObject: break;
+    case SbjHeader::kTooLarge:
+      dos::file_close(*f);
+      return Usability::kTooLarge;
+    case SbjHeader::kDamaged:
+      dos::file_close(*f);
+      damaged_object(argument);
+  }
+  dos::file_close(*f);
+  return Usability::kNotObject;
+}
+
+void warn(const char* argument, Usability state) {
+  switch (state) {
+    case Usability::kUsable: break;
+    case Usability::kNotFound: dos::print(dosrt::cp932("Warning: file not found '%s'.\n"), argument); break;
+    case Usability::kNotObject: dos::print(dosrt::cp932("Warning: '%s' isn't sound object format\n"), argument); break;
+    case Usability::kTooLarge:
+      dos::print(dosrt::cp932("Warning: '%s' is too large for a sound library (2GB or more)\n"), argument);
+      break;
+  }
+}
+
+void append_one(const char* argument) {
+  lis_entry entry{};
+  dos::File* f;
+  Usability state = open_object(argument, &entry, &f);
+  if (state != Usability::kUsable) {
+    warn(argument, state);
+    return;
+  }
+  char name[kObjectNameMax + 1];
+  object_name(argument, name);
+  entry.set_name(name);
+  EntryWrite written = lis_write_entry(temporary(), entry, f);
+  dos::file_close(f);
+  if (written == EntryWrite::kWriteFailed) temporary_write_failed();
+  if (written == EntryWrite::kShortObject) damaged_object(argument);  // shrank since it was checked
+}
+
+}  // namespace
+
+std::vector<Usability> check_added_files(const std::vector<const char*>& add) {
+  std::vector<Usability> checked;
+  checked.reserve(add.size());
+  for (const char* argument : add) {
+    lis_entry entry{};
+    dos::File* f;
+    Usability state = open_object(argument, &entry, &f);
+    if (state == Usability::kUsable) dos::file_close(f);
+    checked.push_back(state);
+  }
+  return checked;
+}
+
+void append_added_files(const std::vector<const char*>& add, const std::vector<Usability>& checked) {
+  for (size_t i = 0; i < add.size(); ++i) {
+    if (checked[i] == Usability::kUsable) append_one(add[i]);
+    else warn(add[i], checked[i]);
+  }
+}
+
+}  // namespace bankman

@@ -1,0 +1,64 @@
+#include "bankman/command_line.h"
+
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+
+namespace bankman {
+
+namespace {
+
+bool is_command_char(char c) { return c == '+' || c == '-' || c == '*'; }
+
+Prefix prefix_of(char first, char second) {
+  if (second == '\0') {
+    switch (first) {
+      case '+': return Prefix::kAdd;
+      case '-': return Prefix::kDelete;
+      case '*': return Prefix::kExtract;
+      default: return Prefix::kError;
+    }
+  }
+  if (first == second) return Prefix::kError;
+  if (first == '-' || second == '-') return first == '+' || second == '+' ? Prefix::kReplace : Prefix::kExtractDelete;
+  return Prefix::kError;  // "+*" and "*+"
+}
+
+}  // namespace
+
+PrefixedArgument split_prefix(const char* argument) {
+  char chars[2] = {'\0', '\0'};
+  int n = 0;
+  while (n < 2 && is_command_char(argument[n])) {
+    chars[n] = argument[n];
+    ++n;
+  }
+  return {prefix_of(chars[0], chars[1]), argument + n};
+}
+
+int library_argument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '/') return i;
+  return -1;
+}
+
+void collect_commands(int argc, char** argv, int first, CommandLists* lists) {
+  for (int i = first; i < argc; ++i) {
+    PrefixedArgument arg = split_prefix(argv[i]);
+    switch (arg.prefix) {
+      case Prefix::kAdd: lists->add.push_back(arg.text); break;
+      case Prefix::kDelete: lists->remove.push_back({arg.text, -1}); break;
+      case Prefix::kExtract: lists->extract.push_back(arg.text); break;
+      case Prefix::kReplace:
+        lists->remove.push_back({arg.text, int(lists->add.size())});
+        lists->add.push_back(arg.text);
+        break;
+      case Prefix::kExtractDelete:
+        lists->extract.push_back(arg.text);
+        lists->remove.push_back({arg.text, -1});
+        break;
+      case Prefix::kError: dosrt::dos::print(dosrt::cp932("Command prefix error: %s\n"), arg.text); break;
+    }
+  }
+}
+
+}  // namespace bankman

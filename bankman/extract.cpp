@@ -1,0 +1,39 @@
+#include "bankman/extract.h"
+
+#include "bankman/lis_reader.h"
+#include "bankman/stream_copy.h"
+#include "bankman/temporary_file.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+
+namespace bankman {
+
+namespace dos = dosrt::dos;
+
+void extract_object(dos::File* library, const char* library_path, const lis_entry& entry, const char* name) {
+  int64_t start = dos::file_tell(library);
+  dos::File* out = dos::file_open(name, "wb");
+  if (out == nullptr) {
+    dos::print(dosrt::cp932("Can't make file.\n"));
+    fatal_end();
+  }
+  dos::print(dosrt::cp932("%s: Extracting(%ldbytes)..."), name, long(entry.size()));
+  CopyResult copied = copy_bytes(library, out, entry.size());
+  bool closed = dos::file_close(out) == 0;
+  if (copied == CopyResult::kShortRead) {
+    dos::print("\n");
+    report_damaged_library(library_path);
+    fatal_end();
+  }
+  if (copied == CopyResult::kWriteFailed || !closed) {
+    dos::print(dosrt::cp932("\nCan't write file '%s'\n"), name);
+    fatal_end();
+  }
+  dos::print(dosrt::cp932("done\n"));
+  if (dos::file_seek(library, start, dos::kSeekSet) != 0) {
+    report_damaged_library(library_path);
+    fatal_end();
+  }
+}
+
+}  // namespace bankman

@@ -1,0 +1,13 @@
+// Copying between DOS file handles through a buffer in free DOS memory.
+#pragma once
+#include <cstdint>
+
+namespace bankman {
+
+// Copies from source's current position to destination until a read returns
+// fewer bytes than asked.  The buffer is 32768 bytes of DOS memory, halved
+// down to 2048 when less is free.  0 on success; -1 when no buffer can be had,
+// a DOS call fails, or a write stores fewer bytes than asked.
+int copy_to_end(uint16_t source, uint16_t destination);
+
+}  // namespace bankman

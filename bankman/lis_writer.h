@@ -1,0 +1,19 @@
+// Writing a sound library: header, entries, end marker.  Each returns 0, or -1
+// when the output stream refused a byte (a full disk, say).
+#pragma once
+#include "bankman/lis_entry.h"
+#include "dosrt/dos/files.h"
+
+namespace bankman {
+
+int lis_write_header(dosrt::dos::File* out);
+
+enum class EntryWrite { kOk, kShortObject, kWriteFailed };
+
+// Writes the entry marker, the entry header and exactly entry.size() bytes
+// taken from object's current position.
+EntryWrite lis_write_entry(dosrt::dos::File* out, const lis_entry& entry, dosrt::dos::File* object);
+
+int lis_write_end(dosrt::dos::File* out);
+
+}  // namespace bankman

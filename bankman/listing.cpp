@@ -1,0 +1,38 @@
+#include "bankman/listing.h"
+
+#include "bankman/lis_reader.h"
+#include "bankman/stream_copy.h"
+#include "bankman/temporary_file.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+
+namespace bankman {
+
+namespace dos = dosrt::dos;
+
+int list_library(const char* library_path) {
+  dos::File* library = dos::file_open(library_path, "rb");
+  if (library == nullptr) {
+    dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
+    return 0;
+  }
+  if (lis_read_header(library, library_path) != 0) fatal_end();
+  dos::print(dosrt::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
+  for (int number = 1;; ++number) {
+    lis_entry entry;
+    NextEntry next = lis_next_entry(library, &entry);
+    if (next == NextEntry::kEnd) break;
+    if (next == NextEntry::kDamaged || skip_bytes(library, entry.size()) != 0) {
+      report_damaged_library(library_path);
+      fatal_end();
+    }
+    char name[lis_entry::kNameSize + 1], id[lis_entry::kIdSize + 1];
+    entry.name(name);
+    entry.driver_id(id);
+    dos::print(dosrt::cp932(" %3d %-12s %-16s %11ld\n"), number, name, id, long(entry.size()));
+  }
+  dos::file_close(library);
+  return 0;
+}
+
+}  // namespace bankman
