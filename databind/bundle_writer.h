@@ -1,0 +1,20 @@
+// Writing a bundle library: magic, entries, end marker.
+#pragma once
+#include "databind/bundle_format.h"
+#include "databind/copy.h"
+#include "dosrt/dos/files.h"
+
+// The library is written through a sink (a stream or a DOS handle).
+// 0, or -1 when the bytes could not be written.
+int bundle_write_magic(ByteSink out);
+int bundle_write_end(ByteSink out);
+
+enum EntryWrite {
+  kEntryWritten = 0,
+  kEntryDiskFull = -1,    // the marker, the header or the contents could not be written
+  kEntryInputShort = -2,  // the file gave fewer bytes than entry->size
+};
+// Writes the entry marker, the header and exactly entry->size bytes of in,
+// printing marks as the contents go out.
+EntryWrite bundle_write_entry(ByteSink out, const bundle_entry* entry, dosrt::dos::File* in,
+                              const ProgressMarks* marks);

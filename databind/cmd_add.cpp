@@ -1,0 +1,178 @@
+// Command a: files into a new library (through "$dbind.tmp") or at the end of
+// an existing one (in place).  A failed run leaves no temporary file behind
+// and gives an extended library back as it was.
+#include <cstdio>
+
+#include "common/dospath.h"
+#include "databind/buffers.h"
+#include "databind/bundle_writer.h"
+#include "databind/commands.h"
+#include "databind/diagnostic.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/dos/no_follow.h"
+#include "dosrt/host/codepage.h"
+
+namespace dos = dosrt::dos;
+using dosrt::cp932;
+
+namespace {
+
+constexpr const char* kTempName = "$dbind.tmp";
+constexpr ProgressMarks kCopyMarks = {'o', 16384};
+
+// The library being written.
+struct Output {
+  const char* library;
+  bool creating;
+  bool open;
+  uint16_t handle;
+  char temp_path[kDosPathMax + 1];  // creating: the file written, renamed at the end
+  int64_t old_length;               // extending: the length before the run
+  uint8_t old_last;                 // extending: the byte the first entry overwrites
+  bool magic_pending;               // extending an empty file: the magic comes first
+};
+
+Output out;
+
+ByteSink sink() { return handle_sink(&out.handle); }
+
+void close_output() {
+  if (out.open) dos::close(out.handle);
+  out.open = false;
+}
+
+// Puts the old length and end marker of an extended library back.
+void restore_library() {
+  bool restored = dos::set_file_length(out.library, out.old_length) == dos::kOk;
+  uint16_t handle;
+  if (restored && out.old_length > 0) {
+    restored = dos::open(out.library, dos::kReadWrite, &handle) == dos::kOk;
+    if (restored) {
+      int64_t at;
+      size_t put = 0;
+      restored = dos::seek(handle, out.old_length - 1, dos::kSeekSet, &at) == dos::kOk &&
+                 dos::write(handle, &out.old_last, 1, &put) == dos::kOk && put == 1;
+      dos::close(handle);
+    }
+  }
+  if (!restored) note("%s: could not be given back as it was before this run", out.library);
+}
+
+// Prints the fatal message, then undoes what this run wrote.
+CommandResult abandon(const char* message) {
+  fail(message);
+  close_output();
+  if (out.creating)
+    dos::remove(out.temp_path);
+  else
+    restore_library();
+  return kCommandFatal;
+}
+
+int write_pending_magic() {
+  if (!out.magic_pending) return 0;
+  out.magic_pending = false;
+  return bundle_write_magic(sink());
+}
+
+CommandResult add_file(const char* path, const dos::FindData* found) {
+  dos::print("%-14s : ", found->name);
+  if (found->size < 0) return abandon("ファイルが不正です.");
+  dos::File* in = dos::file_open(path, "rb");
+  if (in == nullptr) return abandon("ファイルが不正です.");
+  use_stream_buffer(in, kFileBuffer);
+  bundle_entry entry = {found->attribute, found->time, found->date, found->size, {}};
+  std::snprintf(entry.name, sizeof entry.name, "%s", found->name);
+  EntryWrite written = write_pending_magic() == 0 ? bundle_write_entry(sink(), &entry, in, &kCopyMarks) : kEntryDiskFull;
+  dos::file_close(in);
+  if (written == kEntryDiskFull) return abandon("ディスクがいっぱいです.");
+  if (written == kEntryInputShort) {
+    note("%s: the file gave fewer than the %ld bytes the directory reported", path, long(found->size));
+    return abandon("ファイルが不正です.");
+  }
+  dos::print(" done.\n");
+  return kCommandDone;
+}
+
+// Adds every file the pattern matches except excluded (found, but left out).
+CommandResult add_pattern(const char* pattern, const char* excluded, int* matched) {
+  DosPathParts parts;
+  dos_split_path(pattern, &parts);
+  dos::FindData found;
+  for (dos::Error e = dos::find_first(pattern, 0, &found); e == dos::kOk; e = dos::find_next(&found)) {
+    ++*matched;
+    char path[kDosPathMax + 1];
+    std::snprintf(path, sizeof path, "%s%s%s", parts.drive, parts.dir, found.name);
+    if (dos::same_file(path, excluded)) continue;
+    CommandResult added = add_file(path, &found);
+    if (added != kCommandDone) return added;
+  }
+  return kCommandDone;
+}
+
+// Adds the matches of every pattern and ends the library.
+CommandResult add_all(char* const* patterns, int pattern_count, const char* excluded) {
+  int matched = 0;
+  for (int i = 0; i < pattern_count; ++i) {
+    CommandResult added = add_pattern(patterns[i], excluded, &matched);
+    if (added != kCommandDone) return added;
+  }
+  if (matched == 0 && !out.creating) {
+    close_output();  // nothing was written: the library stays untouched
+    return fail("ファイルが見つかりません.");
+  }
+  if (matched == 0) return abandon("ファイルが見つかりません.");
+  if (write_pending_magic() != 0 || bundle_write_end(sink()) != 0) return abandon("ディスクがいっぱいです.");
+  out.open = false;
+  if (dos::close(out.handle) != dos::kOk) return abandon("ディスクがいっぱいです.");
+  return kCommandDone;
+}
+
+CommandResult create_library(char* const* patterns, int pattern_count) {
+  DosPathParts parts;
+  dos_split_path(out.library, &parts);
+  std::snprintf(out.temp_path, sizeof out.temp_path, "%s%s%s", parts.drive, parts.dir, kTempName);
+  if (dos::create_no_follow(out.temp_path, &out.handle) != dos::kOk) return fail("libファイルが作成できません.");
+  out.open = true;
+  if (bundle_write_magic(sink()) != 0) return abandon("ディスクがいっぱいです.");
+  dos::print(cp932("★File creating... %s\n"), out.library);
+  CommandResult added = add_all(patterns, pattern_count, out.temp_path);
+  if (added != kCommandDone) return added;
+  dos::remove(out.library);
+  if (dos::rename(out.temp_path, out.library) != dos::kOk) return abandon("libファイルが作成できません.");
+  return kCommandDone;
+}
+
+// Opens the library and stands at its end marker, remembering what was there.
+int open_for_extension() {
+  if (dos::open(out.library, dos::kReadWrite, &out.handle) != dos::kOk) return -1;
+  out.open = true;
+  int64_t at = 0;
+  size_t got = 0;
+  if (dos::seek(out.handle, 0, dos::kSeekEnd, &out.old_length) != dos::kOk) return -1;
+  out.magic_pending = out.old_length == 0;
+  if (out.magic_pending) return 0;
+  if (dos::seek(out.handle, out.old_length - 1, dos::kSeekSet, &at) != dos::kOk) return -1;
+  if (dos::read(out.handle, &out.old_last, 1, &got) != dos::kOk || got != 1) return -1;
+  return dos::seek(out.handle, out.old_length - 1, dos::kSeekSet, &at) == dos::kOk ? 0 : -1;
+}
+
+CommandResult extend_library(char* const* patterns, int pattern_count) {
+  if (open_for_extension() != 0) {
+    close_output();
+    return fail("libファイルがupdateできません.");
+  }
+  dos::print(cp932("★File Adding... %s\n"), out.library);
+  return add_all(patterns, pattern_count, out.library);
+}
+
+}  // namespace
+
+CommandResult command_add(const char* library, char* const* patterns, int pattern_count) {
+  if (pattern_count <= 0) return kCommandDone;
+  out = Output{};
+  out.library = library;
+  out.creating = !dos::exists(library);
+  return out.creating ? create_library(patterns, pattern_count) : extend_library(patterns, pattern_count);
+}

@@ -1,0 +1,62 @@
+// Command e: the library behind the executable, undone when it fails midway.
+#include <cstdint>
+
+#include "common/block_alloc.h"
+#include "databind/bound_writer.h"
+#include "databind/buffers.h"
+#include "databind/commands.h"
+#include "databind/diagnostic.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/dos/no_follow.h"
+#include "dosrt/host/codepage.h"
+
+namespace dos = dosrt::dos;
+using dosrt::cp932;
+
+namespace {
+
+void print_piece_mark() { dos::print("o"); }
+
+int64_t length_of(uint16_t handle) {
+  int64_t length = -1;
+  return dos::seek(handle, 0, dos::kSeekEnd, &length) == dos::kOk ? length : -1;
+}
+
+// Binds with both files open; the executable stands at its end.
+CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib, dosrt::FarPtr buffer) {
+  int64_t exe_length = length_of(exe);
+  int64_t lib_length = length_of(lib);
+  int64_t start = 0;
+  if (exe_length < 0 || exe_length > INT32_MAX) {
+    note("%s: the executable's length does not fit the bind trailer", executable);
+    return fail("EXEファイルがupdateできません.");
+  }
+  if (lib_length < 0 || dos::seek(lib, 0, dos::kSeekSet, &start) != dos::kOk) return fail("ファイル名が不正です.");
+  dos::print(cp932("★EXE File Packing Overlay ... %s\n"), executable);
+  dos::print("  (dbd:%ldbytes exe:%ldbytes) ", long(lib_length), long(exe_length));
+  BindResult bound = bundle_bind(exe, lib, buffer, exe_length, lib_length, print_piece_mark);
+  if (bound == kBindDone) return kCommandDone;
+  dos::close(exe);
+  bool undone = dos::set_file_length(executable, exe_length) == dos::kOk;
+  note("%s: %s; %s", executable, bound == kBindReadFailed ? "reading the library failed" : "the disk is full",
+       undone ? "the executable is as it was" : "the executable could not be cut back to its old length");
+  return kCommandFatal;
+}
+
+}  // namespace
+
+CommandResult command_bind(const char* executable, const char* library) {
+  dosrt::FarPtr buffer = block_alloc(kBindBlockSize);
+  if (buffer.is_null()) return fail("メモリーが足りません.");
+  uint16_t exe, lib;
+  if (dos::open(executable, dos::kWrite, &exe) != dos::kOk) return fail("EXEファイルがupdateできません.");
+  if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail("ファイル名が不正です.");
+  CommandResult result = bind_open_files(executable, exe, lib, buffer);
+  if (result != kCommandDone) return result;
+  dos::close(exe);
+  dos::close(lib);
+  dos::print("  done.\n\nThe DATABINDED file was installed in EXE file.\n");
+  block_free(buffer);
+  return kCommandDone;
+}

@@ -1,0 +1,21 @@
+// The four commands.  Each prints its own messages; a fatal error has printed
+// its message when kCommandFatal comes back.
+#pragma once
+
+enum CommandResult {
+  kCommandDone,        // the run ends with a line feed and status 0
+  kCommandIncomplete,  // the run ends with a line feed and status 255
+  kCommandFatal,       // the run ends at once with status 255
+};
+
+// a: every file matching any of the patterns into the library.
+CommandResult command_add(const char* library, char* const* patterns, int pattern_count);
+// e: the library behind the executable.
+CommandResult command_bind(const char* executable, const char* library);
+// l: the entries of a library or a bound executable.
+CommandResult command_list(const char* file);
+// x: every entry into output_dir (empty: the current folder).
+CommandResult command_extract(const char* file, const char* output_dir);
+
+// Prints text and a line feed, for the fatal messages.
+CommandResult fail(const char* text);

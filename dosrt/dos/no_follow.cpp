@@ -1,0 +1,22 @@
+#include "dosrt/dos/no_follow.h"
+
+#include "dosrt/dos/file_errors.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/host/no_follow.h"
+
+namespace dosrt::dos {
+
+Error create_no_follow(const char* path, uint16_t* handle) {
+  int fd;
+  if (int err = host::create_file_no_follow(path, &fd)) return error_from_errno(err, FileOp::kCreate);
+  return adopt_host_file(fd, kWrite, handle);
+}
+
+bool same_file(const char* a, const char* b) { return host::same_host_file(a, b); }
+
+Error set_file_length(const char* path, int64_t length) {
+  int err = host::set_length(path, length);
+  return err ? error_from_errno(err, FileOp::kWrite) : kOk;
+}
+
+}  // namespace dosrt::dos
