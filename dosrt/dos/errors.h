@@ -15,6 +15,7 @@ enum Error : uint16_t {
   kMcbDestroyed = 7,
   kInsufficientMemory = 8,
   kInvalidBlock = 9,
+  kInvalidAccess = 12,
   kInvalidData = 13,
   kInvalidDrive = 15,
   kNoMoreFiles = 18,

@@ -22,6 +22,12 @@ Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position); 
 Error remove(const char* path);                                         // 41h
 Error rename(const char* from, const char* to);                         // 56h
 bool exists(const char* path);                                          // access test
+// Gives a host file the host layer opened a DOS handle with the given access
+// (kRead, kWrite, kReadWrite); with no handle free the file is closed and
+// kTooManyOpenFiles returned.
+Error adopt_host_file(int fd, uint8_t access, uint16_t* handle);
+// The length of the file behind a handle (0 for a device).
+Error handle_length(uint16_t handle, int64_t* length);
 
 // ---- buffered streams, as the C library's ----
 struct File;
@@ -46,7 +52,9 @@ int file_eof(File* f);
 // Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).
 int file_set_buffer(File* f, FarPtr buffer, size_t n);
 
-// Closes every open handle and stream (process termination).
+// Closes every open stream (flushing it).
+void close_all_streams();
+// Closes every open stream and handle (process termination).
 void close_all_files();
 
 // ---- directory search (4Eh, 4Fh) ----

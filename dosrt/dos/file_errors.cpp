@@ -1,0 +1,37 @@
+#include "dosrt/dos/file_errors.h"
+
+#include <cerrno>
+
+namespace dosrt::dos {
+
+Error error_from_errno(int err, FileOp op) {
+  switch (err) {
+    case 0: return kOk;
+    case ENODEV: return kInvalidDrive;
+    case ENOENT: return op == FileOp::kCreate ? kPathNotFound : kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kPathNotFound;
+    case EILSEQ: return op == FileOp::kCreate || op == FileOp::kFind ? kPathNotFound : kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+    case EBUSY: return kAccessDenied;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kHandleDiskFull;
+    case EBADF: return kInvalidHandle;
+    case EINVAL: return op == FileOp::kSeek ? kInvalidFunction : kGeneralFailure;
+    default: break;
+  }
+  if (op == FileOp::kRead) return kReadFault;
+  if (op == FileOp::kWrite) return kWriteFault;
+  return kGeneralFailure;
+}
+
+}  // namespace dosrt::dos

@@ -1,0 +1,126 @@
+// The directory search (find first, find next) over host folders.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dosrt/dos/file_errors.h"
+#include "dosrt/dos/file_names.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/host/console_out.h"
+#include "dosrt/host/directory.h"
+#include "dosrt/host/paths.h"
+
+namespace dosrt::dos {
+
+namespace {
+
+// A program may leave a search unfinished; only the latest few are kept.
+constexpr size_t kLiveSearches = 16;
+
+struct Found {
+  std::string name;  // CP932
+  uint32_t size;
+  uint16_t date, time;
+  uint8_t attribute;
+};
+
+std::map<uint32_t, std::vector<Found>> g_searches;
+uint32_t g_last_id = 0;
+
+// DOS packs dates from 1980 to 2107; times at two-second steps.
+void pack_date_time(int64_t mtime, uint16_t* date, uint16_t* time) {
+  time_t t = time_t(mtime);
+  struct tm local {};
+  localtime_r(&t, &local);
+  int year = local.tm_year + 1900;
+  if (year < 1980) {
+    *date = (1 << 5) | 1;
+    *time = 0;
+    return;
+  }
+  if (year > 2107) {
+    *date = uint16_t((127 << 9) | (12 << 5) | 31);
+    *time = uint16_t((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  int second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  *date = uint16_t(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  *time = uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (second / 2));
+}
+
+// Whether an entry can be reported; otherwise standard error says why.
+bool reportable(const std::string& folder, const host::FolderEntry& e) {
+  const char* why = nullptr;
+  if (e.dos_name.empty())
+    why = "code page 932 cannot hold its name";
+  else if (!is_dos_name(e.dos_name))
+    why = "not a DOS file name (8.3)";
+  else if (e.size > 0xFFFFFFFFu)
+    why = "too large for DOS (4 GiB or more)";
+  if (!why) return true;
+  std::string where = folder == "." ? e.host_name : folder + (folder.back() == '/' ? "" : "/") + e.host_name;
+  host::diagnostic(where + ": skipped by the directory search: " + why);
+  return false;
+}
+
+void fill(FindData* data, const Found& f) {
+  data->attribute = f.attribute;
+  data->time = f.time;
+  data->date = f.date;
+  data->size = int32_t(f.size);
+  std::memset(data->name, 0, sizeof data->name);
+  std::memcpy(data->name, f.name.data(), std::min(f.name.size(), sizeof data->name - 1));
+}
+
+Error collect(const char* pattern, std::vector<Found>* found) {
+  host::DosPath path;
+  if (int err = host::split_dos_path(pattern, &path)) return error_from_errno(err, FileOp::kFind);
+  size_t folders = path.names_folder ? path.components.size() : path.components.size() - 1;
+  std::string folder;
+  if (int err = host::map_folder(path, folders, &folder)) return error_from_errno(err, FileOp::kFind);
+  if (path.names_folder) return kOk;  // a folder names no file
+  std::vector<host::FolderEntry> entries;
+  if (int err = host::list_files(folder, &entries)) return error_from_errno(err == ENOENT ? ENOTDIR : err, FileOp::kFind);
+  FcbName wanted = fcb_pattern(path.components.back());
+  for (const host::FolderEntry& e : entries) {
+    if (!reportable(folder, e) || !fcb_matches(wanted, fcb_name(e.dos_name))) continue;
+    Found f{e.dos_name, uint32_t(e.size), 0, 0, uint8_t(kArchive | (e.writable ? 0 : kReadOnly))};
+    pack_date_time(e.mtime, &f.date, &f.time);
+    found->push_back(std::move(f));
+  }
+  std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+  return kOk;
+}
+
+}  // namespace
+
+Error find_first(const char* pattern, uint8_t /*attributes*/, FindData* data) {
+  std::vector<Found> found;
+  if (Error err = collect(pattern, &found)) return err;
+  if (found.empty()) return kNoMoreFiles;
+  fill(data, found[0]);
+  data->search_id = ++g_last_id;
+  data->index = 1;
+  if (found.size() > 1) {
+    if (g_searches.size() >= kLiveSearches) g_searches.erase(g_searches.begin());
+    g_searches[data->search_id] = std::move(found);
+  }
+  return kOk;
+}
+
+Error find_next(FindData* data) {
+  auto it = g_searches.find(data->search_id);
+  if (it == g_searches.end()) return kNoMoreFiles;
+  if (data->index >= it->second.size()) {
+    g_searches.erase(it);
+    return kNoMoreFiles;
+  }
+  fill(data, it->second[data->index++]);
+  return kOk;
+}
+
+}  // namespace dosrt::dos

@@ -1,0 +1,364 @@
+// Buffered streams over DOS handles, as the C library's FILE.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dosrt/dos/files.h"
+
+namespace dosrt::dos {
+
+namespace {
+
+constexpr size_t kDefaultBuffer = 4096;
+constexpr int kStreams = 20;
+constexpr uint8_t kCtrlZ = 0x1A;
+
+enum class State : uint8_t { kIdle, kReading, kWriting };
+
+}  // namespace
+
+struct File {
+  uint16_t handle = 0;
+  bool readable = false, writable = false, append = false, text = false;
+  uint8_t* buffer = nullptr;
+  size_t capacity = 0;
+  std::unique_ptr<uint8_t[]> own_buffer;
+  // Reading: buffer[next, filled) is read from the file but not yet handed
+  // out.  Writing: buffer[0, filled) waits to be written.
+  size_t next = 0, filled = 0;
+  State state = State::kIdle;
+  bool at_end = false, failed = false;
+};
+
+namespace {
+
+std::unique_ptr<File> g_streams[kStreams];
+
+struct ModeFlags {
+  char kind = 0;  // 'r', 'w' or 'a'
+  bool plus = false, binary = false;
+};
+
+bool parse_mode(const char* mode, ModeFlags* flags) {
+  if (!mode || (*mode != 'r' && *mode != 'w' && *mode != 'a')) return false;
+  flags->kind = *mode;
+  for (const char* p = mode + 1; *p; ++p) {
+    if (*p == '+') flags->plus = true;
+    else if (*p == 'b') flags->binary = true;
+    else if (*p != 't') return false;
+  }
+  return true;
+}
+
+Error open_handle(const char* path, const ModeFlags& m, uint16_t* handle) {
+  switch (m.kind) {
+    case 'r': return open(path, m.plus ? kReadWrite : kRead, handle);
+    case 'w': return create(path, 0, handle);
+    default: break;
+  }
+  Error err = open(path, m.plus ? kReadWrite : kWrite, handle);
+  return err == kFileNotFound ? create(path, 0, handle) : err;
+}
+
+// Where the program stands in the file, the buffer counted in.
+bool logical_position(File* f, int64_t* position) {
+  int64_t handle_at;
+  if (seek(f->handle, 0, kSeekCur, &handle_at) != kOk) return false;
+  if (f->state == State::kReading) handle_at -= int64_t(f->filled - f->next);
+  if (f->state == State::kWriting && !f->append) handle_at += int64_t(f->filled);
+  *position = handle_at;
+  return true;
+}
+
+int flush_writes(File* f) {
+  if (f->state != State::kWriting || f->filled == 0) {
+    f->filled = 0;
+    return 0;
+  }
+  int64_t ignored;
+  if (f->append) seek(f->handle, 0, kSeekEnd, &ignored);
+  size_t pending = f->filled, put = 0;
+  Error err = write(f->handle, f->buffer, pending, &put);
+  f->filled = 0;
+  if (err != kOk || put < pending) {
+    f->failed = true;
+    return -1;
+  }
+  return 0;
+}
+
+// Gives back what the read buffer holds unread, so the handle stands where
+// the program does.
+void drop_reads(File* f) {
+  if (f->state != State::kReading) return;
+  int64_t ignored;
+  if (f->filled > f->next) seek(f->handle, -int64_t(f->filled - f->next), kSeekCur, &ignored);
+  f->next = f->filled = 0;
+  f->state = State::kIdle;
+}
+
+bool begin_writing(File* f) {
+  if (!f->writable) {
+    f->failed = true;
+    return false;
+  }
+  if (f->state == State::kReading) drop_reads(f);
+  f->state = State::kWriting;
+  return true;
+}
+
+bool begin_reading(File* f) {
+  if (!f->readable) {
+    f->failed = true;
+    return false;
+  }
+  if (f->state == State::kWriting) {
+    if (flush_writes(f) != 0) return false;
+    f->state = State::kIdle;
+  }
+  if (f->state == State::kIdle) {
+    f->next = f->filled = 0;
+    f->state = State::kReading;
+  }
+  return true;
+}
+
+// Refills the read buffer; false at the end of the file or on failure.
+bool refill(File* f) {
+  if (f->at_end) return false;
+  size_t got = 0;
+  Error err = read(f->handle, f->buffer, f->capacity, &got);
+  f->next = 0;
+  f->filled = got;
+  if (err != kOk) f->failed = true;
+  if (got == 0) f->at_end = true;
+  return got > 0;
+}
+
+// Writes bytes into the buffer, flushing it whenever it fills.
+bool buffer_bytes(File* f, const uint8_t* bytes, size_t n) {
+  while (n > 0) {
+    size_t room = f->capacity - f->filled;
+    size_t take = n < room ? n : room;
+    std::memcpy(f->buffer + f->filled, bytes, take);
+    f->filled += take;
+    bytes += take;
+    n -= take;
+    if (f->filled == f->capacity && flush_writes(f) != 0) return false;
+  }
+  return true;
+}
+
+// Writes n bytes as the stream's mode says; the bytes taken are counted in *taken.
+bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
+  *taken = 0;
+  if (!f->text) {
+    if (f->filled == 0 && n >= f->capacity) {
+      // A large block goes straight to the handle.
+      int64_t ignored;
+      if (f->append) seek(f->handle, 0, kSeekEnd, &ignored);
+      Error err = write(f->handle, bytes, n, taken);
+      if (err != kOk || *taken < n) f->failed = true;
+      return !f->failed;
+    }
+    if (!buffer_bytes(f, bytes, n)) return false;
+    *taken = n;
+    return true;
+  }
+  static const uint8_t kCrLf[2] = {'\r', '\n'};
+  for (size_t i = 0; i < n; ++i) {
+    bool ok = bytes[i] == '\n' ? buffer_bytes(f, kCrLf, 2) : buffer_bytes(f, bytes + i, 1);
+    if (!ok) return false;
+    *taken = i + 1;
+  }
+  return true;
+}
+
+// Reads up to n bytes as the stream's mode says.
+size_t read_bytes(File* f, uint8_t* out, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    if (f->next == f->filled) {
+      if (!f->text && n - done >= f->capacity && !f->at_end) {
+        // A large block comes straight from the handle.
+        size_t got = 0;
+        if (read(f->handle, out + done, n - done, &got) != kOk) f->failed = true;
+        if (got < n - done) f->at_end = true;
+        done += got;
+        break;
+      }
+      if (!refill(f)) break;
+    }
+    if (!f->text) {
+      size_t take = f->filled - f->next < n - done ? f->filled - f->next : n - done;
+      std::memcpy(out + done, f->buffer + f->next, take);
+      f->next += take;
+      done += take;
+      continue;
+    }
+    uint8_t c = f->buffer[f->next];
+    if (c == kCtrlZ) {
+      // Ctrl-Z ends the text; it stays unread, so every later read ends here too.
+      f->at_end = true;
+      break;
+    }
+    ++f->next;
+    if (c != '\r') out[done++] = c;
+  }
+  return done;
+}
+
+}  // namespace
+
+File* file_open(const char* path, const char* mode) {
+  ModeFlags m;
+  if (!parse_mode(mode, &m)) return nullptr;
+  int slot = 0;
+  while (slot < kStreams && g_streams[slot]) ++slot;
+  if (slot == kStreams) return nullptr;
+  uint16_t handle;
+  if (open_handle(path, m, &handle) != kOk) return nullptr;
+  auto f = std::make_unique<File>();
+  f->handle = handle;
+  f->readable = m.kind == 'r' || m.plus;
+  f->writable = m.kind != 'r' || m.plus;
+  f->append = m.kind == 'a';
+  f->text = !m.binary;
+  f->own_buffer = std::make_unique<uint8_t[]>(kDefaultBuffer);
+  f->buffer = f->own_buffer.get();
+  f->capacity = kDefaultBuffer;
+  g_streams[slot] = std::move(f);
+  return g_streams[slot].get();
+}
+
+int file_close(File* f) {
+  if (!f) return -1;
+  int result = file_flush(f);
+  if (close(f->handle) != kOk) result = -1;
+  for (auto& s : g_streams)
+    if (s.get() == f) s.reset();
+  return result;
+}
+
+size_t file_read(void* buffer, size_t size, size_t count, File* f) {
+  if (!f || size == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / size || !begin_reading(f)) return 0;
+  size_t got = read_bytes(f, static_cast<uint8_t*>(buffer), size * count);
+  return got / size;
+}
+
+size_t file_write(const void* buffer, size_t size, size_t count, File* f) {
+  if (!f || size == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / size || !begin_writing(f)) return 0;
+  size_t taken = 0;
+  write_bytes(f, static_cast<const uint8_t*>(buffer), size * count, &taken);
+  return taken / size;
+}
+
+int file_getc(File* f) {
+  uint8_t c;
+  return file_read(&c, 1, 1, f) == 1 ? c : -1;
+}
+
+int file_putc(int c, File* f) {
+  uint8_t b = uint8_t(c);
+  return file_write(&b, 1, 1, f) == 1 ? b : -1;
+}
+
+char* file_gets(char* buffer, int n, File* f) {
+  if (!f || !buffer || n <= 0) return nullptr;
+  int i = 0;
+  while (i < n - 1) {
+    int c = file_getc(f);
+    if (c < 0) break;
+    buffer[i++] = char(c);
+    if (c == '\n') break;
+  }
+  buffer[i] = '\0';
+  return i == 0 && n > 1 ? nullptr : buffer;
+}
+
+int file_puts(const char* s, File* f) {
+  size_t n = std::strlen(s);
+  return file_write(s, 1, n, f) == n ? 0 : -1;
+}
+
+int file_printf(File* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    return -1;
+  }
+  std::string text(size_t(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  return file_write(text.data(), 1, size_t(n), f) == size_t(n) ? n : -1;
+}
+
+int file_flush(File* f) {
+  if (!f) return -1;
+  if (f->state == State::kWriting) {
+    int r = flush_writes(f);
+    f->state = State::kIdle;
+    return r;
+  }
+  drop_reads(f);
+  return 0;
+}
+
+int file_seek(File* f, int64_t offset, int whence) {
+  if (!f || whence < 0 || whence > 2) return -1;
+  int64_t target = offset;
+  if (whence == kSeekCur) {
+    int64_t here;
+    if (!logical_position(f, &here)) return -1;
+    target += here;
+    whence = kSeekSet;
+  }
+  if (file_flush(f) != 0) return -1;
+  if (whence == kSeekSet && target < 0) return -1;
+  int64_t position;
+  if (seek(f->handle, target, uint8_t(whence), &position) != kOk || position < 0) return -1;
+  f->at_end = false;
+  return 0;
+}
+
+int64_t file_tell(File* f) {
+  int64_t position;
+  return f && logical_position(f, &position) ? position : -1;
+}
+
+int64_t file_length(File* f) {
+  if (!f) return -1;
+  if (f->state == State::kWriting && flush_writes(f) != 0) return -1;
+  int64_t length;
+  return handle_length(f->handle, &length) == kOk ? length : -1;
+}
+
+int file_error(File* f) { return f && f->failed ? 1 : 0; }
+int file_eof(File* f) { return f && f->at_end ? 1 : 0; }
+
+int file_set_buffer(File* f, FarPtr buffer, size_t n) {
+  if (!f || n == 0) return -1;
+  uint8_t* bytes = memory().span(buffer.addr(), n);
+  if (!bytes) return -1;
+  if (file_flush(f) != 0) return -1;
+  f->buffer = bytes;
+  f->capacity = n;
+  f->own_buffer.reset();
+  return 0;
+}
+
+void close_all_streams() {
+  for (auto& s : g_streams)
+    if (s) file_close(s.get());
+}
+
+}  // namespace dosrt::dos

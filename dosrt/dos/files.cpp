@@ -1,0 +1,175 @@
+// The handle level of the DOS file services: the process's handle table.
+#include "dosrt/dos/files.h"
+
+#include <cerrno>
+
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/file_errors.h"
+#include "dosrt/host/host_files.h"
+
+namespace dosrt::dos {
+
+namespace {
+
+// DOS gives a process 20 handles; 0 to 4 are its devices.
+constexpr uint16_t kHandles = 20;
+constexpr uint16_t kFirstFileHandle = 5;
+
+enum class Kind : uint8_t { kClosed, kStdin, kStdout, kStderr, kNull, kFile };
+
+struct Handle {
+  Kind kind = Kind::kClosed;
+  int fd = -1;
+  uint8_t access = kRead;
+};
+
+struct HandleTable {
+  Handle slots[kHandles];
+  HandleTable() { reset_devices(); }
+  void reset_devices() {
+    slots[0].kind = Kind::kStdin;
+    slots[1].kind = Kind::kStdout;
+    slots[2].kind = Kind::kStderr;
+    slots[3].kind = Kind::kNull;
+    slots[4].kind = Kind::kNull;
+  }
+};
+
+HandleTable g_table;
+
+Handle* lookup(uint16_t handle) {
+  if (handle >= kHandles || g_table.slots[handle].kind == Kind::kClosed) return nullptr;
+  return &g_table.slots[handle];
+}
+
+}  // namespace
+
+Error adopt_host_file(int fd, uint8_t access, uint16_t* handle) {
+  for (uint16_t h = kFirstFileHandle; h < kHandles; ++h) {
+    if (g_table.slots[h].kind != Kind::kClosed) continue;
+    g_table.slots[h] = {Kind::kFile, fd, access};
+    *handle = h;
+    return kOk;
+  }
+  host::close_file(fd);
+  return kTooManyOpenFiles;
+}
+
+namespace {
+
+bool table_full() {
+  for (uint16_t h = kFirstFileHandle; h < kHandles; ++h)
+    if (g_table.slots[h].kind == Kind::kClosed) return false;
+  return true;
+}
+
+}  // namespace
+
+Error open(const char* path, uint8_t mode, uint16_t* handle) {
+  uint8_t access = mode & 7;
+  if (access > kReadWrite) return kInvalidAccess;
+  if (table_full()) return kTooManyOpenFiles;
+  host::Access how = access == kRead ? host::Access::kRead : access == kWrite ? host::Access::kWrite : host::Access::kReadWrite;
+  int fd;
+  if (int err = host::open_file(path, how, &fd)) return error_from_errno(err, FileOp::kOpen);
+  return adopt_host_file(fd, access, handle);
+}
+
+Error create(const char* path, uint16_t attribute, uint16_t* handle) {
+  if (table_full()) return kTooManyOpenFiles;
+  int fd;
+  if (int err = host::create_file(path, (attribute & kReadOnly) != 0, &fd)) return error_from_errno(err, FileOp::kCreate);
+  return adopt_host_file(fd, kReadWrite, handle);
+}
+
+Error close(uint16_t handle) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  Error result = kOk;
+  if (h->kind == Kind::kFile && host::close_file(h->fd) != 0) result = kWriteFault;
+  *h = Handle{};
+  return result;
+}
+
+Error read(uint16_t handle, void* buffer, size_t n, size_t* got) {
+  *got = 0;
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  switch (h->kind) {
+    case Kind::kStdin: {
+      console_flush();
+      int err = host::read_file(0, buffer, n, got);
+      return err ? error_from_errno(err, FileOp::kRead) : kOk;
+    }
+    case Kind::kFile: {
+      if (h->access == kWrite) return kAccessDenied;
+      int err = host::read_file(h->fd, buffer, n, got);
+      return err ? error_from_errno(err, FileOp::kRead) : kOk;
+    }
+    default:
+      return kOk;  // output devices and NUL read as the end
+  }
+}
+
+Error write(uint16_t handle, const void* buffer, size_t n, size_t* put) {
+  *put = 0;
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  switch (h->kind) {
+    case Kind::kStdout:
+    case Kind::kStderr:
+      console_write(h->kind == Kind::kStdout ? 1 : 2, buffer, n);
+      *put = n;
+      return kOk;
+    case Kind::kFile: {
+      if (h->access == kRead) return kAccessDenied;
+      int err = host::write_file(h->fd, buffer, n, put);
+      return err ? error_from_errno(err, FileOp::kWrite) : kOk;
+    }
+    default:
+      *put = n;  // NUL and standard input swallow what is written
+      return kOk;
+  }
+}
+
+Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  if (whence > kSeekEnd) return kInvalidFunction;
+  if (h->kind != Kind::kFile) {
+    *position = 0;
+    return kOk;
+  }
+  int err = host::seek_file(h->fd, offset, whence, position);
+  return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+}
+
+Error handle_length(uint16_t handle, int64_t* size) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  *size = 0;
+  if (h->kind != Kind::kFile) return kOk;
+  int err = host::file_size(h->fd, size);
+  return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+}
+
+Error remove(const char* path) {
+  int err = host::remove_file(path);
+  return err ? error_from_errno(err, FileOp::kRemove) : kOk;
+}
+
+Error rename(const char* from, const char* to) {
+  int err = host::rename_file(from, to);
+  return err ? error_from_errno(err, FileOp::kRename) : kOk;
+}
+
+bool exists(const char* path) { return host::path_exists(path); }
+
+void close_all_files() {
+  close_all_streams();
+  for (uint16_t h = 0; h < kHandles; ++h)
+    if (g_table.slots[h].kind == Kind::kFile) host::close_file(g_table.slots[h].fd);
+  g_table = HandleTable{};
+}
+
+}  // namespace dosrt::dos

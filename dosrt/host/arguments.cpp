@@ -1,0 +1,84 @@
+// The program's arguments as DOS hands them over.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "dosrt/host/boundary.h"
+#include "dosrt/host/convert.h"
+#include "dosrt/machine/fatal.h"
+
+namespace dosrt::host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string absolute(const std::string& path) {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  fs::path p = ec || fs::path(path).is_absolute() ? fs::path(path) : cwd / path;
+  return p.lexically_normal().string();
+}
+
+// The host PATH searched as the shell does; an empty entry is the current folder.
+std::string search_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return {};
+  std::string_view rest(path);
+  for (;;) {
+    size_t colon = rest.find(':');
+    std::string folder(rest.substr(0, colon));
+    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    if (is_executable_file(candidate)) return absolute(candidate);
+    if (colon == std::string_view::npos) return {};
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+std::string own_executable() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+}
+
+// The program's own full path: as started when that names a folder, else
+// where PATH finds it, else what the kernel says the executable is.
+std::string own_path(const char* argv0) {
+  std::string started = argv0 ? argv0 : "";
+  if (started.find('/') != std::string::npos) return absolute(started);
+  if (!started.empty()) {
+    std::string found = search_path(started);
+    if (!found.empty()) return found;
+  }
+  std::string exe = own_executable();
+  return exe.empty() ? started : exe;
+}
+
+std::string to_dos(const std::string& host_text, int index) {
+  if (!host_is_utf8()) return host_text;
+  std::string dos;
+  if (!utf8_to_cp932(host_text, &dos))
+    fatal("argument " + std::to_string(index) + " cannot be written in code page 932: " + host_text);
+  return dos;
+}
+
+}  // namespace
+
+std::vector<std::string> dos_arguments(int argc, char** argv) {
+  std::vector<std::string> out;
+  out.push_back(to_dos(own_path(argc > 0 ? argv[0] : nullptr), 0));
+  for (int i = 1; i < argc; ++i) out.push_back(to_dos(argv[i], i));
+  return out;
+}
+
+}  // namespace dosrt::host

@@ -1,0 +1,67 @@
+#include "dosrt/host/boundary.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "dosrt/host/faults.h"
+
+namespace dosrt::host {
+
+namespace {
+
+enum class Mode { kUnknown, kUtf8, kCp932 };
+Mode g_mode = Mode::kUnknown;
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+const char* nonempty_env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+// The locale's character set: the part after "." and before "@".
+bool locale_is_utf8() {
+  const char* locale = nonempty_env("LC_ALL");
+  if (!locale) locale = nonempty_env("LC_CTYPE");
+  if (!locale) locale = nonempty_env("LANG");
+  if (!locale) return false;
+  std::string_view name(locale);
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view charset = name.substr(dot + 1);
+  charset = charset.substr(0, charset.find('@'));
+  return equals_ignoring_case(charset, "utf-8") || equals_ignoring_case(charset, "utf8");
+}
+
+Mode detect_mode() {
+  if (const char* chosen = nonempty_env("DOSRT_CODEPAGE")) {
+    if (equals_ignoring_case(chosen, "utf-8") || equals_ignoring_case(chosen, "utf8")) return Mode::kUtf8;
+    if (equals_ignoring_case(chosen, "932") || equals_ignoring_case(chosen, "cp932")) return Mode::kCp932;
+    std::fprintf(stderr, "dosrt: DOSRT_CODEPAGE=%s is neither utf-8 nor 932; following the locale\n", chosen);
+  }
+  return locale_is_utf8() ? Mode::kUtf8 : Mode::kCp932;
+}
+
+}  // namespace
+
+void init_boundary() {
+  g_mode = detect_mode();
+  load_faults();
+}
+
+bool host_is_utf8() {
+  if (g_mode == Mode::kUnknown) g_mode = detect_mode();
+  return g_mode == Mode::kUtf8;
+}
+
+}  // namespace dosrt::host

@@ -1,0 +1,79 @@
+#include "dosrt/host/console_out.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "dosrt/host/boundary.h"
+#include "dosrt/host/convert.h"
+
+namespace dosrt::host {
+
+namespace {
+
+constexpr size_t kStdoutBuffer = 64 * 1024;
+
+// CP932 bytes not yet handed to the host.  In UTF-8 mode a lead byte at the
+// end stays here until its second byte arrives, so a double-byte character
+// split across two writes is converted whole.
+std::string g_pending;
+
+void emit(int fd, std::string_view cp932) {
+  if (cp932.empty()) return;
+  if (host_is_utf8()) {
+    std::string text = cp932_to_utf8_lenient(cp932);
+    write_all(fd, text.data(), text.size());
+  } else {
+    write_all(fd, cp932.data(), cp932.size());
+  }
+}
+
+// Hands over everything but a trailing lone lead byte.
+void drain_complete() {
+  size_t whole = host_is_utf8() ? complete_prefix(g_pending) : g_pending.size();
+  emit(STDOUT_FILENO, std::string_view(g_pending).substr(0, whole));
+  g_pending.erase(0, whole);
+}
+
+}  // namespace
+
+bool write_all(int fd, const void* bytes, size_t n) {
+  auto* p = static_cast<const char*>(bytes);
+  while (n > 0) {
+    ssize_t put = ::write(fd, p, n);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += put;
+    n -= size_t(put);
+  }
+  return true;
+}
+
+void stdout_write(const void* bytes, size_t n) {
+  g_pending.append(static_cast<const char*>(bytes), n);
+  if (g_pending.size() >= kStdoutBuffer) drain_complete();
+}
+
+void stderr_write(const void* bytes, size_t n) {
+  drain_complete();
+  emit(STDERR_FILENO, std::string_view(static_cast<const char*>(bytes), n));
+}
+
+void diagnostic(std::string_view host_text) {
+  drain_complete();
+  std::string line = "dosrt: ";
+  line += host_text;
+  line += '\n';
+  write_all(STDERR_FILENO, line.data(), line.size());
+}
+
+void stdout_flush() {
+  emit(STDOUT_FILENO, g_pending);
+  g_pending.clear();
+}
+
+}  // namespace dosrt::host

@@ -1,0 +1,50 @@
+#include "dosrt/host/directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "dosrt/host/boundary.h"
+#include "dosrt/host/convert.h"
+
+namespace dosrt::host {
+
+namespace {
+
+// The write bit that applies to this user: owner, group or others.
+bool user_may_write(const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return st.st_mode & S_IWUSR;
+  if (st.st_gid == ::getegid()) return st.st_mode & S_IWGRP;
+  return st.st_mode & S_IWOTH;
+}
+
+}  // namespace
+
+int list_files(const std::string& host_folder, std::vector<FolderEntry>* out) {
+  out->clear();
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_folder.c_str()), ::closedir);
+  if (!dir) return errno;
+  int fd = ::dirfd(dir.get());
+  while (struct dirent* e = ::readdir(dir.get())) {
+    if (e->d_name[0] == '.') continue;
+    struct stat st;
+    if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    FolderEntry entry;
+    entry.host_name = e->d_name;
+    if (host_is_utf8()) {
+      if (!utf8_to_cp932(entry.host_name, &entry.dos_name)) entry.dos_name.clear();
+    } else {
+      entry.dos_name = entry.host_name;
+    }
+    entry.size = uint64_t(st.st_size);
+    entry.mtime = int64_t(st.st_mtime);
+    entry.writable = user_may_write(st);
+    out->push_back(std::move(entry));
+  }
+  return 0;
+}
+
+}  // namespace dosrt::host

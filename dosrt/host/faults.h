@@ -1,0 +1,22 @@
+// Fault injection for tests (DOSRT_FAULT): makes chosen opens, creates and
+// writes of the file layer fail the way a refused open or a full disk would.
+#pragma once
+#include <cstddef>
+
+namespace dosrt::host {
+
+enum class FaultOp { kOpen, kCreate, kWrite };
+
+// Reads DOSRT_FAULT ("open:<n>", "create:<n>", "write:<n>",
+// "write-after:<bytes>", comma-separated) and starts counting afresh.  A
+// malformed setting ends the run with status 255.
+void load_faults();
+
+// Counts one open or create; true when this one is to be refused.
+bool fault_refuses(FaultOp op);
+
+// Counts one file write of n bytes; returns how many of them the disk takes
+// (n when no fault applies).
+size_t fault_write_allowance(size_t n);
+
+}  // namespace dosrt::host

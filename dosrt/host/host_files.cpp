@@ -1,0 +1,138 @@
+#include "dosrt/host/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "dosrt/host/faults.h"
+#include "dosrt/host/paths.h"
+
+namespace dosrt::host {
+
+namespace {
+
+int open_flags(Access access) {
+  switch (access) {
+    case Access::kRead: return O_RDONLY;
+    case Access::kWrite: return O_WRONLY;
+    case Access::kReadWrite: break;
+  }
+  return O_RDWR;
+}
+
+// Refuses anything but a regular file or a device (a folder, say).
+int check_openable(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? EACCES : 0;
+}
+
+}  // namespace
+
+int open_file(std::string_view dos, Access access, int* fd) {
+  if (fault_refuses(FaultOp::kOpen)) return EACCES;
+  std::string host;
+  if (int err = map_existing(dos, &host)) return err;
+  int opened = ::open(host.c_str(), open_flags(access) | O_CLOEXEC);
+  if (opened < 0) return errno;
+  if (int err = check_openable(opened)) {
+    ::close(opened);
+    return err;
+  }
+  *fd = opened;
+  return 0;
+}
+
+int create_file(std::string_view dos, bool read_only, int* fd) {
+  if (fault_refuses(FaultOp::kCreate)) return EACCES;
+  std::string host;
+  if (int err = map_new(dos, &host)) return err;
+  mode_t mode = read_only ? 0444 : 0666;
+  int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (opened < 0) return errno;
+  *fd = opened;
+  return 0;
+}
+
+int close_file(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
+
+int read_file(int fd, void* buffer, size_t n, size_t* got) {
+  auto* p = static_cast<char*>(buffer);
+  size_t total = 0;
+  while (total < n) {
+    ssize_t r = ::read(fd, p + total, n - total);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      *got = total;
+      return errno;
+    }
+    if (r == 0) break;
+    total += size_t(r);
+  }
+  *got = total;
+  return 0;
+}
+
+int write_file(int fd, const void* buffer, size_t n, size_t* put) {
+  *put = 0;
+  size_t allowed = fault_write_allowance(n);
+  if (n == 0) {
+    off_t here = ::lseek(fd, 0, SEEK_CUR);
+    if (here < 0 || ::ftruncate(fd, here) != 0) return errno;
+    return 0;
+  }
+  auto* p = static_cast<const char*>(buffer);
+  while (*put < allowed) {
+    ssize_t w = ::write(fd, p + *put, allowed - *put);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    *put += size_t(w);
+  }
+  return allowed < n ? ENOSPC : 0;
+}
+
+int seek_file(int fd, int64_t offset, int whence, int64_t* position) {
+  int how = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
+  off_t r = ::lseek(fd, off_t(offset), how);
+  if (r < 0) return errno;
+  *position = int64_t(r);
+  return 0;
+}
+
+int file_size(int fd, int64_t* size) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  *size = int64_t(st.st_size);
+  return 0;
+}
+
+int remove_file(std::string_view dos) {
+  std::string host;
+  if (int err = map_existing(dos, &host)) return err;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EACCES;
+  return ::unlink(host.c_str()) == 0 ? 0 : errno;
+}
+
+int rename_file(std::string_view from, std::string_view to) {
+  std::string source, target;
+  if (int err = map_existing(from, &source)) return err;
+  if (int err = map_new(to, &target)) return err;
+  struct stat st;
+  // The same file under another case of its name is a rename, not a clash.
+  if (::lstat(target.c_str(), &st) == 0 && target != source) return EEXIST;
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+bool path_exists(std::string_view dos) {
+  std::string host;
+  return map_existing(dos, &host) == 0;
+}
+
+}  // namespace dosrt::host

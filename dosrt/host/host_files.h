@@ -1,0 +1,33 @@
+// Host files under DOS paths.  Every call returns 0 or an errno value (see
+// paths.h for the ones the path mapping adds); the DOS layer turns them into
+// DOS error codes.  Opens, creates and writes honour DOSRT_FAULT.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace dosrt::host {
+
+enum class Access { kRead, kWrite, kReadWrite };
+
+// Opens an existing regular file (a folder is refused with EACCES).
+int open_file(std::string_view dos, Access access, int* fd);
+// Creates a file, or empties the one that is there, open for reading and writing.
+int create_file(std::string_view dos, bool read_only, int* fd);
+int close_file(int fd);
+
+// Reads up to n bytes (fewer only at the end of the file).
+int read_file(int fd, void* buffer, size_t n, size_t* got);
+// Writes n bytes; a full disk stores fewer (*put) and reports ENOSPC.  A
+// write of no bytes cuts the file at the current position.
+int write_file(int fd, const void* buffer, size_t n, size_t* put);
+int seek_file(int fd, int64_t offset, int whence, int64_t* position);
+int file_size(int fd, int64_t* size);
+
+int remove_file(std::string_view dos);
+// Refuses with EEXIST when to names an existing file.
+int rename_file(std::string_view from, std::string_view to);
+// The DOS access test: true when the path names an existing file or folder.
+bool path_exists(std::string_view dos);
+
+}  // namespace dosrt::host

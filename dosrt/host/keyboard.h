@@ -1,0 +1,13 @@
+// One key from the host without echo.
+#pragma once
+
+namespace dosrt::host {
+
+// On a terminal: one raw, unechoed key (the terminal is restored afterwards
+// and on every way out of the process, signals included); Enter reads as
+// 0Dh, and a character typed in UTF-8 arrives as its CP932 bytes, one per
+// call.  Otherwise one byte of standard input.  The end of input reads as
+// Enter (0Dh).
+int read_key_byte();
+
+}  // namespace dosrt::host

@@ -1,0 +1,189 @@
+#include "dosrt/host/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "dosrt/host/boundary.h"
+#include "dosrt/host/codepage.h"
+#include "dosrt/host/convert.h"
+
+namespace dosrt::host {
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+std::string join(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+bool is_folder(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool entry_exists(const std::string& host) {
+  struct stat st;
+  return ::lstat(host.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name matches name ignoring case; the first in
+// byte order when several do, so the choice never depends on the folder's order.
+bool find_ignoring_case(const std::string& folder, const std::string& name, std::string* found) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) return false;
+  bool any = false;
+  while (struct dirent* e = ::readdir(dir.get())) {
+    std::string candidate = e->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (!same_name_ignoring_case(candidate, name)) continue;
+    if (!any || candidate < *found) *found = candidate;
+    any = true;
+  }
+  return any;
+}
+
+// Resolves one component inside folder: the exact name, else another case.
+bool resolve(const std::string& folder, const std::string& name, std::string* host) {
+  std::string exact = join(folder, name);
+  if (entry_exists(exact)) {
+    *host = exact;
+    return true;
+  }
+  std::string other;
+  if (!find_ignoring_case(folder, name, &other)) return false;
+  *host = join(folder, other);
+  return true;
+}
+
+}  // namespace
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  bool cp932_names = !host_is_utf8();
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    if (cp932_names && is_sjis_lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      ++i;
+      if (a[i] != b[i]) return false;
+    }
+  }
+  return true;
+}
+
+int host_name(std::string_view dos_name, std::string* out) {
+  if (!host_is_utf8()) {
+    out->assign(dos_name);
+    return 0;
+  }
+  return cp932_to_utf8(dos_name, out) ? 0 : EILSEQ;
+}
+
+int split_dos_path(std::string_view dos, DosPath* out) {
+  *out = DosPath{};
+  bool drive = dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z';
+  if (drive) {
+    std::string name = "DOSRT_DRIVE_";
+    name.push_back(ascii_upper(dos[0]));
+    const char* folder = std::getenv(name.c_str());
+    if (!folder || !*folder) return ENODEV;
+    out->base = folder;
+    dos.remove_prefix(2);
+  } else if (!dos.empty() && is_separator(dos[0])) {
+    out->base.assign(1, '/');
+  }
+  // Split first, by the Shift-JIS rule, then look at each component.
+  std::string current;
+  bool ended_with_separator = true;
+  int depth = 0;
+  auto finish_component = [&]() -> bool {
+    if (current.empty() || current == ".") {
+      current.clear();
+      return true;
+    }
+    if (current == "..") {
+      if (drive && --depth < 0) return false;
+    } else {
+      ++depth;
+    }
+    out->components.push_back(std::move(current));
+    current.clear();
+    return true;
+  };
+  for (size_t i = 0; i < dos.size(); ++i) {
+    char c = dos[i];
+    if (is_separator(c)) {
+      if (!finish_component()) return ENOTDIR;
+      ended_with_separator = true;
+      continue;
+    }
+    current.push_back(c);
+    ended_with_separator = false;
+    if (is_sjis_lead(static_cast<unsigned char>(c)) && i + 1 < dos.size()) current.push_back(dos[++i]);
+  }
+  bool last_was_dot = current == "." || current == "..";
+  if (!finish_component()) return ENOTDIR;
+  out->names_folder = ended_with_separator || last_was_dot || out->components.empty();
+  return 0;
+}
+
+namespace {
+
+// Looks up the first count components as folders; "" is the current folder.
+int walk_folders(const DosPath& path, size_t count, std::string* folder) {
+  *folder = path.base;
+  for (size_t i = 0; i < count; ++i) {
+    std::string name;
+    if (host_name(path.components[i], &name) != 0) return ENOTDIR;
+    std::string next;
+    if (name == "..") {
+      next = join(*folder, name);
+    } else if (!resolve(*folder, name, &next)) {
+      return ENOTDIR;
+    }
+    if (!is_folder(next)) return ENOTDIR;
+    *folder = next;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int map_folder(const DosPath& path, size_t count, std::string* host) {
+  if (int err = walk_folders(path, count, host)) return err;
+  if (host->empty()) host->assign(1, '.');
+  return 0;
+}
+
+int map_existing(std::string_view dos, std::string* host) {
+  if (dos.empty()) return ENOENT;
+  DosPath path;
+  if (int err = split_dos_path(dos, &path)) return err;
+  if (path.names_folder) return map_folder(path, path.components.size(), host);
+  std::string folder, name;
+  if (int err = walk_folders(path, path.components.size() - 1, &folder)) return err;
+  if (int err = host_name(path.components.back(), &name)) return err;
+  return resolve(folder, name, host) ? 0 : ENOENT;
+}
+
+int map_new(std::string_view dos, std::string* host) {
+  DosPath path;
+  if (int err = split_dos_path(dos, &path)) return err;
+  if (path.names_folder) return ENOTDIR;
+  std::string folder, name;
+  if (int err = walk_folders(path, path.components.size() - 1, &folder)) return err;
+  if (int err = host_name(path.components.back(), &name)) return err;
+  if (!resolve(folder, name, host)) *host = join(folder, name);
+  return 0;
+}
+
+}  // namespace dosrt::host

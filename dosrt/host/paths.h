@@ -1,0 +1,45 @@
+// DOS paths onto host paths.
+//
+// "\" and "/" both separate components; a 5Ch that is the second byte of a
+// double-byte character belongs to it.  "X:" names the host folder of
+// DOSRT_DRIVE_X; a path without a drive is used as written, relative to the
+// current folder or absolute.  Components are looked up by their exact name
+// first, then by a match that ignores ASCII case.
+//
+// Failures are errno values: ENODEV for a drive without a folder, ENOTDIR
+// for a missing folder on the way, ENOENT for a missing last component,
+// EILSEQ for a name the host code page cannot hold.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosrt::host {
+
+// A DOS path taken apart: where it starts and its components (CP932).
+struct DosPath {
+  std::string base;                     // host folder it starts in ("" = current folder)
+  std::vector<std::string> components;  // "." dropped; ".." kept
+  bool names_folder = false;            // ended in a separator, or had no components
+};
+
+// Splits a DOS path; ENODEV for an unknown drive, ENOTDIR for a ".." that
+// would climb above a drive's root.
+int split_dos_path(std::string_view dos, DosPath* out);
+
+// The host path of an existing file or folder.
+int map_existing(std::string_view dos, std::string* host);
+// The host path for a file about to be made: the folders looked up, the last
+// component as given unless a file of that name in another case is there.
+int map_new(std::string_view dos, std::string* host);
+// The host path of an existing folder named by all of dos's components.
+int map_folder(const DosPath& path, size_t count, std::string* host);
+
+// Compares names ignoring ASCII case, never touching the second byte of a
+// double-byte character when names are CP932 bytes on the host.
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+
+// A DOS name (CP932) as the host spells it; EILSEQ when it has no spelling.
+int host_name(std::string_view dos_name, std::string* out);
+
+}  // namespace dosrt::host
