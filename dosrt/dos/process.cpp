@@ -116,6 +116,7 @@ uint16_t create_process(const char* name, const std::vector<std::string>& args, 
   uint16_t seg = allocate_low(kProgramBlockParagraphs);
   if (!seg) {
     free_block(env_seg);
+    merge_free_blocks();
     return 0;
   }
   memory().write(FarPtr{0, env_seg}, env_block.data(), env_block.size());

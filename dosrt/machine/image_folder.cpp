@@ -31,6 +31,8 @@ void make_folders(const std::string& folder) {
   }
 }
 
+}  // namespace
+
 // Another user could read or replace the image in a shared folder under /tmp.
 void check_private_folder(const std::string& folder) {
   struct stat st {};
@@ -40,8 +42,6 @@ void check_private_folder(const std::string& folder) {
   if (st.st_mode & (S_IWGRP | S_IWOTH))
     fatal("refusing the machine folder " + folder + ": others may write to it; set DOSRT_MACHINE");
 }
-
-}  // namespace
 
 std::string folder_of(const std::string& path) {
   size_t slash = path.find_last_of('/');

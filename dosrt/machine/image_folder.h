@@ -10,6 +10,10 @@ namespace dosrt {
 // when the folder is missing and `create` is not set.
 bool prepare_image_folder(const std::string& image_path, bool create);
 
+// Ends the run through fatal() unless `folder` is a real folder (not a link)
+// owned by the user and not writable by group or others.
+void check_private_folder(const std::string& folder);
+
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);
 

@@ -1,0 +1,52 @@
+// A freshly booted machine: vectors, the runtime's variables, one free block.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "chain_fixture.h"
+#include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/image.h"
+#include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/layout.h"
+#include "dosrt/machine/mcb.h"
+
+namespace {
+
+using namespace dosrt;
+
+TEST(Boot, VectorsPointAtTheRuntimeStubsOrAPlainIret) {
+  machine_test::boot(640);
+  for (int n = 0; n < 256; ++n) {
+    uint16_t number = 0xFFFF;
+    ASSERT_TRUE(is_host_stub(get_vector(uint8_t(n)), &number)) << n;
+    uint16_t expected = n == 0x20 ? kTrapInt20 : n == 0x21 ? kTrapInt21 : kTrapIret;
+    EXPECT_EQ(number, expected) << n;
+  }
+  EXPECT_TRUE(is_host_stub(runtime_stub(kTrapReturn), nullptr));
+}
+
+TEST(Boot, OneFreeBlockFromTheFirstControlBlockToTheTop) {
+  struct Row { const char* memory; uint16_t top; const char* chain; };
+  for (Row r : {Row{nullptr, 0xA000, "0081:9F7F:free"}, Row{"", 0xA000, "0081:9F7F:free"},
+                Row{"128", 0x2000, "0081:1F7F:free"}, Row{"16", 0x0400, "0081:37F:free"}}) {
+    if (r.memory) setenv("DOSRT_MEMORY", r.memory, 1); else unsetenv("DOSRT_MEMORY");
+    boot_machine();
+    unsetenv("DOSRT_MEMORY");
+    EXPECT_EQ(memory_top_seg(), r.top);
+    EXPECT_EQ(first_mcb_seg(), layout::kFirstMcbSeg);
+    EXPECT_EQ(machine_test::chain(), r.chain);
+    EXPECT_TRUE(Mcb{layout::kFirstMcbSeg}.is_last());
+    EXPECT_EQ(memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp), 0);
+  }
+}
+
+TEST(BootDeathTest, RefusesAMemorySizeOutOfRange) {
+  for (const char* bad : {"15", "641", "128k", "-64", " 64", "abc", "99999999999999999999"}) {
+    setenv("DOSRT_MEMORY", bad, 1);
+    EXPECT_EXIT(boot_machine(), ::testing::ExitedWithCode(255), "DOSRT_MEMORY must be a size in KiB from 16 to 640")
+        << bad;
+  }
+  unsetenv("DOSRT_MEMORY");
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The persistent machine: where it lives, its lock, its atomic commit, and
+// what happens to missing and damaged images.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "chain_fixture.h"
+#include "dosrt/dos/memory_services.h"
+#include "dosrt/machine/image.h"
+#include "dosrt/machine/image_folder.h"
+#include "dosrt/machine/image_format.h"
+#include "dosrt/machine/mcb.h"
+#include "dosrt/machine/memory.h"
+
+namespace {
+
+using namespace dosrt;
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+mode_t mode_of(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+// Runs body in a child process (the lock is held until a process ends) and
+// returns its exit status.
+int in_child(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Takes a named block at the top of memory, so a test can tell machines apart.
+void mark_machine(const char* name) {
+  uint16_t seg = 0;
+  dos::set_strategy(dos::kLastFit);
+  ASSERT_EQ(dos::allocate(1, &seg, nullptr), dos::kOk);
+  dos::set_strategy(dos::kFirstFit);
+  Mcb{uint16_t(seg - 1)}.set_name(name);
+}
+
+// The names of the named blocks, lowest first.
+std::string block_names() {
+  std::string names;
+  walk_chain([&](Mcb m) {
+    if (!m.name().empty()) names += (names.empty() ? "" : " ") + m.name();
+    return true;
+  });
+  return names;
+}
+
+class Image : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / ("image-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    image = dir / "machine";
+    setenv("DOSRT_MACHINE", image.c_str(), 1);
+    setenv("DOSRT_MEMORY", "128", 1);
+  }
+  void TearDown() override {
+    release_persistent_machine();
+    unsetenv("DOSRT_MACHINE");
+    unsetenv("DOSRT_MEMORY");
+    fs::remove_all(dir);
+  }
+  // An image holding a machine marked `name`.
+  void save_machine(const char* name) {
+    load_persistent_machine(ImageLock::kExclusive);
+    mark_machine(name);
+    commit_persistent_machine();
+    release_persistent_machine();
+  }
+  fs::path dir, image;
+};
+
+TEST_F(Image, PathComesFromTheEnvironment) {
+  EXPECT_EQ(persistent_machine_path(), image.string());
+  unsetenv("DOSRT_MACHINE");
+  setenv("XDG_RUNTIME_DIR", "/run/user/77", 1);
+  EXPECT_EQ(persistent_machine_path(), "/run/user/77/dosrt/machine");
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(persistent_machine_path(), "/tmp/dosrt-" + std::to_string(getuid()) + "/machine");
+}
+
+TEST_F(Image, MissingImageIsAFreshMachine) {
+  memory().fill(FarPtr{0, 0}, 0xAA, 0x10000);
+  load_persistent_machine(ImageLock::kShared);
+  EXPECT_EQ(machine_test::chain(), "0081:1F7F:free");
+  EXPECT_FALSE(fs::exists(image));
+  load_persistent_machine(ImageLock::kExclusive);
+  EXPECT_EQ(machine_test::chain(), "0081:1F7F:free");
+  EXPECT_FALSE(fs::exists(image)) << "nothing is written before the commit";
+}
+
+TEST_F(Image, ReaderOfAMissingFolderLeavesNoTrace) {
+  setenv("DOSRT_MACHINE", (dir / "sub" / "machine").c_str(), 1);
+  load_persistent_machine(ImageLock::kShared);
+  EXPECT_EQ(machine_test::chain(), "0081:1F7F:free");
+  EXPECT_FALSE(fs::exists(dir / "sub"));
+}
+
+TEST_F(Image, CommitKeepsTheMachineForTheNextRun) {
+  save_machine("FIRST");
+  EXPECT_EQ(fs::file_size(image), image_format::kFileSize);
+  EXPECT_EQ(mode_of(image), 0600u);
+  EXPECT_FALSE(fs::exists(dir / "machine.new"));
+  machine_test::boot(640);
+  load_persistent_machine(ImageLock::kShared);
+  EXPECT_EQ(block_names(), "FIRST");
+  EXPECT_EQ(memory_top_seg(), 0x2000) << "the size is the image's, not DOSRT_MEMORY's";
+}
+
+TEST_F(Image, NewFoldersAndTheImageArePrivateWhateverTheUmask) {
+  unsetenv("DOSRT_MACHINE");
+  setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+  mode_t old = umask(0);
+  save_machine("X");
+  umask(old);
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(mode_of(dir / "run"), 0700u);
+  EXPECT_EQ(mode_of(dir / "run" / "dosrt"), 0700u);
+  EXPECT_EQ(mode_of(dir / "run" / "dosrt" / "machine"), 0600u);
+  EXPECT_EQ(mode_of(dir / "run" / "dosrt" / "machine.lock"), 0600u);
+}
+
+TEST_F(Image, RunThatEndsWithoutCommitLeavesTheOldImage) {
+  save_machine("OLD");
+  std::string before = slurp(image);
+  EXPECT_EQ(in_child([] {
+              load_persistent_machine(ImageLock::kExclusive);
+              mark_machine("NEW");
+              return 0;  // a crash or a fatal error: no commit
+            }),
+            0);
+  EXPECT_EQ(slurp(image), before);
+}
+
+TEST_F(Image, LeftoverOfACommitThatDiedIsReplaced) {
+  save_machine("OLD");
+  spit(dir / "machine.new", "half a machine");
+  load_persistent_machine(ImageLock::kExclusive);
+  EXPECT_EQ(block_names(), "OLD");
+  mark_machine("NEW");
+  commit_persistent_machine();
+  EXPECT_FALSE(fs::exists(dir / "machine.new"));
+  release_persistent_machine();
+  load_persistent_machine(ImageLock::kShared);
+  EXPECT_EQ(block_names(), "NEW OLD");
+}
+
+TEST_F(Image, ExclusiveRunsTakeTurns) {
+  save_machine("START");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t first = fork();
+  if (first == 0) {
+    load_persistent_machine(ImageLock::kExclusive);
+    (void)!write(ready[1], "x", 1);
+    usleep(200 * 1000);
+    mark_machine("FIRST");
+    commit_persistent_machine();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // The second run waits for the first one's commit and builds on it.
+  EXPECT_EQ(in_child([] {
+              load_persistent_machine(ImageLock::kExclusive);
+              return block_names() == "FIRST START" ? 0 : 1;
+            }),
+            0);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(Image, ReadersShareTheLock) {
+  save_machine("START");
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t reader = fork();
+  if (reader == 0) {
+    load_persistent_machine(ImageLock::kShared);
+    (void)!write(ready[1], "x", 1);
+    char c;
+    (void)!read(done[0], &c, 1);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  load_persistent_machine(ImageLock::kShared);  // would hang if readers excluded each other
+  EXPECT_EQ(block_names(), "START");
+  release_persistent_machine();
+  (void)!write(done[1], "x", 1);
+  waitpid(reader, nullptr, 0);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(std::string&)> apply;
+  const char* message;
+};
+
+// Where the first control block and the last one (of the marked top block) sit in the file.
+const size_t kMcb0 = image_format::kHeaderSize + 0x800;
+const size_t kLastMcb = image_format::kHeaderSize + 0x1FFE0;
+
+const Damage kDamages[] = {
+    {"WrongMagic", [](std::string& s) { s[0] = 'X'; }, "not a machine image"},
+    {"WrongVersion", [](std::string& s) { s[8] = 2; }, "version 2"},
+    {"WrongMemorySize", [](std::string& s) { s[14] = 2; }, "wrong header or memory size"},
+    {"Truncated", [](std::string& s) { s.resize(s.size() - 1); }, "wrong size"},
+    {"TooLong", [](std::string& s) { s += '\0'; }, "wrong size"},
+    {"Empty", [](std::string& s) { s.clear(); }, "wrong size"},
+    {"NoRuntimeVariables", [](std::string& s) { s[image_format::kHeaderSize + 0x500] = 0; }, "variables are missing"},
+    {"BrokenMark", [](std::string& s) { s[kMcb0] = 'Q'; }, "broken at segment 0080"},
+    {"ChainPastTheTop", [](std::string& s) { s[kMcb0 + 4] = char(0x7F); }, "past the top"},
+    {"ChainShortOfTheTop", [](std::string& s) { s[kLastMcb + 3] = 0; }, "ends below the top"},
+};
+
+class DamagedImage : public Image, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedImage, IsRefusedWithStatus255AndLeftAsItWas) {
+  save_machine("X");
+  std::string bytes = slurp(image);
+  GetParam().apply(bytes);
+  spit(image, bytes);
+  for (ImageLock lock : {ImageLock::kShared, ImageLock::kExclusive})
+    EXPECT_EXIT(load_persistent_machine(lock), ::testing::ExitedWithCode(255),
+                std::string("dosrt: the machine image .* is damaged: .*") + GetParam().message);
+  EXPECT_EQ(slurp(image), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, DamagedImage, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Image, BrokenChainIsNeverCommitted) {
+  save_machine("OLD");
+  std::string before = slurp(image);
+  load_persistent_machine(ImageLock::kExclusive);
+  memory().write8(first_mcb_seg(), 0, 'Q');
+  EXPECT_EXIT(commit_persistent_machine(), ::testing::ExitedWithCode(255), "not saved: memory control chain broken");
+  EXPECT_EQ(slurp(image), before);
+}
+
+TEST_F(Image, PrivateFolderCheckRefusesSharedOrForeignFolders) {
+  struct Row { const char* name; mode_t mode; bool link; const char* message; };
+  const Row rows[] = {
+      {"group", 0720, false, "others may write"},
+      {"world", 0757, false, "others may write"},
+      {"sticky", 01777, false, "others may write"},
+      {"link", 0700, true, "not a folder"},
+  };
+  for (const Row& r : rows) {
+    fs::path target = dir / r.name;
+    fs::create_directory(target);
+    chmod(target.c_str(), r.mode);
+    fs::path checked = target;
+    if (r.link) {
+      checked = dir / (std::string(r.name) + "-link");
+      fs::create_directory_symlink(target, checked);
+    }
+    EXPECT_EXIT(check_private_folder(checked.string()), ::testing::ExitedWithCode(255), r.message) << r.name;
+  }
+  fs::create_directory(dir / "private");
+  chmod((dir / "private").c_str(), 0700);
+  check_private_folder((dir / "private").string());  // returns
+}
+
+}  // namespace
