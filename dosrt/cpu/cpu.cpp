@@ -37,7 +37,8 @@ Stop Cpu::run(uint64_t budget) {
   const uint64_t end = executed_ + budget;
   while (executed_ < end) {
     bool single_step = tf_;
-    step();
+    if (segment_overrun_) step_checking_overrun();
+    else step();
     ++executed_;
     if (stop_) return stop_reason_;
     if (single_step && tf_) interrupt(1);
@@ -56,6 +57,30 @@ void Cpu::decode_modrm() {
 }
 
 void Cpu::undefined_opcode() { fault(6); }
+
+void Cpu::overrun() const {
+  if (!in_string_) throw SegmentOverrun{};
+  overrun_pending_ = true;
+}
+
+// One instruction with the 80286's segment overrun: an instruction that
+// overruns leaves the registers as they were and raises interrupt 0Dh.
+void Cpu::step_checking_overrun() {
+  Cpu saved = *this;
+  try {
+    step();
+  } catch (const SegmentOverrun&) {
+    *this = saved;
+    insn_ip_ = ip_;
+    overrun_pending_ = true;
+  }
+  in_string_ = false;
+  if (!overrun_pending_) return;
+  overrun_pending_ = false;
+  segment_overrun_ = false;  // the interrupt's own pushes wrap
+  fault(13);
+  segment_overrun_ = true;
+}
 
 void Cpu::step() {
   insn_ip_ = ip_;

@@ -42,12 +42,21 @@ class Cpu {
   // Instructions executed by this CPU so far.
   uint64_t executed() const { return executed_; }
 
+  // The 80186 wraps a word access at offset FFFFh within its segment.  The
+  // 80286 in real mode raises interrupt 0Dh instead (a string instruction
+  // first finishes the step that overran); this switch models that processor,
+  // for checking the CPU against captures made on one.
+  void set_segment_overrun(bool on) { segment_overrun_ = on; }
+
  private:
   enum Reg16 { AX, CX, DX, BX, SP, BP, SI, DI, kZeroReg };
   enum SegReg { ES, CS, SS, DS, kNoOverride = 0xFF };
 
   // ---- one instruction ----
+  struct SegmentOverrun {};
   void step();
+  void step_checking_overrun();
+  void overrun() const;
   bool step_0f();
   void execute_80186(uint8_t op);
   void undefined_opcode();
@@ -59,9 +68,17 @@ class Cpu {
   uint16_t mem16(int seg, uint16_t off) const {
     uint32_t a = (base(seg) + off) & kAddressMask;
     if (off != 0xFFFF && a != kAddressMask) return uint16_t(mem_[a] | (mem_[a + 1] << 8));
+    if (off == 0xFFFF && segment_overrun_) overrun();
     return uint16_t(mem_[a] | (mem8(seg, uint16_t(off + 1)) << 8));
   }
   void put16(int seg, uint16_t off, uint16_t v) {
+    uint32_t a = (base(seg) + off) & kAddressMask;
+    if (off != 0xFFFF && a != kAddressMask) {
+      mem_[a] = uint8_t(v);
+      mem_[a + 1] = uint8_t(v >> 8);
+      return;
+    }
+    if (off == 0xFFFF && segment_overrun_) overrun();
     put8(seg, off, uint8_t(v));
     put8(seg, uint16_t(off + 1), uint8_t(v >> 8));
   }
@@ -176,6 +193,10 @@ class Cpu {
   uint16_t ea_off_ = 0;
   uint8_t seg_override_ = kNoOverride;
   uint8_t rep_ = 0;  // 0, or the repeat prefix F2h/F3h
+
+  bool segment_overrun_ = false;
+  bool in_string_ = false;               // a string step finishes before an overrun counts
+  mutable bool overrun_pending_ = false;
 
   bool stop_ = false;
   Stop stop_reason_ = Stop::kBudget;

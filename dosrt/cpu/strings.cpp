@@ -9,16 +9,18 @@ bool is_compare(uint8_t op) { return op == 0xA6 || op == 0xA7 || op == 0xAE || o
 }  // namespace
 
 void Cpu::string_op(uint8_t op) {
+  in_string_ = true;
   if (!rep_) {
     string_once(op);
-    return;
+  } else {
+    const bool compare = is_compare(op);
+    while (r_[CX] != 0) {
+      string_once(op);
+      r_[CX] = uint16_t(r_[CX] - 1);
+      if (overrun_pending_ || (compare && zf() != (rep_ == 0xF3))) break;
+    }
   }
-  const bool compare = is_compare(op);
-  while (r_[CX] != 0) {
-    string_once(op);
-    r_[CX] = uint16_t(r_[CX] - 1);
-    if (compare && zf() != (rep_ == 0xF3)) break;
-  }
+  in_string_ = false;
 }
 
 void Cpu::string_once(uint8_t op) {

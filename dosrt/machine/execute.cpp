@@ -1,17 +1,113 @@
 #include "dosrt/machine/execute.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dosrt/cpu/cpu.h"
 #include "dosrt/machine/fatal.h"
+#include "dosrt/machine/host_trap.h"
 
 namespace dosrt {
 
-// Placeholder until the CPU runs guest code.
-void far_call(FarPtr target, Regs&) {
-  fatal("unsupported call: far call to x86 code at " + std::to_string(target.seg) + ":" + std::to_string(target.off));
+namespace {
+
+constexpr uint64_t kDefaultWatchdog = 100'000'000;
+
+std::string hex4(uint16_t v) {
+  char s[8];
+  std::snprintf(s, sizeof s, "%04X", v);
+  return s;
 }
 
-void run_interrupt_handler(FarPtr target, Regs&) {
-  fatal("unsupported call: interrupt handler in x86 code at " + std::to_string(target.seg) + ":" +
-        std::to_string(target.off));
+std::string where(uint16_t seg, uint16_t off) { return hex4(seg) + ":" + hex4(off); }
+
+// Host traps reached by guest code: the return trap ends the run, every other
+// number calls its service.
+bool on_host_trap(void*, uint16_t number, Regs& regs) {
+  if (number == kTrapReturn) return false;
+  HostService service = host_service(number);
+  if (!service)
+    fatal("unknown host trap " + hex4(number) + "h at " + where(regs.cs, uint16_t(regs.ip - 4)));
+  service(regs);
+  return true;
+}
+
+void on_port(void*, bool out, uint16_t port, uint16_t value, bool word) {
+  if (!trace_enabled()) return;
+  if (out)
+    std::fprintf(stderr, "dosrt: trace: out port %04Xh <- %0*Xh\n", port, word ? 4 : 2, value);
+  else
+    std::fprintf(stderr, "dosrt: trace: in port %04Xh -> %0*Xh (no device)\n", port, word ? 4 : 2, value);
+}
+
+void push(Regs& regs, uint16_t v) {
+  regs.sp = uint16_t(regs.sp - 2);
+  memory().write16(regs.ss, regs.sp, v);
+}
+
+// Runs the CPU from regs until the return trap; what describes the run for a
+// fatal message.
+void run_until_return(Regs& regs, const std::string& what) {
+  const FarPtr stub = runtime_stub(kTrapReturn);
+  write_host_stub(stub, kTrapReturn);
+  cpu::Cpu cpu(memory(), cpu::Hooks{on_host_trap, on_port, nullptr});
+  cpu.set_regs(regs);
+  const uint64_t budget = watchdog_budget();
+  switch (cpu.run(budget)) {
+    case cpu::Stop::kHostTrap:
+      regs = cpu.regs();
+      return;
+    case cpu::Stop::kHalt: {
+      Regs at = cpu.regs();
+      fatal("HLT at " + where(at.cs, uint16_t(at.ip - 1)) + ": the processor stopped during the " + what);
+    }
+    case cpu::Stop::kBudget:
+      break;
+  }
+  fatal("watchdog: " + std::to_string(budget) + " instructions without returning from the " + what);
+}
+
+}  // namespace
+
+uint64_t watchdog_budget() {
+  static const uint64_t budget = [] {
+    const char* s = std::getenv("DOSRT_WATCHDOG");
+    if (!s || !*s) return kDefaultWatchdog;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(s, &end, 10);
+    if (*end || n == 0 || s[0] == '-') fatal(std::string("DOSRT_WATCHDOG is not a number of instructions: ") + s);
+    return uint64_t(n);
+  }();
+  return budget;
+}
+
+bool trace_enabled() {
+  static const bool on = [] {
+    const char* s = std::getenv("DOSRT_TRACE");
+    return s && *s;
+  }();
+  return on;
+}
+
+void far_call(FarPtr target, Regs& regs) {
+  const FarPtr back = runtime_stub(kTrapReturn);
+  push(regs, back.seg);
+  push(regs, back.off);
+  regs.cs = target.seg;
+  regs.ip = target.off;
+  run_until_return(regs, "far call to " + where(target.seg, target.off));
+}
+
+void run_interrupt_handler(FarPtr target, Regs& regs) {
+  const FarPtr back = runtime_stub(kTrapReturn);
+  push(regs, regs.flags);
+  push(regs, back.seg);
+  push(regs, back.off);
+  regs.flags = uint16_t(regs.flags & ~(kTrap | kInterrupt));
+  regs.cs = target.seg;
+  regs.ip = target.off;
+  run_until_return(regs, "interrupt handler at " + where(target.seg, target.off));
 }
 
 }  // namespace dosrt

@@ -1,5 +1,7 @@
 // Running guest code on the CPU from host code.
 #pragma once
+#include <cstdint>
+
 #include "dosrt/machine/memory.h"
 #include "dosrt/machine/regs.h"
 
@@ -14,5 +16,16 @@ void far_call(FarPtr target, Regs& regs);
 // (flags, CS and IP pushed on the SS:SP stack) until its IRET; regs then holds
 // the registers after the IRET.
 void run_interrupt_handler(FarPtr target, Regs& regs);
+
+// Both end the run through fatal() when the guest code executes HLT, reaches
+// an unknown host trap, or runs more than watchdog_budget() instructions.
+
+// The instruction budget of one run started by host code: DOSRT_WATCHDOG when
+// set, else 100 million.
+uint64_t watchdog_budget();
+
+// True when DOSRT_TRACE is set and not empty: port accesses and interrupt 21h
+// calls of guest code are then shown on standard error.
+bool trace_enabled();
 
 }  // namespace dosrt

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::pair<uint32_t, uint8_t>>;
 
 struct Vector {
+  std::string suite;  // the processor the vector was captured on: 8086 or 286
   std::string form;
   std::string index;
   uint16_t initial[14] = {};
@@ -89,8 +90,7 @@ bool parse_line(const std::string& line, Vector& v) {
   std::string tag;
   in >> tag;
   if (tag == "t") {
-    std::string suite;
-    return bool(in >> suite >> v.form >> v.index);
+    return bool(in >> v.suite >> v.form >> v.index);
   }
   if (tag == "b") return true;  // the bytes are in the memory lines too
   if (tag == "i") return parse_regs(in, v.initial);
@@ -125,6 +125,9 @@ std::string run_vector(Memory& mem, const Vector& v) {
   mem.clear();
   for (auto [a, b] : v.initial_memory) mem.write8(a, b);
   cpu::Cpu cpu(mem, cpu::Hooks{});
+  // The 80286 raises interrupt 0Dh where the 80186 wraps a word at offset
+  // FFFFh; its captures are checked against that behaviour.
+  cpu.set_segment_overrun(v.suite == "286");
   cpu.set_regs(to_regs(v.initial));
   cpu.run(1);
   uint16_t got[14];
