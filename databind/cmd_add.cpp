@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kTempName = "$dbind.tmp";
 constexpr ProgressMarks kCopyMarks = {'o', 16384};
 
-// The library being written.
+// The library being written.  An extension writes the new entries behind the
+// old end marker and turns that marker into the first entry marker last of
+// all, so that until then cutting the file back restores it.
 struct Output {
   const char* library;
   bool creating;
@@ -29,34 +31,46 @@ struct Output {
   uint16_t handle;
   char temp_path[kDosPathMax + 1];  // creating: the file written, renamed at the end
   int64_t old_length;               // extending: the length before the run
-  uint8_t old_last;                 // extending: the byte the first entry overwrites
   bool magic_pending;               // extending an empty file: the magic comes first
+  bool marker_pending;              // extending: the first byte is still to be held back
+  uint8_t held_marker;              // extending: the byte for the old end marker's place
 };
 
 Output out;
 
-ByteSink sink() { return handle_sink(&out.handle); }
+size_t write_output(void*, const void* data, size_t n) {
+  size_t held = 0;
+  if (out.marker_pending && n > 0) {
+    out.marker_pending = false;
+    out.held_marker = *static_cast<const uint8_t*>(data);
+    held = 1;
+  }
+  size_t put = 0;
+  if (n > held) dos::write(out.handle, static_cast<const uint8_t*>(data) + held, n - held, &put);
+  return held + put;
+}
+
+ByteSink sink() { return {write_output, nullptr}; }
 
 void close_output() {
   if (out.open) dos::close(out.handle);
   out.open = false;
 }
 
-// Puts the old length and end marker of an extended library back.
+// Writes the held-back byte over the old end marker.
+int place_held_marker() {
+  if (out.creating || out.old_length == 0) return 0;
+  int64_t at;
+  size_t put = 0;
+  if (dos::seek(out.handle, out.old_length - 1, dos::kSeekSet, &at) != dos::kOk) return -1;
+  return dos::write(out.handle, &out.held_marker, 1, &put) == dos::kOk && put == 1 ? 0 : -1;
+}
+
+// Cuts an extended library back to its old length.
 void restore_library() {
-  bool restored = dos::set_file_length(out.library, out.old_length) == dos::kOk;
-  uint16_t handle;
-  if (restored && out.old_length > 0) {
-    restored = dos::open(out.library, dos::kReadWrite, &handle) == dos::kOk;
-    if (restored) {
-      int64_t at;
-      size_t put = 0;
-      restored = dos::seek(handle, out.old_length - 1, dos::kSeekSet, &at) == dos::kOk &&
-                 dos::write(handle, &out.old_last, 1, &put) == dos::kOk && put == 1;
-      dos::close(handle);
-    }
-  }
-  if (!restored) note("%s: could not be given back as it was before this run", out.library);
+  if (dos::set_file_length(out.library, out.old_length) != dos::kOk)
+    note("%s: could not be cut back to its old length of %lld bytes", out.library,
+         static_cast<long long>(out.old_length));
 }
 
 // Prints the fatal message, then undoes what this run wrote.
@@ -123,7 +137,8 @@ CommandResult add_all(char* const* patterns, int pattern_count, const char* excl
     return fail("ファイルが見つかりません.");
   }
   if (matched == 0) return abandon("ファイルが見つかりません.");
-  if (write_pending_magic() != 0 || bundle_write_end(sink()) != 0) return abandon("ディスクがいっぱいです.");
+  if (write_pending_magic() != 0 || bundle_write_end(sink()) != 0 || place_held_marker() != 0)
+    return abandon("ディスクがいっぱいです.");
   out.open = false;
   if (dos::close(out.handle) != dos::kOk) return abandon("ディスクがいっぱいです.");
   return kCommandDone;
@@ -144,18 +159,14 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
   return kCommandDone;
 }
 
-// Opens the library and stands at its end marker, remembering what was there.
+// Opens the library and stands behind its end marker.
 int open_for_extension() {
   if (dos::open(out.library, dos::kReadWrite, &out.handle) != dos::kOk) return -1;
   out.open = true;
-  int64_t at = 0;
-  size_t got = 0;
   if (dos::seek(out.handle, 0, dos::kSeekEnd, &out.old_length) != dos::kOk) return -1;
   out.magic_pending = out.old_length == 0;
-  if (out.magic_pending) return 0;
-  if (dos::seek(out.handle, out.old_length - 1, dos::kSeekSet, &at) != dos::kOk) return -1;
-  if (dos::read(out.handle, &out.old_last, 1, &got) != dos::kOk || got != 1) return -1;
-  return dos::seek(out.handle, out.old_length - 1, dos::kSeekSet, &at) == dos::kOk ? 0 : -1;
+  out.marker_pending = out.old_length > 0;
+  return 0;
 }
 
 CommandResult extend_library(char* const* patterns, int pattern_count) {

@@ -16,8 +16,8 @@ size_t write_stream(void* target, const void* data, size_t n) {
 }
 
 size_t write_handle(void* target, const void* data, size_t n) {
-  size_t put = 0;
-  if (dos::write(*static_cast<uint16_t*>(target), data, n, &put) != dos::kOk) return 0;
+  size_t put = 0;  // a full disk stores part of the bytes and reports the error
+  dos::write(*static_cast<uint16_t*>(target), data, n, &put);
   return put;
 }
 

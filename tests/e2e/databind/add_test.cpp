@@ -1,0 +1,171 @@
+// Command a: creating a library through "$dbind.tmp", extending one in place,
+// and giving everything back when a run fails.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/e2e/databind/databind_fixture.h"
+
+namespace dbt {
+namespace {
+
+constexpr Stamp kNewYearsEve = {2000, 12, 31, 23, 59, 58};
+const uint16_t kTime94 = dos_time(kMarch1994), kDate94 = dos_date(kMarch1994);
+
+TEST_F(DatabindTest, CreatesBundleWithDirectoryDataOfEachFile) {
+  file("a.txt", "hello");
+  file("b.dat", "", kNewYearsEve);
+  file("ro.txt", "RO");
+  chmod(scratch.path("ro.txt").c_str(), 0444);
+  e2e::Result r = run({"a", "music.dat", "*.*"});
+  EXPECT_EQ(r.out, printed("★File creating... music.dat\n"
+                           "a.txt          : o done.\n"
+                           "b.dat          :  done.\n"
+                           "ro.txt         : o done.\n"
+                           "\n"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch.read("music.dat"),
+            library({entry(0x20, kTime94, kDate94, "a.txt", "hello"),
+                     entry(0x20, dos_time(kNewYearsEve), dos_date(kNewYearsEve), "b.dat", ""),
+                     entry(0x21, kTime94, kDate94, "ro.txt", "RO")}));
+  EXPECT_FALSE(scratch.exists("$dbind.tmp"));
+}
+
+TEST_F(DatabindTest, MarksEverySixteenKibibytesOfEachFile) {
+  struct Size {
+    const char* name;
+    size_t bytes;
+    const char* marks;
+  };
+  const Size sizes[] = {{"e0", 0, ""}, {"e1", 1, "o"}, {"e16384", 16384, "o"}, {"e16385", 16385, "oo"},
+                        {"e32769", 32769, "ooo"}};
+  std::string expected = "★File creating... music.dat\n";
+  std::vector<std::string> entries;
+  for (const Size& s : sizes) {
+    std::string contents(s.bytes, 'x');
+    file(s.name, contents);
+    expected += std::string(s.name) + std::string(15 - std::string(s.name).size(), ' ') + ": " + s.marks + " done.\n";
+    entries.push_back(entry(0x20, kTime94, kDate94, s.name, contents));
+  }
+  e2e::Result r = run({"a", "music.dat", "e*"});
+  EXPECT_EQ(r.out, printed(expected + "\n"));
+  EXPECT_EQ(scratch.read("music.dat"), library(entries));
+}
+
+TEST_F(DatabindTest, ExtendsInPlaceAndLeavesTheLibraryOutOfItsOwnPattern) {
+  file("a.txt", "A");
+  file("b.txt", "BB");
+  ASSERT_EQ(run({"a", "music.dat", "*.*"}).status, 0);
+  // Named in another case, the library is the same file, found by the pattern
+  // but never read into itself.
+  e2e::Result r = run({"a", "MUSIC.DAT", "*.*"});
+  EXPECT_EQ(r.out, printed("★File Adding... MUSIC.DAT\n"
+                           "a.txt          : o done.\n"
+                           "b.txt          : o done.\n"
+                           "\n"));
+  EXPECT_EQ(r.status, 0);
+  std::string a = entry(0x20, kTime94, kDate94, "a.txt", "A"), b = entry(0x20, kTime94, kDate94, "b.txt", "BB");
+  EXPECT_EQ(scratch.read("music.dat"), library({a, b, a, b}));
+}
+
+TEST_F(DatabindTest, ExtendsWithoutLookingAtTheMagic) {
+  scratch.write("music.dat", std::string("junk\0", 5));
+  file("a.txt", "A");
+  ASSERT_EQ(run({"a", "music.dat", "a.txt"}).status, 0);
+  EXPECT_EQ(scratch.read("music.dat"), std::string("junk") + entry(0x20, kTime94, kDate94, "a.txt", "A") + '\0');
+}
+
+TEST_F(DatabindTest, ExtendingAnEmptyFileStartsWithTheMagic) {
+  scratch.write("music.dat", "");
+  file("a.txt", "A");
+  ASSERT_EQ(run({"a", "music.dat", "a.txt"}).status, 0);
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+}
+
+TEST_F(DatabindTest, ShellExpandedNamesBundleWhatThePatternBundles) {
+  file("a.txt", "A");
+  file("b.txt", "BB");
+  file("c.dat", "C");
+  ASSERT_EQ(run({"a", "one.lib", "a.txt", "b.txt"}).status, 0);
+  ASSERT_EQ(run({"a", "two.lib", "*.txt"}).status, 0);
+  EXPECT_EQ(scratch.read("one.lib"), scratch.read("two.lib"));
+  EXPECT_EQ(scratch.read("one.lib"),
+            library({entry(0x20, kTime94, kDate94, "a.txt", "A"), entry(0x20, kTime94, kDate94, "b.txt", "BB")}));
+}
+
+TEST_F(DatabindTest, TemporaryFileStandsInTheLibrarysFolder) {
+  // A file that only shares the temporary file's name is bundled like any other.
+  file("$dbind.tmp", "not ours");
+  std::filesystem::create_directory(scratch.path("out"));
+  e2e::Result r = run({"a", "out/music.dat", "*.tmp"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch.read("out/music.dat"), library({entry(0x20, kTime94, kDate94, "$dbind.tmp", "not ours")}));
+  EXPECT_FALSE(scratch.exists("out/$dbind.tmp"));
+  EXPECT_EQ(scratch.read("$dbind.tmp"), "not ours");
+}
+
+TEST_F(DatabindTest, PlantedLinkAtTheTemporaryFileIsNotFollowed) {
+  file("a.txt", "A");
+  scratch.write("victim", "keep me");
+  symlink("victim", scratch.path("$dbind.tmp").c_str());
+  e2e::Result r = run({"a", "music.dat", "a.txt"});
+  EXPECT_EQ(r.out, printed("libファイルが作成できません.\n"));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(scratch.read("victim"), "keep me");
+  EXPECT_FALSE(scratch.exists("music.dat"));
+}
+
+// A failing run: what it prints, and that it leaves the folder as it was.
+struct FailCase {
+  const char* name;
+  bool library_exists;
+  const char* pattern;
+  const char* fault;  // DOSRT_FAULT
+  const char* body;   // after the banner
+};
+
+class AddFailure : public DatabindTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(AddFailure, LeavesNothingBehindAndLosesNothing) {
+  const FailCase& c = GetParam();
+  file("a.txt", "A");
+  file("big.txt", std::string(40000, 'b'));
+  const std::string old_library = library({entry(0x20, 1, 2, "old.txt", "old")});
+  if (c.library_exists) scratch.write("music.dat", old_library);
+  e2e::Options options;
+  if (*c.fault) options.env["DOSRT_FAULT"] = c.fault;
+  e2e::Result r = run({"a", "music.dat", c.pattern}, options);
+  EXPECT_EQ(r.out, printed(c.body)) << c.name;
+  EXPECT_EQ(r.status, 255) << c.name;
+  EXPECT_FALSE(scratch.exists("$dbind.tmp")) << c.name;
+  if (c.library_exists)
+    EXPECT_EQ(scratch.read("music.dat"), old_library) << c.name;
+  else
+    EXPECT_FALSE(scratch.exists("music.dat")) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddFailure,
+    ::testing::Values(
+        FailCase{"CreationNothingMatches", false, "*.none", "", "★File creating... music.dat\nファイルが見つかりません.\n"},
+        FailCase{"ExtensionNothingMatches", true, "*.none", "", "★File Adding... music.dat\nファイルが見つかりません.\n"},
+        FailCase{"TemporaryFileRefused", false, "*.txt", "create:1", "libファイルが作成できません.\n"},
+        FailCase{"LibraryRefusedForUpdate", true, "*.txt", "open:1", "libファイルがupdateできません.\n"},
+        FailCase{"CreationFoundFileRefused", false, "*.txt", "open:2",
+                 "★File creating... music.dat\na.txt          : o done.\nbig.txt        : ファイルが不正です.\n"},
+        FailCase{"ExtensionFoundFileRefused", true, "*.txt", "open:3",
+                 "★File Adding... music.dat\na.txt          : o done.\nbig.txt        : ファイルが不正です.\n"},
+        FailCase{"CreationMagicDoesNotFit", false, "*.txt", "write-after:3", "ディスクがいっぱいです.\n"},
+        FailCase{"CreationDiskFullInHeader", false, "*.txt", "write-after:40",
+                 "★File creating... music.dat\na.txt          : o done.\nbig.txt        : ディスクがいっぱいです.\n"},
+        FailCase{"CreationDiskFullInContents", false, "big.txt", "write-after:20000",
+                 "★File creating... music.dat\nbig.txt        : ooディスクがいっぱいです.\n"},
+        FailCase{"ExtensionDiskFullInContents", true, "big.txt", "write-after:30000",
+                 "★File Adding... music.dat\nbig.txt        : ooディスクがいっぱいです.\n"},
+        FailCase{"ExtensionEndMarkerDoesNotFit", true, "a.txt", "write-after:24",
+                 "★File Adding... music.dat\na.txt          : o done.\nディスクがいっぱいです.\n"},
+        FailCase{"ExtensionFirstMarkerDoesNotFit", true, "a.txt", "write-after:25",
+                 "★File Adding... music.dat\na.txt          : o done.\nディスクがいっぱいです.\n"}),
+    CaseName());
+
+}  // namespace
+}  // namespace dbt
