@@ -1,0 +1,78 @@
+// The configuration file: channel assignments, comments, malformed lines.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tuneconv/tuneconv_fixture.h"
+
+namespace tuneconv_e2e {
+namespace {
+
+const std::string kFormatMessage = e2e::sj(
+    "tuneconv.cfg の書式が違います。\n"
+    "1～3:DRVID1(チャンネル), ... ,DRVID4(チャンネル)\n"
+    "です。\n");
+
+struct ConfigCase {
+  const char* name;
+  std::string config;
+  std::string ch1, ch2, ch3;
+  int format_messages;
+};
+
+TEST(TuneconvConfig, Settings) {
+  const ConfigCase cases[] = {
+      {"blanks and comment", "2 : SSG(0) ; melody\n", "SSG(0)", "SSG(0)", "SSG(2)", 0},
+      {"empty value", "2:\n", "SSG(0)", "", "SSG(2)", 0},
+      {"ignored lines", "4:SSG(0)\n0:SSG(0)\n\n; only a comment\n   \n", "SSG(0)", "SSG(1)", "SSG(2)", 0},
+      {"malformed lines", "1:FM(0)\n1=SSG(0)\n12:SSG(0)\n1\n", "FM(0)", "SSG(1)", "SSG(2)", 3},
+      {"quoted blank", "3:\"OPN(0), OPN(1)\"\n", "SSG(0)", "SSG(1)", "OPN(0), OPN(1)", 0},
+      {"later setting holds", "3:A(0)\n3:B(1)\n", "SSG(0)", "SSG(1)", "B(1)", 0},
+      {"four drivers, DOS line ends", "1:OPN(0),OPN(1),SSG(0),PCM(0)\r\n2:X(1)\r\n",
+       "OPN(0),OPN(1),SSG(0),PCM(0)", "X(1)", "SSG(2)", 0},
+      {"double-byte value", e2e::sj("1:\"音源 表\"\n"), e2e::sj("音源 表"), "SSG(1)", "SSG(2)", 0},
+      {"Ctrl-Z ends the text", "1:X(0)\n\x1a" "2:Y(0)\n", "X(0)", "SSG(1)", "SSG(2)", 0},
+      {"no final line feed", "1:A(0)\n3:C(2)", "A(0)", "SSG(1)", "C(2)", 0},
+      // A line is read 254 characters at a time; the rest is a line of its own.
+      {"over-long line", "1:" + std::string(300, 'a') + "\n2:" + std::string(252, 'b') + "12:x\n",
+       std::string(252, 'a'), std::string(252, 'b'), "SSG(2)", 1},
+  };
+  for (const ConfigCase& c : cases) {
+    Tuneconv t;
+    t.config(c.config);
+    t.write("song.bgm", "");
+    e2e::Result r = t.convert({"song"});
+    std::string messages;
+    for (int i = 0; i < c.format_messages; ++i) messages += kFormatMessage;
+    EXPECT_EQ(r.out, kBanner + messages + progress("song.bgm", {"song01.mmd"})) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(t.read("song01.mmd"), dos_text(header(true, c.ch1, c.ch2, c.ch3) + "}\n\n")) << c.name;
+  }
+}
+
+TEST(TuneconvConfig, MessagesComeBeforeAnyAboutTheInput) {
+  Tuneconv t;
+  t.config("1-bad\n");
+  e2e::Result r = t.convert({"song"});
+  EXPECT_EQ(r.out, kBanner + kFormatMessage + "Can't open file 'song.bgm'\n");
+  EXPECT_EQ(r.status, 255);
+}
+
+// Settings that find no DOS memory for their text keep the channel's earlier
+// value, and standard error says so.
+TEST(TuneconvConfig, NoStorageKeepsThePreviousAssignment) {
+  Tuneconv t;
+  std::string config = "1:EARLY(0)\n";
+  for (int i = 0; i < 6000; ++i) config += "2:FILLER(1)\n";
+  config += "1:LATE(0)\n";
+  t.config(config);
+  t.write("song.bgm", "");
+  e2e::Options options;
+  options.env["DOSRT_MEMORY"] = "64";
+  e2e::Result r = t.convert({"song"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kBanner + progress("song.bgm", {"song01.mmd"}));
+  EXPECT_NE(r.err.find("no memory for the assignment of channel 1"), std::string::npos) << r.err;
+  EXPECT_EQ(t.read("song01.mmd"), dos_text(header(true, "EARLY(0)", "FILLER(1)") + "}\n\n"));
+}
+
+}  // namespace
+}  // namespace tuneconv_e2e

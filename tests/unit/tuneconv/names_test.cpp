@@ -1,0 +1,63 @@
+// Input and output names from the command-line argument, and the
+// configuration path beside the program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tuneconv/config_reader.h"
+#include "tuneconv/song_names.h"
+
+namespace {
+
+TEST(SongNames, InputAndOutputPaths) {
+  struct Case { const char* argument; const char* input; const char* first; int song; const char* later; };
+  const Case cases[] = {
+      {"song", "song.bgm", "song01.mmd", 2, "song02.mmd"},
+      {"song.txt", "song.bgm", "song01.mmd", 10, "song10.mmd"},
+      {"c:\\music\\fantasia", "c:\\music\\fantasia.bgm", "c:\\music\\fantas01.mmd", 99, "c:\\music\\fantas99.mmd"},
+      {"abcdef", "abcdef.bgm", "abcdef01.mmd", 100, "abcdef100.mmd"},
+      {"tune", "tune.bgm", "tune01.mmd", 1234, "tune1234.mmd"},
+      {"dir.x/a.b.c", "dir.x/a.b.bgm", "dir.x/a.b01.mmd", 3, "dir.x/a.b03.mmd"},
+      {"VERYLONGNAME.BGM", "VERYLONG.bgm", "VERYLO01.mmd", 2, "VERYLO02.mmd"},
+      // Never half a double-byte character: "曲名曲名" is cut after four bytes.
+      {"abcde\x8b\xc8", "abcde\x8b\xc8.bgm", "abcde01.mmd", 2, "abcde02.mmd"},
+      {"\x8b\xc8\x96\xbc\x8b\xc8\x96\xbc", "\x8b\xc8\x96\xbc\x8b\xc8\x96\xbc.bgm", "\x8b\xc8\x96\xbc\x8b\xc8" "01.mmd",
+       2, "\x8b\xc8\x96\xbc\x8b\xc8" "02.mmd"},
+  };
+  for (const Case& c : cases) {
+    SongNames names;
+    song_names_from_argument(c.argument, &names);
+    EXPECT_STREQ(names.input_path, c.input) << c.argument;
+    char path[kSongPathMax];
+    song_output_path(&names, 1, path);
+    EXPECT_STREQ(path, c.first) << c.argument;
+    song_output_path(&names, c.song, path);
+    EXPECT_STREQ(path, c.later) << c.argument;
+  }
+}
+
+TEST(SongNames, SongNumbersPastTheDosPathLengthStayWhole) {
+  std::string dir = "c:\\" + std::string(62, 'd') + "\\";
+  SongNames names;
+  song_names_from_argument((dir + "fantasia").c_str(), &names);
+  char path[kSongPathMax];
+  song_output_path(&names, 100000, path);
+  EXPECT_EQ(std::string(path), dir + "fantas100000.mmd");
+}
+
+TEST(ConfigPath, BesideTheProgram) {
+  struct Case { const char* program; const char* config; };
+  const Case cases[] = {
+      {"C:\\BIN\\TUNECONV.EXE", "C:\\BIN\\tuneconv.cfg"},
+      {"/opt/tools/bin/conv", "/opt/tools/bin/tuneconv.cfg"},
+      {"tuneconv", "tuneconv.cfg"},
+      {"a:tc.exe", "a:tuneconv.cfg"},
+  };
+  for (const Case& c : cases) {
+    char out[81];
+    config_path_for(c.program, out);
+    EXPECT_STREQ(out, c.config) << c.program;
+  }
+}
+
+}  // namespace
