@@ -1,0 +1,122 @@
+#include "tests/e2e/bankman/bankman_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "bankman/version.h"
+
+namespace bankman_e2e {
+
+const std::string kBanner =
+    "music driver QORVZN VORX3.00 sound library manager BANKMAN version 1.00 \n" + std::string(bankman::kCredit) + "\n";
+
+const std::string kUsage =
+    "Syntax ;\n"
+    "         bankman.exe <option> [libfile] [[cmd]filename]...\n"
+    "Option ;\n"
+    "Cmd    ;\n"
+    "         +         Add     sound object\n"
+    "         -         Delete  sound object\n"
+    "         *         Extract sound object\n"
+    "         -+ or +-  Replace sound object\n"
+    "         -* or *-  Extract and delete sound object\n";
+
+namespace {
+
+constexpr size_t kTimeSize = 6;
+
+std::string padded(const std::string& text, size_t size) {
+  std::string field = text.substr(0, size);
+  field.resize(size, '\0');
+  return field;
+}
+
+std::string le32(int64_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[size_t(i)] = char(uint32_t(v) >> (8 * i));
+  return s;
+}
+
+// The driver ID in an object's bytes, as the reader takes it.
+std::string id_of(const std::string& object) {
+  size_t nul = object.find('\0', 21);
+  if (nul == std::string::npos) return "";
+  std::string id = object.substr(nul + 1, 16);
+  return id.substr(0, id.find('\0'));
+}
+
+}  // namespace
+
+std::string header_text() {
+  return std::string("Rirer\x01\x00\x20\x1a", 9) + "\nVORX3.00 library manager bankman version 1.00 \n" + bankman::kCredit +
+         "\n" + std::string(1, '\0');
+}
+
+std::string object(const std::string& id, const std::string& body, const std::string& text) {
+  std::string o = "VORX3.00 sound object" + text + std::string(1, '\0') + id;
+  if (id.size() < 16) o += '\0';
+  return o + body;
+}
+
+std::string entry_bytes(const Entry& e) {
+  std::string id = e.id.empty() ? id_of(e.object) : e.id;
+  return "\x01" + padded(e.name, 13) + le32(int64_t(e.object.size())) + padded(id, 16) + e.object;
+}
+
+std::string library(const std::vector<Entry>& entries, const std::string& time) {
+  std::string lib = header_text() + padded(time, kTimeSize) + std::string(16, '\0');
+  for (const Entry& e : entries) lib += entry_bytes(e);
+  return lib + '\0';
+}
+
+std::string without_time(const std::string& lib) {
+  size_t at = header_text().size();
+  if (lib.size() < at + kTimeSize || lib.compare(0, at, header_text()) != 0) return lib;
+  return lib.substr(0, at) + std::string(kTimeSize, '\0') + lib.substr(at + kTimeSize);
+}
+
+std::string listing(const std::vector<Entry>& entries) {
+  std::string out = " No_ Filename____ Driver-ID_______ Size(bytes)\n";
+  int n = 0;
+  for (const Entry& e : entries) {
+    char row[128];
+    std::string id = e.id.empty() ? id_of(e.object) : e.id;
+    std::snprintf(row, sizeof row, " %3d %-12s %-16s %11ld\n", ++n, e.name.c_str(), id.c_str(), long(e.object.size()));
+    out += row;
+  }
+  return out;
+}
+
+Bankman::Bankman() { write("tmp/.keep", ""); }
+
+e2e::Result Bankman::run(const std::vector<std::string>& args, e2e::Options options) const {
+  if (!options.env.count("TMP")) options.env["TMP"] = path("tmp").string();
+  started_ = int64_t(std::time(nullptr));
+  return Scratch::run("bankman", args, options);
+}
+
+::testing::AssertionResult Bankman::holds(const std::string& file, const std::vector<Entry>& entries) const {
+  std::string got = read(file);
+  if (without_time(got) != library(entries)) return ::testing::AssertionFailure() << file << " holds other bytes";
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(got.data() + header_text().size());
+  std::time_t now = std::time(nullptr);
+  std::tm local = *std::localtime(&now);
+  int year = local.tm_year + 1900;
+  year -= (year - t[0]) & 0xFF;  // the stored low 8 bits of the year
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = t[1] - 1;
+  when.tm_mday = t[2];
+  when.tm_hour = t[3];
+  when.tm_min = t[4];
+  when.tm_sec = t[5];
+  when.tm_isdst = -1;
+  int64_t stamp = int64_t(std::mktime(&when));
+  if (stamp < started_ - 2 || stamp > int64_t(now) + 2)
+    return ::testing::AssertionFailure() << file << " carries a time outside the run";
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace bankman_e2e

@@ -1,0 +1,59 @@
+// Sound objects and libraries built byte by byte, and a scratch folder with
+// its own TMP folder for running bankman.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/e2e.h"
+
+namespace bankman_e2e {
+
+// The banner lines every run prints first.
+extern const std::string kBanner;
+// The usage text.
+extern const std::string kUsage;
+// The library header without its six time bytes (text, then 16 zeros follow).
+std::string header_text();
+
+// A sound object file: signature, header text, its NUL, the driver ID (with a
+// NUL when shorter than 16 characters) and the body.
+std::string object(const std::string& id, const std::string& body = "body", const std::string& text = "title");
+
+struct Entry {
+  Entry(std::string n, std::string o, std::string i = "") : name(std::move(n)), object(std::move(o)), id(std::move(i)) {}
+  std::string name;    // object name
+  std::string object;  // the object's bytes
+  std::string id;      // driver ID (taken from the object when empty)
+};
+// One library entry: marker, header (zero padded), object.
+std::string entry_bytes(const Entry& e);
+// A whole library with the given time bytes.
+std::string library(const std::vector<Entry>& entries, const std::string& time = std::string(6, '\0'));
+// The library without its six time bytes, for comparing with library().
+std::string without_time(const std::string& library);
+
+// The listing a run prints for those entries.
+std::string listing(const std::vector<Entry>& entries);
+
+class Bankman : public e2e::Scratch {
+ public:
+  Bankman();
+  // Runs bankman with TMP set to the folder tmp/ of the scratch folder.
+  e2e::Result run(const std::vector<std::string>& args, e2e::Options options = {}) const;
+  // The temporary file's host path.
+  std::string temporary() const { return path("tmp/$bnktmp$.$$$").string(); }
+  // The "name:" line and the banner before it.
+  static std::string start(const std::string& library = "music.lis") { return kBanner + library + ":\n"; }
+  // Checks that the library file holds exactly entries, its time bytes within
+  // the run's time.
+  ::testing::AssertionResult holds(const std::string& file, const std::vector<Entry>& entries) const;
+
+ private:
+  mutable int64_t started_ = 0;  // when the last run began
+};
+
+}  // namespace bankman_e2e
