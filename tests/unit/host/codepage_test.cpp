@@ -1,0 +1,128 @@
+// The code page at the boundary: how it is chosen, message texts, the
+// arguments and the environment a program receives.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "dosrt/host/boundary.h"
+#include "dosrt/host/codepage.h"
+#include "tests/unit/host/host_fixture.h"
+
+namespace {
+
+using namespace dosrt;
+using host_test::HostTest;
+namespace fs = std::filesystem;
+
+class CodePageTest : public HostTest {
+ protected:
+  std::vector<std::string> arguments(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return host::dos_arguments(int(args.size()), argv.data());
+  }
+  std::string env_value(const std::string& name) {
+    for (const std::string& e : host::dos_environment())
+      if (e.rfind(name + "=", 0) == 0) return e.substr(name.size() + 1);
+    return "<none>";
+  }
+};
+
+TEST_F(CodePageTest, ChosenBySettingThenLocale) {
+  struct Case {
+    const char* codepage;
+    const char* lc_all;
+    const char* lc_ctype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {"utf-8", "", "", "", true},
+      {"UTF8", "C", "", "", true},
+      {"932", "en_US.UTF-8", "", "", false},
+      {"", "ja_JP.UTF-8", "", "", true},
+      {"", "ja_JP.SJIS", "C.UTF-8", "C.UTF-8", false},
+      {"", "", "C.utf8", "ja_JP.SJIS", true},
+      {"", "", "", "de_DE.UTF-8@euro", true},
+      {"", "", "", "C", false},
+      {"", "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    env_.set("DOSRT_CODEPAGE", c.codepage);
+    env_.set("LC_ALL", c.lc_all);
+    env_.set("LC_CTYPE", c.lc_ctype);
+    env_.set("LANG", c.lang);
+    host::init_boundary();
+    EXPECT_EQ(host::host_is_utf8(), c.utf8) << c.codepage << "|" << c.lc_all << "|" << c.lc_ctype << "|" << c.lang;
+  }
+}
+
+TEST_F(CodePageTest, MessageTextsConvertOnce) {
+  const char* first = cp932("表示: %s");
+  EXPECT_STREQ(first, "\x95\x5c\x8e\xa6: %s");
+  EXPECT_EQ(cp932("表示: %s"), first);
+  EXPECT_STREQ(cp932("plain"), "plain");
+  EXPECT_STREQ(cp932("ｱｲ"), "\xb1\xb2");
+}
+
+TEST_F(CodePageTest, ArgumentsConvertedInUtf8Mode) {
+  use_codepage("utf-8");
+  std::vector<std::string> got = arguments({"/bin/prog", "曲.bgm", "/vol=10"});
+  EXPECT_EQ(got, (std::vector<std::string>{"/bin/prog", "\x8b\xc8.bgm", "/vol=10"}));
+  use_codepage("932");
+  got = arguments({"/bin/prog", "\x8b\xc8.bgm", "\xff"});
+  EXPECT_EQ(got, (std::vector<std::string>{"/bin/prog", "\x8b\xc8.bgm", "\xff"}));
+}
+
+TEST_F(CodePageTest, ArgumentCp932CannotHoldIsRefused) {
+  use_codepage("utf-8");
+  EXPECT_EXIT(arguments({"/bin/prog", "ok", "😀"}), ::testing::ExitedWithCode(255),
+              "dosrt: argument 2 cannot be written in code page 932");
+}
+
+TEST_F(CodePageTest, ArgumentZeroIsTheProgramsFullPath) {
+  write("bin/tool", "#!/bin/sh\n");
+  ::chmod(path("bin/tool").c_str(), 0755);
+  write("plain/tool", "not executable");
+  const std::string bin = fs::canonical(path("bin")).string();
+  EXPECT_EQ(arguments({"bin/tool"})[0], bin + "/tool");
+  EXPECT_EQ(arguments({"./bin/../bin/tool"})[0], bin + "/tool");
+  EXPECT_EQ(arguments({"/abs/where/tool"})[0], "/abs/where/tool");
+  env_.set("PATH", path("plain").string() + ":" + path("bin").string());
+  EXPECT_EQ(arguments({"tool"})[0], path("bin").lexically_normal().string() + "/tool");
+  // Not on PATH: what the system says the running executable is.
+  env_.set("PATH", "/nonexistent");
+  EXPECT_EQ(arguments({"tool"})[0], fs::read_symlink("/proc/self/exe").string());
+}
+
+TEST_F(CodePageTest, EnvironmentForDos) {
+  env_.set("PATH", "/usr/bin:/bin::/opt/x");
+  env_.set("SONG", "曲");
+  use_codepage("utf-8");
+  EXPECT_EQ(env_value("PATH"), "/usr/bin;/bin;;/opt/x");
+  EXPECT_EQ(env_value("SONG"), "\x8b\xc8");
+  env_.set("ODD", "😀");
+  EXPECT_EQ(env_value("ODD"), "<none>");
+  struct Case {
+    const char* tmp;
+    const char* tmpdir;
+    const char* expected;
+  } cases[] = {
+      {"/scratch", "/other", "/scratch"},
+      {nullptr, "/other", "/other"},
+      {"", "/other", "/other"},
+      {nullptr, nullptr, "/tmp"},
+      {"😀", nullptr, "/tmp"},
+  };
+  for (const Case& c : cases) {
+    if (c.tmp) env_.set("TMP", c.tmp); else env_.unset("TMP");
+    if (c.tmpdir) env_.set("TMPDIR", c.tmpdir); else env_.unset("TMPDIR");
+    std::vector<std::string> all = host::dos_environment();
+    EXPECT_EQ(env_value("TMP"), c.expected) << (c.tmp ? c.tmp : "-");
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& e) { return e.rfind("TMP=", 0) == 0; }), 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// DOS paths onto host paths: separators, double-byte characters, drives,
+// the case-insensitive lookup, and the handle services standing on them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "dosrt/dos/files.h"
+#include "dosrt/host/paths.h"
+#include "tests/unit/host/host_fixture.h"
+
+namespace {
+
+using namespace dosrt;
+using host_test::HostTest;
+
+// "表" is 95h 5Ch in code page 932: its second byte is a backslash.
+const std::string kHyou = "\x95\x5c";
+
+struct SplitCase {
+  const char* name;
+  std::string dos;
+  std::vector<std::string> components;
+  bool names_folder;
+};
+
+class SplitTest : public HostTest {};
+
+TEST_F(SplitTest, SeparatorsAndDoubleByteCharacters) {
+  const SplitCase cases[] = {
+      {"backslashes", "a\\b\\c.txt", {"a", "b", "c.txt"}, false},
+      {"slashes", "a/b/c.txt", {"a", "b", "c.txt"}, false},
+      {"mixed and doubled", "a\\\\b//c", {"a", "b", "c"}, false},
+      {"dot components dropped", ".\\a\\.\\b", {"a", "b"}, false},
+      {"dot-dot kept", "..\\a", {"..", "a"}, false},
+      {"trailing separator names a folder", "a\\b\\", {"a", "b"}, true},
+      {"5Ch inside a double-byte character", kHyou + "\\" + kHyou + ".txt", {kHyou, kHyou + ".txt"}, false},
+      {"double-byte character ending the path", "x\\" + kHyou, {"x", kHyou}, false},
+      {"lone lead byte at the end", "x\\\x95", {"x", "\x95"}, false},
+  };
+  for (const SplitCase& c : cases) {
+    host::DosPath path;
+    ASSERT_EQ(host::split_dos_path(c.dos, &path), 0) << c.name;
+    EXPECT_EQ(path.base, "") << c.name;
+    EXPECT_EQ(path.components, c.components) << c.name;
+    EXPECT_EQ(path.names_folder, c.names_folder) << c.name;
+  }
+}
+
+TEST_F(SplitTest, RootsAndDrives) {
+  env_.set("DOSRT_DRIVE_C", "/drive/c");
+  env_.unset("DOSRT_DRIVE_Q");
+  host::DosPath path;
+  ASSERT_EQ(host::split_dos_path("\\etc\\x", &path), 0);
+  EXPECT_EQ(path.base, "/");
+  ASSERT_EQ(host::split_dos_path("/etc/x", &path), 0);
+  EXPECT_EQ(path.base, "/");
+  for (const char* dos : {"C:\\a", "c:\\a", "C:a", "c:/a"}) {
+    ASSERT_EQ(host::split_dos_path(dos, &path), 0) << dos;
+    EXPECT_EQ(path.base, "/drive/c") << dos;
+    EXPECT_EQ(path.components, std::vector<std::string>{"a"}) << dos;
+  }
+  EXPECT_EQ(host::split_dos_path("Q:\\a", &path), ENODEV);
+  // Above a drive's root there is nothing; without a drive ".." is the host's.
+  EXPECT_EQ(host::split_dos_path("C:\\a\\..\\..\\x", &path), ENOTDIR);
+  EXPECT_EQ(host::split_dos_path("C:..\\x", &path), ENOTDIR);
+  EXPECT_EQ(host::split_dos_path("C:\\a\\..\\x", &path), 0);
+  EXPECT_EQ(host::split_dos_path("..\\..\\x", &path), 0);
+}
+
+class HandleTest : public HostTest {
+ protected:
+  std::string read_through_dos(const std::string& dos) {
+    uint16_t h;
+    if (dos::open(dos.c_str(), dos::kRead, &h) != dos::kOk) return "<not opened>";
+    char buffer[256];
+    size_t got = 0;
+    dos::read(h, buffer, sizeof buffer, &got);
+    dos::close(h);
+    return std::string(buffer, got);
+  }
+};
+
+TEST_F(HandleTest, OpenFindsNamesInAnyCase) {
+  write("README.TXT", "upper");
+  write("Sub/Data.Bin", "mixed");
+  EXPECT_EQ(read_through_dos("readme.txt"), "upper");
+  EXPECT_EQ(read_through_dos("ReadMe.Txt"), "upper");
+  EXPECT_EQ(read_through_dos("SUB\\DATA.BIN"), "mixed");
+  EXPECT_EQ(read_through_dos("sub/data.bin"), "mixed");
+}
+
+TEST_F(HandleTest, ExactNameWinsOverAnotherCase) {
+  write("a.txt", "lower");
+  write("A.TXT", "upper");
+  EXPECT_EQ(read_through_dos("a.txt"), "lower");
+  EXPECT_EQ(read_through_dos("A.TXT"), "upper");
+  // Neither spelled exactly: the first in byte order, every time.
+  EXPECT_EQ(read_through_dos("A.txt"), "upper");
+}
+
+TEST_F(HandleTest, CaseFoldingLeavesSecondBytesAlone) {
+  // 83h 41h and 83h 61h are two different katakana whose second bytes are
+  // "A" and "a": in 932 mode they must not find each other.
+  write("\x83\x41.txt", "first");
+  EXPECT_EQ(read_through_dos("\x83\x41.TXT"), "first");
+  EXPECT_EQ(read_through_dos("\x83\x61.txt"), "<not opened>");
+}
+
+TEST_F(HandleTest, DrivesAndMissingPieces) {
+  write("dc/in/file.dat", "on drive c");
+  env_.set("DOSRT_DRIVE_C", path("dc").string());
+  env_.unset("DOSRT_DRIVE_Z");
+  EXPECT_EQ(read_through_dos("C:\\IN\\FILE.DAT"), "on drive c");
+  EXPECT_EQ(read_through_dos("c:in/file.dat"), "on drive c");
+  uint16_t h;
+  EXPECT_EQ(dos::open("Z:\\file.dat", dos::kRead, &h), dos::kInvalidDrive);
+  EXPECT_EQ(dos::open("C:\\in\\none.dat", dos::kRead, &h), dos::kFileNotFound);
+  EXPECT_EQ(dos::open("C:\\out\\file.dat", dos::kRead, &h), dos::kPathNotFound);
+  EXPECT_EQ(dos::open("C:\\in", dos::kRead, &h), dos::kAccessDenied);
+  EXPECT_EQ(dos::open("", dos::kRead, &h), dos::kFileNotFound);
+  EXPECT_EQ(dos::create("C:\\out\\file.dat", 0, &h), dos::kPathNotFound);
+  EXPECT_EQ(dos::open("C:\\in\\file.dat", 3, &h), dos::kInvalidAccess);
+}
+
+TEST_F(HandleTest, CreateTakesTheNameAsGiven) {
+  write("Folder/keep.txt", "");
+  uint16_t h;
+  ASSERT_EQ(dos::create("FOLDER\\New.Dat", 0, &h), dos::kOk);
+  size_t put;
+  ASSERT_EQ(dos::write(h, "abc", 3, &put), dos::kOk);
+  EXPECT_EQ(put, 3u);
+  ASSERT_EQ(dos::close(h), dos::kOk);
+  EXPECT_EQ(names("Folder"), (std::vector<std::string>{"New.Dat", "keep.txt"}));
+  EXPECT_EQ(read("Folder/New.Dat"), "abc");
+}
+
+TEST_F(HandleTest, CreateEmptiesTheFileThatIsThereInAnotherCase) {
+  write("LIB.LIS", "old contents");
+  uint16_t h;
+  ASSERT_EQ(dos::create("lib.lis", 0, &h), dos::kOk);
+  dos::close(h);
+  EXPECT_EQ(names(), std::vector<std::string>{"LIB.LIS"});
+  EXPECT_EQ(read("LIB.LIS"), "");
+}
+
+TEST_F(HandleTest, RemoveRenameAndExistence) {
+  write("OLD.TXT", "x");
+  write("TAKEN.TXT", "y");
+  EXPECT_TRUE(dos::exists("old.txt"));
+  EXPECT_FALSE(dos::exists("none.txt"));
+  EXPECT_EQ(dos::rename("old.txt", "taken.txt"), dos::kAccessDenied);
+  EXPECT_EQ(dos::rename("old.txt", "new.txt"), dos::kOk);
+  EXPECT_EQ(dos::rename("old.txt", "other.txt"), dos::kFileNotFound);
+  EXPECT_EQ(names(), (std::vector<std::string>{"TAKEN.TXT", "new.txt"}));
+  EXPECT_EQ(dos::remove("NEW.TXT"), dos::kOk);
+  EXPECT_EQ(dos::remove("new.txt"), dos::kFileNotFound);
+  EXPECT_EQ(names(), std::vector<std::string>{"TAKEN.TXT"});
+}
+
+TEST_F(HandleTest, SeekAndLengthPastFourGigabytes) {
+  uint16_t h;
+  ASSERT_EQ(dos::create("big.bin", 0, &h), dos::kOk);
+  const int64_t far = (int64_t(5) << 30) + 7;
+  int64_t at;
+  ASSERT_EQ(dos::seek(h, far, dos::kSeekSet, &at), dos::kOk);
+  EXPECT_EQ(at, far);
+  size_t put;
+  ASSERT_EQ(dos::write(h, "z", 1, &put), dos::kOk);
+  int64_t length;
+  ASSERT_EQ(dos::handle_length(h, &length), dos::kOk);
+  EXPECT_EQ(length, far + 1);
+  ASSERT_EQ(dos::seek(h, -1, dos::kSeekEnd, &at), dos::kOk);
+  char c = 0;
+  size_t got;
+  ASSERT_EQ(dos::read(h, &c, 1, &got), dos::kOk);
+  EXPECT_EQ(c, 'z');
+  dos::close(h);
+}
+
+TEST_F(HandleTest, HandlesRunOutAtTwenty) {
+  write("f", "");
+  std::vector<uint16_t> opened;
+  uint16_t h;
+  while (dos::open("f", dos::kRead, &h) == dos::kOk) opened.push_back(h);
+  // 0 to 4 are the devices, so a process has 15 handles for files.
+  EXPECT_EQ(opened.size(), 15u);
+  EXPECT_EQ(opened.front(), 5);
+  EXPECT_EQ(dos::open("f", dos::kRead, &h), dos::kTooManyOpenFiles);
+  EXPECT_EQ(dos::close(opened[3]), dos::kOk);
+  EXPECT_EQ(dos::close(opened[3]), dos::kInvalidHandle);
+  ASSERT_EQ(dos::open("f", dos::kRead, &h), dos::kOk);
+  EXPECT_EQ(h, opened[3]);
+}
+
+TEST_F(HandleTest, Utf8HostNamesForCp932Paths) {
+  use_codepage("utf-8");
+  uint16_t h;
+  ASSERT_EQ(dos::create((kHyou + ".txt").c_str(), 0, &h), dos::kOk);
+  dos::close(h);
+  EXPECT_EQ(names(), std::vector<std::string>{"表.txt"});
+  write("音楽/曲.TXT", "song");
+  // 音楽 and 曲 in code page 932.
+  EXPECT_EQ(read_through_dos("\x89\xb9\x8a\x79\\\x8b\xc8.txt"), "song");
+  // A lone lead byte has no UTF-8 spelling.
+  EXPECT_EQ(dos::create("\x95.txt", 0, &h), dos::kPathNotFound);
+}
+
+}  // namespace

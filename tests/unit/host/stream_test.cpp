@@ -1,0 +1,177 @@
+// Buffered streams: text and binary mode, the modes of opening, moving
+// about, buffers in DOS memory, errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dosrt/dos/files.h"
+#include "dosrt/machine/memory.h"
+#include "tests/unit/host/host_fixture.h"
+
+namespace {
+
+using namespace dosrt;
+using host_test::HostTest;
+
+class StreamTest : public HostTest {
+ protected:
+  std::string read_all(const char* name, const char* mode) {
+    dos::File* f = dos::file_open(name, mode);
+    if (!f) return "<not opened>";
+    std::string out;
+    for (int c; (c = dos::file_getc(f)) >= 0;) out.push_back(char(c));
+    EXPECT_TRUE(dos::file_eof(f));
+    dos::file_close(f);
+    return out;
+  }
+  void write_all(const char* name, const char* mode, const std::string& bytes) {
+    dos::File* f = dos::file_open(name, mode);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::file_write(bytes.data(), 1, bytes.size(), f), bytes.size());
+    EXPECT_EQ(dos::file_close(f), 0);
+  }
+};
+
+TEST_F(StreamTest, TextModeReading) {
+  struct Case {
+    const char* name;
+    std::string file, text;
+  } cases[] = {
+      {"CR LF lines", "one\r\ntwo\r\n", "one\ntwo\n"},
+      {"every CR dropped", "a\rb\r\r\nc", "ab\nc"},
+      {"Ctrl-Z ends the text", "kept\r\n\x1A" "after", "kept\n"},
+      {"Ctrl-Z first", "\x1A" "all hidden", ""},
+      {"Shift-JIS kept", "\x95\x5c\r\n", "\x95\x5c\n"},
+  };
+  for (const Case& c : cases) {
+    write("t.txt", c.file);
+    EXPECT_EQ(read_all("t.txt", "r"), c.text) << c.name;
+    EXPECT_EQ(read_all("t.txt", "rb"), c.file) << c.name;
+  }
+}
+
+TEST_F(StreamTest, TextModeWriting) {
+  write_all("t.txt", "w", "one\ntwo\n\n");
+  EXPECT_EQ(read("t.txt"), "one\r\ntwo\r\n\r\n");
+  write_all("b.bin", "wb", "one\ntwo\r\n");
+  EXPECT_EQ(read("b.bin"), "one\ntwo\r\n");
+}
+
+TEST_F(StreamTest, GetsAndPrintf) {
+  dos::File* out = dos::file_open("lines.txt", "w");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(dos::file_printf(out, "%s=%d\n", "vol", 10), 7);
+  EXPECT_EQ(dos::file_puts("last", out), 0);
+  dos::file_close(out);
+  dos::File* in = dos::file_open("lines.txt", "r");
+  ASSERT_NE(in, nullptr);
+  char line[8];
+  ASSERT_NE(dos::file_gets(line, sizeof line, in), nullptr);
+  EXPECT_STREQ(line, "vol=10\n");
+  // A buffer too short for the line takes what fits.
+  char small[3];
+  ASSERT_NE(dos::file_gets(small, sizeof small, in), nullptr);
+  EXPECT_STREQ(small, "la");
+  ASSERT_NE(dos::file_gets(line, sizeof line, in), nullptr);
+  EXPECT_STREQ(line, "st");
+  EXPECT_EQ(dos::file_gets(line, sizeof line, in), nullptr);
+  dos::file_close(in);
+}
+
+TEST_F(StreamTest, OpeningModes) {
+  EXPECT_EQ(dos::file_open("missing", "r"), nullptr);
+  EXPECT_EQ(dos::file_open("x", "q"), nullptr);
+  EXPECT_EQ(dos::file_open("x", "rw"), nullptr);
+  write("data", "0123456789");
+  // "a" writes at the end whatever the position.
+  dos::File* f = dos::file_open("data", "a+b");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(dos::file_seek(f, 2, dos::kSeekSet), 0);
+  char two[2];
+  EXPECT_EQ(dos::file_read(two, 1, 2, f), 2u);
+  EXPECT_EQ(std::string(two, 2), "23");
+  EXPECT_EQ(dos::file_write("AB", 1, 2, f), 2u);
+  dos::file_close(f);
+  EXPECT_EQ(read("data"), "0123456789AB");
+  // "r+" reads and writes in place, switching between them.
+  f = dos::file_open("data", "r+b");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos::file_getc(f), '0');
+  EXPECT_EQ(dos::file_putc('x', f), 'x');
+  EXPECT_EQ(dos::file_getc(f), '2');
+  EXPECT_EQ(dos::file_tell(f), 3);
+  EXPECT_EQ(dos::file_length(f), 12);
+  dos::file_close(f);
+  EXPECT_EQ(read("data"), "0x23456789AB");
+  // "w" empties; a read-only stream refuses writes with its error flag.
+  f = dos::file_open("data", "rb");
+  EXPECT_EQ(dos::file_write("no", 1, 2, f), 0u);
+  EXPECT_TRUE(dos::file_error(f));
+  dos::file_close(f);
+  write_all("data", "wb", "");
+  EXPECT_EQ(read("data"), "");
+  write_all("new.txt", "a", "made\n");
+  EXPECT_EQ(read("new.txt"), "made\r\n");
+}
+
+TEST_F(StreamTest, SeekTellAndLargeBlocks) {
+  std::string big(100000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+  write_all("big.bin", "wb", big);
+  EXPECT_EQ(read("big.bin"), big);
+  dos::File* f = dos::file_open("big.bin", "rb");
+  ASSERT_NE(f, nullptr);
+  char head[10];
+  EXPECT_EQ(dos::file_read(head, 1, 10, f), 10u);
+  std::string rest(big.size(), '\0');
+  EXPECT_EQ(dos::file_read(rest.data(), 1, rest.size(), f), big.size() - 10);
+  EXPECT_EQ(rest.substr(0, big.size() - 10), big.substr(10));
+  EXPECT_TRUE(dos::file_eof(f));
+  ASSERT_EQ(dos::file_seek(f, -5, dos::kSeekEnd), 0);
+  EXPECT_FALSE(dos::file_eof(f));
+  EXPECT_EQ(dos::file_tell(f), int64_t(big.size()) - 5);
+  ASSERT_EQ(dos::file_seek(f, -10, dos::kSeekCur), 0);
+  EXPECT_EQ(dos::file_getc(f), (unsigned char)big[big.size() - 15]);
+  EXPECT_EQ(dos::file_seek(f, -1, dos::kSeekSet), -1);
+  // Items are counted whole.
+  ASSERT_EQ(dos::file_seek(f, -5, dos::kSeekEnd), 0);
+  EXPECT_EQ(dos::file_read(head, 2, 4, f), 2u);
+  dos::file_close(f);
+}
+
+TEST_F(StreamTest, BufferInDosMemory) {
+  // A buffer at 2000:0000: what is written waits there until the flush.
+  const FarPtr buffer{0x0000, 0x2000};
+  memory().fill(buffer, 0, 64);
+  dos::File* f = dos::file_open("out.bin", "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(dos::file_set_buffer(f, buffer, 64), 0);
+  EXPECT_EQ(dos::file_write("held", 1, 4, f), 4u);
+  char seen[4];
+  memory().read(buffer, seen, 4);
+  EXPECT_EQ(std::string(seen, 4), "held");
+  EXPECT_EQ(read("out.bin"), "");
+  EXPECT_EQ(dos::file_write(std::string(100, 'x').data(), 1, 100, f), 100u);
+  dos::file_close(f);
+  EXPECT_EQ(read("out.bin"), "held" + std::string(100, 'x'));
+  // A buffer that would run past the end of memory is refused.
+  f = dos::file_open("out.bin", "rb");
+  EXPECT_EQ(dos::file_set_buffer(f, FarPtr{0x0000, 0xFFFF}, 0x20), -1);
+  EXPECT_EQ(dos::file_set_buffer(f, buffer, 0), -1);
+  ASSERT_EQ(dos::file_set_buffer(f, buffer, 16), 0);
+  EXPECT_EQ(dos::file_getc(f), 'h');
+  dos::file_close(f);
+}
+
+TEST_F(StreamTest, CloseAllFlushesEveryStream) {
+  dos::File* a = dos::file_open("a.txt", "w");
+  dos::File* b = dos::file_open("b.bin", "wb");
+  ASSERT_TRUE(a && b);
+  dos::file_puts("line\n", a);
+  dos::file_putc('z', b);
+  dos::close_all_files();
+  EXPECT_EQ(read("a.txt"), "line\r\n");
+  EXPECT_EQ(read("b.bin"), "z");
+}
+
+}  // namespace
