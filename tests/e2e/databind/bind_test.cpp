@@ -1,0 +1,90 @@
+// Command e: the library behind the executable, and the executable given back
+// whole when binding fails.
+#include "tests/e2e/databind/databind_fixture.h"
+
+namespace dbt {
+namespace {
+
+const std::string kExe = "MZ" + std::string(30, '\x90');
+
+std::string bind_report(const std::string& exe_name, size_t library_bytes, size_t exe_bytes, const std::string& marks) {
+  return "★EXE File Packing Overlay ... " + exe_name + "\n  (dbd:" + std::to_string(library_bytes) +
+         "bytes exe:" + std::to_string(exe_bytes) + "bytes) " + marks;
+}
+
+const std::string kInstalled = "  done.\n\nThe DATABINDED file was installed in EXE file.\n\n";
+
+TEST_F(DatabindTest, AppendsTheLibraryAndTheTrailer) {
+  const std::string lib = library({entry(0x20, 1, 2, "a.txt", "hello")});
+  scratch.write("prog.exe", kExe);
+  scratch.write("music.dat", lib);
+  e2e::Result r = run({"e", "prog.exe", "music.dat"});
+  EXPECT_EQ(r.out, printed(bind_report("prog.exe", lib.size(), kExe.size(), "o") + kInstalled));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch.read("prog.exe"), bound(kExe, lib));
+  EXPECT_EQ(scratch.read("music.dat"), lib);
+}
+
+TEST_F(DatabindTest, MovesAnyFileInPiecesOf32767Bytes) {
+  struct Piece {
+    size_t bytes;
+    const char* marks;
+  };
+  for (const Piece& p : {Piece{0, "o"}, Piece{32767, "o"}, Piece{32768, "oo"}, Piece{65535, "ooo"}}) {
+    std::string data(p.bytes, 'z');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7);
+    scratch.write("any.exe", "exe");
+    scratch.write("any.bin", data);
+    e2e::Result r = run({"e", "any.exe", "any.bin"});
+    EXPECT_EQ(r.out, printed(bind_report("any.exe", p.bytes, 3, p.marks) + kInstalled)) << p.bytes;
+    EXPECT_EQ(scratch.read("any.exe"), bound("exe", data)) << p.bytes;
+  }
+}
+
+struct BindFailure {
+  const char* name;
+  bool exe_there, library_there;
+  const char* fault;
+  std::string body;
+};
+
+class BindFails : public DatabindTest, public ::testing::WithParamInterface<BindFailure> {};
+
+TEST_P(BindFails, LeavesTheExecutableAsItWas) {
+  const BindFailure& c = GetParam();
+  if (c.exe_there) scratch.write("prog.exe", kExe);
+  if (c.library_there) scratch.write("music.dat", std::string(40000, 'L'));
+  e2e::Options options;
+  if (*c.fault) options.env["DOSRT_FAULT"] = c.fault;
+  e2e::Result r = run({"e", "prog.exe", "music.dat"}, options);
+  EXPECT_EQ(r.out, printed(c.body));
+  EXPECT_EQ(r.status, 255);
+  if (c.exe_there)
+    EXPECT_EQ(scratch.read("prog.exe"), kExe);
+  else
+    EXPECT_FALSE(scratch.exists("prog.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BindFails,
+    ::testing::Values(BindFailure{"NoExecutable", false, true, "", "EXEファイルがupdateできません.\n"},
+                      BindFailure{"NoLibrary", true, false, "", "ファイル名が不正です.\n"},
+                      BindFailure{"DiskFullInFirstPiece", true, true, "write-after:100",
+                                  bind_report("prog.exe", 40000, 32, "")},
+                      BindFailure{"DiskFullInSecondPiece", true, true, "write:2", bind_report("prog.exe", 40000, 32, "o")},
+                      BindFailure{"DiskFullAtTrailer", true, true, "write-after:40002",
+                                  bind_report("prog.exe", 40000, 32, "oo")}),
+    CaseName());
+
+TEST_F(DatabindTest, FailedBindingSaysWhyOnStandardError) {
+  scratch.write("prog.exe", kExe);
+  scratch.write("music.dat", "lib");
+  e2e::Options options;
+  options.env["DOSRT_FAULT"] = "write:1";
+  e2e::Result r = run({"e", "prog.exe", "music.dat"}, options);
+  EXPECT_NE(r.err.find("prog.exe"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 255);
+}
+
+}  // namespace
+}  // namespace dbt
