@@ -43,7 +43,7 @@ TEST(TuneconvConversion, OneSong) {
       {"quoted text", "a\"b c;d\"E\n", part(1, "ab c;de") + end, ""},
       {"unclosed quote", "a\"b c\n", part(1, "ab c\n") + end, ""},
       {"double-byte bytes one by one", "\x83\x41\x83n1\n", part(1, "\x83\x61\x83q100") + end, ""},
-      {"double-byte comment", e2e::sj("\"曲名：海 ＡＢＣ 表\n"), ";" + e2e::sj("\"曲名：海 ＡＢＣ 表\n"), ""},
+      {"double-byte comment", e2e::sj("\"曲名：海 ＡＢＣ 表\n"), std::string(";") + e2e::sj("\"曲名：海 ＡＢＣ 表\n"), ""},
       {"double-byte pass-through", e2e::sj("  ; 作曲 ソ 表\n"), e2e::sj("  ; 作曲 ソ 表\n"), ""},
       {"DOS line ends", "cde\r\n\"C\r\n", part(1, "cde") + end + ";\"C\n", ""},
       {"Ctrl-Z ends the text", "cde\n\x1a" "efg\n", part(1, "cde") + end, ""},
@@ -54,8 +54,8 @@ TEST(TuneconvConversion, OneSong) {
       // 254 characters a read; each piece is a line with its own number.
       {"over-long line", std::string(300, 'C') + "\nn\n",
        part(1, std::string(254, 'c')) + end + part(1, std::string(46, 'c')) + end + part(1, "") + end, at(3) + kBadN},
-      {"over-long comment", "\"" + std::string(259, 'x') + "\n",
-       ";\"" + std::string(253, 'x') + part(1, "xxxxxx") + end, ""},
+      {"over-long comment", std::string(1, '"').append(259, 'x').append("\n"),
+       std::string(";\"").append(253, 'x') + part(1, "xxxxxx") + end, ""},
   };
   for (const BodyCase& c : cases) {
     Tuneconv t;
