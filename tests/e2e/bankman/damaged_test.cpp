@@ -1,0 +1,124 @@
+// Libraries and objects that cannot be read: the run ends with a message and
+// status 1, and the library is left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/bankman/bankman_fixture.h"
+
+namespace bankman_e2e {
+namespace {
+
+const std::string kSong = object("PIANO", "song body");
+const std::string kGood = library({{"song.sbj", kSong}});
+const std::string kNotLibrary = "Not sound library(.lis) file 'music.lis'\n";
+const std::string kDamaged = "Damaged sound library file 'music.lis'\n";
+
+std::string with_size(int32_t size) {
+  std::string lib = kGood;
+  size_t at = header_text().size() + 22 + 1 + 13;
+  for (int i = 0; i < 4; ++i) lib[at + size_t(i)] = char(uint32_t(size) >> (8 * i));
+  return lib;
+}
+
+struct DamageCase {
+  const char* what;
+  std::string bytes;
+  std::string message;
+  int rows = -1;  // listing rows printed before the damage shows; -1: not even the listing header
+};
+
+std::ostream& operator<<(std::ostream& os, const DamageCase& c) { return os << c.what; }
+
+const DamageCase kDamages[] = {
+    {"empty file", "", kNotLibrary},
+    {"shorter than 9 bytes", "Rirer\x01", kNotLibrary},
+    {"other signature", "Riter" + kGood.substr(5), kNotLibrary},
+    {"version 2", std::string("Rirer\x02\x00\x20\x1a", 9) + kGood.substr(9),
+     "Sound library file version error(ver.2.00 ).\n"},
+    {"version 0.07b", std::string("Rirer\x00\x07" "b\x1a", 9) + kGood.substr(9),
+     "Sound library file version error(ver.0.07b).\n"},
+    {"ends inside the header text", kGood.substr(0, 30), kDamaged},
+    {"ends inside the time and reserved bytes", kGood.substr(0, header_text().size() + 10), kDamaged},
+    {"ends before the first entry marker", kGood.substr(0, header_text().size() + 22), kDamaged, 0},
+    {"ends inside an entry header", kGood.substr(0, header_text().size() + 22 + 20), kDamaged, 0},
+    {"ends inside an object", kGood.substr(0, kGood.size() - 3), kDamaged, 0},
+    {"ends before the end marker", kGood.substr(0, kGood.size() - 1), kDamaged, 1},
+    {"a size past the end of the file", with_size(int32_t(kSong.size()) + 2), kDamaged, 0},
+    {"a negative size", with_size(-1), kDamaged, 0},
+};
+
+class DamagedLibrary : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedLibrary, ListingEndsWithStatusOne) {
+  Bankman b;
+  b.write("music.lis", GetParam().bytes);
+  e2e::Result r = b.run({"music"});
+  std::string rows = GetParam().rows < 0 ? "" : GetParam().rows == 0 ? listing({}) : listing({{"song.sbj", kSong}});
+  EXPECT_EQ(r.out, Bankman::start() + rows + GetParam().message);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), GetParam().bytes);
+}
+
+TEST_P(DamagedLibrary, ChangeEndsWithStatusOneAndLeavesTheLibrary) {
+  Bankman b;
+  b.write("music.lis", GetParam().bytes);
+  b.write("drum.sbj", object("DRUMS"));
+  e2e::Result r = b.run({"music", "+drum", "-song"});
+  EXPECT_EQ(r.out, Bankman::start() + GetParam().message);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), GetParam().bytes);
+  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, DamagedLibrary, ::testing::ValuesIn(kDamages));
+
+TEST(BankmanDamaged, ObjectEndingInsideItsHeaderTextEndsTheRun) {
+  Bankman b;
+  b.write("music.lis", kGood);
+  b.write("cut.sbj", "VORX3.00 sound object and no end to this text");
+  e2e::Result r = b.run({"music", "-+song", "+cut"});
+  EXPECT_EQ(r.out, Bankman::start() + "Damaged sound object file 'cut'\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), kGood);
+  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+}
+
+// 2 GiB does not fit the signed 32-bit size: refused like an unusable file,
+// and the old object of that name stays.
+TEST(BankmanDamaged, ObjectOfTwoGigabytesIsRefused) {
+  Bankman b;
+  b.write("music.lis", kGood);
+  b.write("song.sbj", object("HUGE"));
+  std::filesystem::resize_file(b.path("song.sbj"), uint64_t(1) << 31);
+  e2e::Result r = b.run({"music", "+song"});
+  EXPECT_EQ(r.out, Bankman::start() + "Warning: 'song' is too large for a sound library (2GB or more)\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(b.holds("music.lis", {{"song.sbj", kSong}}));
+}
+
+TEST(BankmanDamaged, ExtractionFileThatCannotBeMadeEndsTheRun) {
+  Bankman b;
+  b.write("music.lis", kGood);
+  std::filesystem::create_directory(b.path("song.sbj"));
+  e2e::Result r = b.run({"music", "*song"});
+  EXPECT_EQ(r.out, Bankman::start() + "Can't make file.\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), kGood);
+  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+}
+
+// A listing that ends on a damaged library never deletes a file it did not
+// make: another run's temporary file, or a new library kept from a failed
+// copy-back.
+TEST(BankmanDamaged, ListingLeavesAnotherRunsTemporaryFile) {
+  Bankman b;
+  b.write("music.lis", "not a library");
+  b.write("tmp/$bnktmp$.$$$", kGood);
+  e2e::Result r = b.run({"music"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("tmp/$bnktmp$.$$$"), kGood);
+}
+
+}  // namespace
+}  // namespace bankman_e2e
