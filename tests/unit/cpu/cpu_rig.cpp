@@ -1,0 +1,58 @@
+#include "tests/unit/cpu/cpu_rig.h"
+
+namespace cpu_test {
+
+namespace {
+
+bool record_trap(void* context, uint16_t number, dosrt::Regs& regs) {
+  auto* rig = static_cast<Rig*>(context);
+  rig->traps.push_back(number);
+  rig->at_trap.push_back(regs);
+  if (number == kStopTrap) return false;
+  if (rig->service) rig->service(regs);
+  return true;
+}
+
+void record_port(void* context, bool out, uint16_t port, uint16_t value, bool word) {
+  static_cast<Rig*>(context)->ports.push_back({out, port, value, word});
+}
+
+}  // namespace
+
+void write_trap(dosrt::Memory& mem, uint16_t seg, uint16_t off, uint16_t number) {
+  mem.write8(seg, off, 0x0F);
+  mem.write8(seg, uint16_t(off + 1), 0xFF);
+  mem.write16(seg, uint16_t(off + 2), number);
+}
+
+Rig::Rig() : mem(std::make_unique<dosrt::Memory>()) {
+  regs.cs = kCodeSeg;
+  regs.ip = kCodeStart;
+  regs.ss = kStackSeg;
+  regs.sp = kStackTop;
+  regs.ds = regs.es = kDataSeg;
+}
+
+void Rig::code(std::initializer_list<uint8_t> bytes) {
+  uint16_t off = kCodeStart;
+  for (uint8_t b : bytes) mem->write8(kCodeSeg, off++, b);
+  write_trap(*mem, kCodeSeg, off, kStopTrap);
+}
+
+void Rig::stop_at_vector(uint8_t n) {
+  uint16_t off = uint16_t(n * 16);
+  write_trap(*mem, kHandlerSeg, off, kStopTrap);
+  mem->write_far(0, uint16_t(n * 4), {off, kHandlerSeg});
+}
+
+dosrt::cpu::Stop Rig::run(uint64_t budget) {
+  dosrt::cpu::Cpu cpu(*mem, dosrt::cpu::Hooks{record_trap, record_port, this});
+  cpu.set_regs(regs);
+  dosrt::cpu::Stop stop = cpu.run(budget);
+  regs = cpu.regs();
+  return stop;
+}
+
+uint16_t Rig::stack_word(int i) const { return mem->read16(regs.ss, uint16_t(regs.sp + 2 * i)); }
+
+}  // namespace cpu_test
