@@ -37,20 +37,12 @@ class LoadMusic : public KernelMachine {
   // Hands a music to the kernel, so that a later load's service 11h shows.
   void give_kernel_some_music() {
     MusicFile m;
-    m.sections[0].tracks = {{{{"OPN"}}, "x"}};
+    m.sections[0].tracks = {music_track({{"OPN"}}, "x")};
     ASSERT_EQ(load(m), 1);
     ASSERT_FALSE(kernel_music().is_null());
   }
   uint16_t kernel_ = 0;
 };
-
-MusicTrack track(std::vector<MusicCandidate> candidates, std::string data, bool fz = false) {
-  MusicTrack t;
-  t.candidates = std::move(candidates);
-  t.data = std::move(data);
-  t.fz = fz;
-  return t;
-}
 
 TEST_F(LoadMusic, BuildsTrackBlocksAndHandsOverTheTable) {
   MusicFile m;
@@ -58,10 +50,10 @@ TEST_F(LoadMusic, BuildsTrackBlocksAndHandsOverTheTable) {
   std::string packed_data(3000, 'a');
   for (size_t i = 0; i < packed_data.size(); i += 7) packed_data[i] = char(i);
   m.sections[0].tracks = {
-      track({{"OPN", 0x11}}, "stored bytes"),
-      track({{"NONE", 0x21}, {"PSG", 0x22}, {"SSG", 0x23}}, packed_data, true),
-      track({{"NONE"}, {"NOBODY"}}, "no driver for this"),
-      track({{""}, {"OPN"}}, "an empty first ID ends the candidates"),
+      music_track({{"OPN", 0x11}}, "stored bytes"),
+      music_track({{"NONE", 0x21}, {"PSG", 0x22}, {"SSG", 0x23}}, packed_data, true),
+      music_track({{"NONE"}, {"NOBODY"}}, "no driver for this"),
+      music_track({{""}, {"OPN"}}, "an empty first ID ends the candidates"),
   };
   ASSERT_EQ(load(m), 2);  // the stand-in counts the non-null pointers
   FarPtr table = kernel_music_table();
@@ -98,7 +90,7 @@ TEST_F(LoadMusic, BuildsTrackBlocksAndHandsOverTheTable) {
 
 TEST_F(LoadMusic, NextLoadFreesThePreviousBlocks) {
   MusicFile m;
-  m.sections[0].tracks = {track({{"OPN"}}, std::string(500, 'q')), track({{"PSG"}}, "p")};
+  m.sections[0].tracks = {music_track({{"OPN"}}, std::string(500, 'q')), music_track({{"PSG"}}, "p")};
   ASSERT_EQ(load(m), 2);
   std::vector<uint16_t> old = {kernel_tracks[0].block.seg, kernel_tracks[1].block.seg};
   MusicFile next;
@@ -158,16 +150,16 @@ TEST_F(LoadMusic, HeaderTextsAndValues) {
 TEST_F(LoadMusic, IdEndsAtTheFirstByteOutsideTheCharacterRangeAndKeepsIt) {
   MusicFile m;
   MusicCandidate odd{"OPN\x01", 0x44, true};
-  m.sections[0].tracks = {track({odd, {"PSG", 0x55}}, "zz")};
+  m.sections[0].tracks = {music_track({odd, {"PSG", 0x55}}, "zz")};
   ASSERT_EQ(load(m), 1);
   EXPECT_EQ(guest_bytes(kernel_tracks[0].block, 17), std::string("PSG            \0\x55", 17));
 }
 
 TEST_F(LoadMusic, OversizedTrackFailsAndItsPredecessorsWaitForTheNextLoad) {
   MusicFile m;
-  MusicTrack big = track({{"PSG"}}, "x");
+  MusicTrack big = music_track({{"PSG"}}, "x");
   big.declared_size = 65488;
-  MusicTrack fits = track({{"OPN"}}, "y");
+  MusicTrack fits = music_track({{"OPN"}}, "y");
   m.sections[0].tracks = {fits, big};
   give_kernel_some_music();
   EXPECT_EQ(load(m), -1);
@@ -182,7 +174,7 @@ TEST_F(LoadMusic, OversizedTrackFailsAndItsPredecessorsWaitForTheNextLoad) {
 TEST_F(LoadMusic, LargestTrackFits) {
   MusicFile m;
   std::string data(65487, 'm');
-  m.sections[0].tracks = {track({{"OPN"}}, data)};
+  m.sections[0].tracks = {music_track({{"OPN"}}, data)};
   ASSERT_EQ(load(m), 1);
   EXPECT_EQ(track_data(0, data.size()), data);
 }
@@ -192,7 +184,7 @@ TEST_F(LoadMusic, LargestTrackFits) {
 TEST_F(LoadMusic, DamagedFilesFail) {
   auto with_tracks = [](int n) {
     MusicFile m;
-    for (int i = 0; i < n; ++i) m.sections[0].tracks.push_back(track({{"OPN"}}, "d"));
+    for (int i = 0; i < n; ++i) m.sections[0].tracks.push_back(music_track({{"OPN"}}, "d"));
     return m;
   };
   MusicFile too_many = with_tracks(33);
@@ -201,7 +193,7 @@ TEST_F(LoadMusic, DamagedFilesFail) {
   MusicFile long_section_id;
   long_section_id.records = {{std::string(256, 'S'), 0}};
   MusicFile past_block = with_tracks(1);
-  past_block.sections[0].tracks[0] = track({{"OPN"}}, std::string(100, 'p'), true);
+  past_block.sections[0].tracks[0] = music_track({{"OPN"}}, std::string(100, 'p'), true);
   past_block.sections[0].tracks[0].declared_size = 10;  // 100 bytes do not fit in 10 + 15
   MusicFile copy_before_start = with_tracks(1);
   copy_before_start.sections[0].tracks[0].fz = true;
@@ -229,7 +221,7 @@ TEST_F(LoadMusic, DamagedFilesFail) {
 TEST_F(LoadMusic, EveryEarlyEndFails) {
   MusicFile m;
   m.records = {{"PSG", 0}};
-  m.sections[0].tracks = {track({{"NONE", 1}, {"OPN", 2}}, "first"), track({{"SSG"}}, "last track's data")};
+  m.sections[0].tracks = {music_track({{"NONE", 1}, {"OPN", 2}}, "first"), music_track({{"SSG"}}, "last track's data")};
   std::string whole = build_music(m);
   ASSERT_EQ(load_bytes(whole), 2);
   for (size_t n = 0; n < whole.size(); ++n) {
@@ -247,7 +239,7 @@ TEST_F(LoadMusic, PackedTracksRoundTrip) {
       std::string data(std::uniform_int_distribution<size_t>(1, 5000)(rng), '\0');
       int alphabet = std::uniform_int_distribution<int>(2, 256)(rng);
       for (char& c : data) c = char(std::uniform_int_distribution<int>(0, alphabet - 1)(rng));
-      MusicTrack t = track({{"OPN"}}, data, true);
+      MusicTrack t = music_track({{"OPN"}}, data, true);
       t.escape = uint8_t(rng());
       m.sections[0].tracks.push_back(t);
       datas.push_back(data);

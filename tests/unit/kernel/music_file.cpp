@@ -77,6 +77,14 @@ std::string lay_out(const MusicFile& m, const std::vector<uint32_t>& section_at,
 
 }  // namespace
 
+MusicTrack music_track(std::vector<MusicCandidate> candidates, std::string data, bool fz) {
+  MusicTrack t;
+  t.candidates = std::move(candidates);
+  t.data = std::move(data);
+  t.fz = fz;
+  return t;
+}
+
 std::string build_music(const MusicFile& m) {
   std::vector<uint32_t> sections(m.sections.size(), 0), next_sections;
   std::vector<std::vector<uint32_t>> data, next_data;

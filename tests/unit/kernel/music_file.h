@@ -44,6 +44,9 @@ struct MusicFile {
   std::vector<MusicSection> sections = {MusicSection{}};
 };
 
+// A track with these candidates and data.
+MusicTrack music_track(std::vector<MusicCandidate> candidates, std::string data, bool fz = false);
+
 std::string build_music(const MusicFile& m);
 
 }  // namespace kernel_test
