@@ -45,27 +45,23 @@ void take_lock(const std::string& path, ImageLock lock) {
   held = Held{fd, lock == ImageLock::kExclusive, path};
 }
 
-bool read_all(int fd, uint8_t* to, size_t n) {
+// Moves all n bytes with read or write, going on after signals; false on
+// an error or an early end.
+template <typename Io, typename Bytes>
+bool transfer_all(Io io, int fd, Bytes* p, size_t n) {
   while (n > 0) {
-    ssize_t got = read(fd, to, n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    n -= size_t(got);
+    ssize_t done = io(fd, p, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    n -= size_t(done);
   }
   return true;
 }
 
+bool read_all(int fd, uint8_t* to, size_t n) { return transfer_all(::read, fd, to, n); }
 bool write_all(int fd, const void* from, size_t n) {
-  auto* p = static_cast<const uint8_t*>(from);
-  while (n > 0) {
-    ssize_t put = write(fd, p, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put;
-    n -= size_t(put);
-  }
-  return true;
+  return transfer_all(::write, fd, static_cast<const uint8_t*>(from), n);
 }
 
 [[noreturn]] void damaged(const std::string& path, const std::string& why) {
