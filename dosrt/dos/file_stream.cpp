@@ -34,7 +34,8 @@ struct File {
 
 namespace {
 
-std::unique_ptr<File> g_streams[kStreams];
+// Never destroyed: termination closes the streams, even late in the exit.
+std::unique_ptr<File>* const g_streams = new std::unique_ptr<File>[kStreams];
 
 struct ModeFlags {
   char kind = 0;  // 'r', 'w' or 'a'
@@ -237,8 +238,8 @@ int file_close(File* f) {
   if (!f) return -1;
   int result = file_flush(f);
   if (close(f->handle) != kOk) result = -1;
-  for (auto& s : g_streams)
-    if (s.get() == f) s.reset();
+  for (int i = 0; i < kStreams; ++i)
+    if (g_streams[i].get() == f) g_streams[i].reset();
   return result;
 }
 
@@ -357,8 +358,8 @@ int file_set_buffer(File* f, FarPtr buffer, size_t n) {
 }
 
 void close_all_streams() {
-  for (auto& s : g_streams)
-    if (s) file_close(s.get());
+  for (int i = 0; i < kStreams; ++i)
+    if (g_streams[i]) file_close(g_streams[i].get());
 }
 
 }  // namespace dosrt::dos

@@ -98,7 +98,7 @@ Error read(uint16_t handle, void* buffer, size_t n, size_t* got) {
   switch (h->kind) {
     case Kind::kStdin: {
       console_flush();
-      int err = host::read_file(0, buffer, n, got);
+      int err = host::read_available(0, buffer, n, got);
       return err ? error_from_errno(err, FileOp::kRead) : kOk;
     }
     case Kind::kFile: {

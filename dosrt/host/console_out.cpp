@@ -17,8 +17,12 @@ constexpr size_t kStdoutBuffer = 64 * 1024;
 
 // CP932 bytes not yet handed to the host.  In UTF-8 mode a lead byte at the
 // end stays here until its second byte arrives, so a double-byte character
-// split across two writes is converted whole.
-std::string g_pending;
+// split across two writes is converted whole.  Never destroyed, so output
+// written while the process exits still has a home.
+std::string& pending() {
+  static auto* bytes = new std::string();
+  return *bytes;
+}
 
 void emit(int fd, std::string_view cp932) {
   if (cp932.empty()) return;
@@ -32,9 +36,9 @@ void emit(int fd, std::string_view cp932) {
 
 // Hands over everything but a trailing lone lead byte.
 void drain_complete() {
-  size_t whole = host_is_utf8() ? complete_prefix(g_pending) : g_pending.size();
-  emit(STDOUT_FILENO, std::string_view(g_pending).substr(0, whole));
-  g_pending.erase(0, whole);
+  size_t whole = host_is_utf8() ? complete_prefix(pending()) : pending().size();
+  emit(STDOUT_FILENO, std::string_view(pending()).substr(0, whole));
+  pending().erase(0, whole);
 }
 
 }  // namespace
@@ -54,8 +58,8 @@ bool write_all(int fd, const void* bytes, size_t n) {
 }
 
 void stdout_write(const void* bytes, size_t n) {
-  g_pending.append(static_cast<const char*>(bytes), n);
-  if (g_pending.size() >= kStdoutBuffer) drain_complete();
+  pending().append(static_cast<const char*>(bytes), n);
+  if (pending().size() >= kStdoutBuffer) drain_complete();
 }
 
 void stderr_write(const void* bytes, size_t n) {
@@ -72,8 +76,8 @@ void diagnostic(std::string_view host_text) {
 }
 
 void stdout_flush() {
-  emit(STDOUT_FILENO, g_pending);
-  g_pending.clear();
+  emit(STDOUT_FILENO, pending());
+  pending().clear();
 }
 
 }  // namespace dosrt::host

@@ -77,6 +77,18 @@ int read_file(int fd, void* buffer, size_t n, size_t* got) {
   return 0;
 }
 
+int read_available(int fd, void* buffer, size_t n, size_t* got) {
+  *got = 0;
+  for (;;) {
+    ssize_t r = ::read(fd, buffer, n);
+    if (r >= 0) {
+      *got = size_t(r);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
 int write_file(int fd, const void* buffer, size_t n, size_t* put) {
   *put = 0;
   size_t allowed = fault_write_allowance(n);

@@ -18,6 +18,9 @@ int close_file(int fd);
 
 // Reads up to n bytes (fewer only at the end of the file).
 int read_file(int fd, void* buffer, size_t n, size_t* got);
+// One read of at most n bytes, as a terminal or a pipe gives them (a line,
+// what is there); *got is 0 only at the end of the input.
+int read_available(int fd, void* buffer, size_t n, size_t* got);
 // Writes n bytes; a full disk stores fewer (*put) and reports ENOSPC.  A
 // write of no bytes cuts the file at the current position.
 int write_file(int fd, const void* buffer, size_t n, size_t* put);
