@@ -74,6 +74,7 @@ TEST_F(DatabindTest, DriveAloneMeansItsRootFolder) {
 TEST_F(DatabindTest, NameWithABackslashByteInsideADoubleByteCharacterIsExtracted) {
   const std::string name = e2e::sj("表.txt");  // 95 5C: the 5Ch is part of the character
   ASSERT_EQ(name[1], '\\');
+  std::filesystem::create_directory(scratch.path("out"));
   scratch.write("music.dat", library({plain(name, "sjis")}));
   e2e::Result r = run({"x", "music.dat", "out/"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -171,7 +172,10 @@ TEST_F(DatabindTest, DanglingLinkAtATargetIsNotFollowed) {
   std::filesystem::create_directory(scratch.path("out"));
   symlink("../made", scratch.path("out/a.txt").c_str());
   scratch.write("music.dat", library({plain("a.txt", "evil")}));
-  e2e::Result r = run({"x", "music.dat", "out"});
+  e2e::Options options;
+  options.input = "y";
+  e2e::Result r = run({"x", "music.dat", "out"}, options);
+  EXPECT_NE(r.out.find("Can't make a file.\n"), std::string::npos);
   EXPECT_EQ(r.status, 255);
   EXPECT_FALSE(scratch.exists("made"));
 }
