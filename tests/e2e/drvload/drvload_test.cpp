@@ -2,6 +2,7 @@
 // stand-in kernel, the persistent machine of the scratch folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -154,6 +155,16 @@ TEST_F(Drvload, MissingFileIsReportedOnTheLoadingLineAndTheRunGoesOn) {
   EXPECT_EQ(masked(r.out),
             not_found("missing.qdr") + "loading...\r" + kProbeTitle + channels(1) + report("PROBE", kProbeSize, "SOUND-Driver"));
   EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Drvload, FileThatExistsButDoesNotOpenIsReportedByItsResolvedName) {
+  kernel();
+  std::filesystem::create_directories(s.path("lib/cannot.qdr"));
+  e2e::Options options;
+  options.env["PATH"] = s.path("lib").string();
+  const e2e::Result r = drvload({"CANNOT,", "probe"}, options);
+  EXPECT_EQ(masked(r.out), "loading..." + sj("'cannot.qdr' が open できません。\n") + "loading...\r" + kProbeTitle +
+                               channels(1) + report("PROBE", kProbeSize, "SOUND-Driver"));
 }
 
 TEST_F(Drvload, SearchesThePathAndShowsTheResolvedName) {
