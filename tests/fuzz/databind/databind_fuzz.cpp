@@ -1,0 +1,60 @@
+// Any file as a bundle: identifying it ends, and every entry the reader
+// reports lies inside the file, with its name terminated; the walk ends
+// within one entry per 24 bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "databind/bundle_reader.h"
+#include "dosrt/dos/files.h"
+
+namespace dos = dosrt::dos;
+
+namespace {
+
+std::string g_path;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The reader prints the form line; keep it off the fuzzer's output.
+  int null = ::open("/dev/null", O_WRONLY);
+  if (null >= 0) ::dup2(null, 1);
+  const char* tmp = std::getenv("TMPDIR");
+  g_path = std::string(tmp != nullptr ? tmp : "/tmp") + "/databind_fuzz_" + std::to_string(::getpid()) + ".bin";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || ::write(fd, data, size) != ssize_t(size)) std::abort();
+  ::close(fd);
+
+  dos::File* in = dos::file_open(g_path.c_str(), "rb");
+  check(in != nullptr);
+  const int64_t length = int64_t(size);
+  if (bundle_open(in) != kLinkNone) {
+    bundle_entry entry;
+    size_t entries = 0;
+    NextEntry next;
+    while ((next = bundle_next_entry(in, &entry)) == kEntryFound) {
+      check(++entries <= size / 24);
+      int64_t contents = dos::file_tell(in);
+      check(entry.size >= 0 && contents + entry.size <= length);
+      check(std::memchr(entry.name, '\0', sizeof entry.name) != nullptr);
+      check(dos::file_seek(in, contents + entry.size, dos::kSeekSet) == 0);
+    }
+  }
+  dos::file_close(in);
+  ::unlink(g_path.c_str());
+  return 0;
+}
