@@ -89,6 +89,12 @@ std::string listing(const std::vector<Entry>& entries) {
   return out;
 }
 
+e2e::Options with_env(std::map<std::string, std::string> env) {
+  e2e::Options options;
+  options.env = std::move(env);
+  return options;
+}
+
 Bankman::Bankman() { write("tmp/.keep", ""); }
 
 e2e::Result Bankman::run(const std::vector<std::string>& args, e2e::Options options) const {

@@ -2,6 +2,7 @@
 // its own TMP folder for running bankman.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ std::string without_time(const std::string& library);
 
 // The listing a run prints for those entries.
 std::string listing(const std::vector<Entry>& entries);
+
+// Run options that only add environment settings.
+e2e::Options with_env(std::map<std::string, std::string> env);
 
 class Bankman : public e2e::Scratch {
  public:
