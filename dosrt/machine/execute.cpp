@@ -22,6 +22,20 @@ std::string hex4(uint16_t v) {
 
 std::string where(uint16_t seg, uint16_t off) { return hex4(seg) + ":" + hex4(off); }
 
+// The flags a service reports its results in (carry above all).
+constexpr uint16_t kResultFlags = kCarry | kParity | kAux | kZero | kSign | kOverflow;
+
+// A service behind a stub answers in the flags as well; the stub's IRET would
+// give the caller its old flags back, so the results go into the flags word
+// the interrupt pushed.  The caller's TF, IF and DF stay as they were.
+void pass_result_flags(const Regs& regs) {
+  Memory& m = memory();
+  if (m.read8(regs.cs, regs.ip) != kIretOpcode) return;
+  const uint16_t at = uint16_t(regs.sp + 4);
+  const uint16_t stacked = m.read16(regs.ss, at);
+  m.write16(regs.ss, at, uint16_t((stacked & ~kResultFlags) | (regs.flags & kResultFlags)));
+}
+
 // Host traps reached by guest code: the return trap ends the run, every other
 // number calls its service.
 bool on_host_trap(void*, uint16_t number, Regs& regs) {
@@ -30,6 +44,7 @@ bool on_host_trap(void*, uint16_t number, Regs& regs) {
   if (!service)
     fatal("unknown host trap " + hex4(number) + "h at " + where(regs.cs, uint16_t(regs.ip - 4)));
   service(regs);
+  pass_result_flags(regs);
   return true;
 }
 

@@ -1,0 +1,135 @@
+// Guest code run from host code: far calls with the loader's contract,
+// interrupts into x86 handlers, nested runs, and the ways a run is stopped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "dosrt/machine/execute.h"
+#include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/memory.h"
+#include "tests/unit/cpu/guest_machine.h"
+
+namespace cpu_test {
+namespace {
+
+using Execute = GuestMachine;
+using ExecuteDeathTest = GuestMachine;
+
+TEST_F(Execute, FarCallHandsBackWhateverTheCalleeLeftAndTheCallersStack) {
+  const uint16_t seg = load_fixture("clobber");
+  dosrt::Regs in;
+  in.flags = 0xF203;  // carry set on the way in
+  const dosrt::Regs out = call(seg, in);
+  EXPECT_EQ(out.ax, 0xBEEF);
+  EXPECT_EQ(out.bx, seg) << "CS at the entry";
+  EXPECT_EQ(out.cx, seg) << "DS at the entry";
+  EXPECT_EQ(out.dx, seg) << "ES at the entry";
+  EXPECT_EQ(out.ds, 0xF00D);
+  EXPECT_EQ(out.es, 0xF00D);
+  EXPECT_EQ(out.si, 0x1111);
+  EXPECT_EQ(out.di, 0x2222);
+  EXPECT_EQ(out.bp, 0x3333);
+  EXPECT_FALSE(out.carry());
+  EXPECT_EQ(out.ss, stack_seg_);
+  EXPECT_EQ(out.sp, kStackTop);
+}
+
+constexpr uint16_t kOuterTrap = 0x7E60;
+
+void outer_service(dosrt::Regs& regs) {
+  dosrt::Regs inner;
+  inner.ss = regs.ss;
+  inner.sp = regs.sp;
+  dosrt::interrupt(0x61, inner);  // runs x86 code again, inside this service
+  regs.ax = uint16_t(inner.bx + 1);
+}
+
+TEST_F(Execute, NestedRunsEachReturnToTheirOwnCaller) {
+  // The x86 handler behind vector 61h: mov bx, 7; iret
+  const uint16_t handler = load_code({0xBB, 0x07, 0x00, 0xCF});
+  dosrt::set_vector(0x61, {0, handler});
+  const uint16_t stub = load_code({0, 0, 0, 0, 0, 0, 0, 0});
+  const dosrt::HostTrapVector vector60(0x60, {0, stub}, kOuterTrap, outer_service);
+  // The called routine: int 60h; inc ax; retf
+  const uint16_t seg = load_code({0xCD, 0x60, 0x40, 0xCB});
+  const dosrt::Regs out = call(seg);
+  EXPECT_EQ(out.ax, 9);
+  EXPECT_EQ(out.sp, kStackTop);
+}
+
+TEST_F(Execute, InterruptFromHostCodeRunsTheHandlerUntilItsIret) {
+  // mov ax, 0AAAAh; pushf; pop bx; iret
+  const uint16_t handler = load_code({0xB8, 0xAA, 0xAA, 0x9C, 0x5B, 0xCF});
+  dosrt::set_vector(0x62, {0, handler});
+  dosrt::Regs regs;
+  regs.ss = stack_seg_;
+  regs.sp = kStackTop;
+  regs.flags = 0xF201;
+  dosrt::interrupt(0x62, regs);
+  EXPECT_EQ(regs.ax, 0xAAAA);
+  EXPECT_FALSE(regs.bx & dosrt::kInterrupt) << "the handler runs with interrupts off";
+  EXPECT_TRUE(regs.flags & dosrt::kInterrupt) << "IRET gives the caller's flags back";
+  EXPECT_TRUE(regs.carry());
+  EXPECT_EQ(regs.sp, kStackTop);
+}
+
+struct StopCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  const char* message;
+};
+
+TEST_F(ExecuteDeathTest, RunsThatCannotFinishEndWithStatus255AndAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const StopCase cases[] = {
+      {"endless loop", {0xEB, 0xFE}, "dosrt: watchdog: 5000 instructions without returning from the far call"},
+      {"hlt", {0x90, 0xF4}, "dosrt: HLT at [0-9A-F]{4}:0001"},
+      {"unknown host trap", {0x0F, 0xFF, 0x99, 0x7E, 0xCB}, "dosrt: unknown host trap 7E99h at [0-9A-F]{4}:0000"},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint16_t seg = load_code(c.code);
+    EXPECT_EXIT(
+        {
+          setenv("DOSRT_WATCHDOG", "5000", 1);
+          call(seg);
+        },
+        ::testing::ExitedWithCode(255), c.message);
+  }
+}
+
+TEST_F(ExecuteDeathTest, AWatchdogSettingThatIsNoNumberIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const uint16_t seg = load_code({0xCB});
+  EXPECT_EXIT(
+      {
+        setenv("DOSRT_WATCHDOG", "lots", 1);
+        call(seg);
+      },
+      ::testing::ExitedWithCode(255), "DOSRT_WATCHDOG is not a number of instructions: lots");
+}
+
+TEST_F(ExecuteDeathTest, TraceShowsPortsAndInterrupt21hCallsOnStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const uint16_t seg = load_code({0xB0, 0x12,        // mov al, 12h
+                                  0xE6, 0x41,        // out 41h, al
+                                  0xBA, 0x88, 0x03,  // mov dx, 388h
+                                  0xEC,              // in al, dx
+                                  0xB4, 0x30,        // mov ah, 30h
+                                  0xCD, 0x21,        // int 21h
+                                  0xB4, 0x77,        // mov ah, 77h
+                                  0xCD, 0x21,        // int 21h
+                                  0xCB});
+  EXPECT_EXIT(
+      {
+        setenv("DOSRT_TRACE", "1", 1);
+        call(seg);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "out port 0041h <- 12h.*in port 0388h -> FFh.*int 21h AH=30h DOS version.*int 21h AH=77h \\(not supported");
+}
+
+}  // namespace
+}  // namespace cpu_test

@@ -1,0 +1,200 @@
+// Interrupt 21h and 20h as x86 code sees them, on the real machine: the
+// console, host files and the memory control chain.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/memory_services.h"
+#include "dosrt/host/boundary.h"
+#include "dosrt/machine/interrupts.h"
+#include "dosrt/machine/memory.h"
+#include "tests/support/e2e.h"
+#include "tests/unit/cpu/guest_machine.h"
+
+namespace cpu_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Int21 : public GuestMachine {
+ protected:
+  void SetUp() override {
+    GuestMachine::SetUp();
+    folder_ = fs::temp_directory_path() / ("cpu-int21-" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    GuestMachine::TearDown();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // What a call printed on standard output.
+  template <typename Run>
+  std::string printed(Run run) {
+    testing::internal::CaptureStdout();
+    run();
+    dosrt::dos::console_flush();
+    return testing::internal::GetCapturedStdout();
+  }
+  // Loads a fixture that takes a path right after its last byte.
+  uint16_t load_with_path(const std::string& name, const std::string& path) {
+    uint16_t seg = load_fixture(name, path.size() + 1);
+    dosrt::memory().write_string({uint16_t(fixture_size()), seg}, path);
+    return seg;
+  }
+  fs::path folder_;
+};
+
+using Int21DeathTest = Int21;
+
+TEST_F(Int21, ProgramPrintsThroughFunctions09h02hAnd40hAndReturns) {
+  const uint16_t seg = load_fixture("hello");
+  dosrt::Regs out;
+  EXPECT_EQ(printed([&] { out = call(seg); }), "Hello, DOS! and bye\n");
+  EXPECT_EQ(out.ax, 0x1234);
+  EXPECT_EQ(out.sp, kStackTop);
+}
+
+TEST_F(Int21, ConsoleOutputCrossesTheCodePageBoundary) {
+  setenv("DOSRT_CODEPAGE", "utf-8", 1);
+  dosrt::host::init_boundary();
+  // mov dx, 12h; mov ah, 09h; int 21h; mov dl, 83h; mov ah, 02h; int 21h;
+  // mov dl, 65h; int 21h; retf; then at 12h the text
+  std::vector<uint8_t> code = {0xBA, 0x12, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB2, 0x83,
+                               0xB4, 0x02, 0xCD, 0x21, 0xB2, 0x65, 0xCD, 0x21, 0xCB};
+  for (char c : e2e::sj("テスト$")) code.push_back(uint8_t(c));
+  const uint16_t seg = load_code(code);
+  const std::string out = printed([&] { call(seg); });
+  setenv("DOSRT_CODEPAGE", "932", 1);
+  dosrt::host::init_boundary();
+  EXPECT_EQ(out, "テストテ") << "a character written by two calls of 02h stays whole";
+}
+
+TEST_F(Int21, ProgramReadsAHostFile) {
+  const fs::path file = folder_ / "DATA.BIN";
+  std::ofstream(file, std::ios::binary) << "driver data\x1a\r\n";
+  const uint16_t seg = load_with_path("readfile", file.string());
+  const dosrt::Regs out = call(seg);
+  ASSERT_EQ(out.ax, 14) << "error " << out.bx;
+  std::string buffer(14, '\0');
+  dosrt::memory().read({uint16_t(fixture_size() - 64), seg}, buffer.data(), buffer.size());
+  EXPECT_EQ(buffer, "driver data\x1a\r\n") << "read as binary, byte for byte";
+}
+
+TEST_F(Int21, OpeningAMissingFileSetsCarryAndTheErrorCode) {
+  const uint16_t seg = load_with_path("readfile", (folder_ / "NOFILE.DAT").string());
+  const dosrt::Regs out = call(seg);
+  EXPECT_EQ(out.ax, 0xFFFF);
+  EXPECT_EQ(out.bx, 2) << "file not found";
+}
+
+TEST_F(Int21, ProgramCreatesWritesSeeksAndClosesAFile) {
+  const fs::path file = folder_ / "OUT.TXT";
+  const uint16_t seg = load_with_path("writefile", file.string());
+  const dosrt::Regs out = call(seg);
+  ASSERT_EQ(out.ax, 0) << "error " << out.bx;
+  EXPECT_EQ(e2e::read_file(file), "hEllo");
+}
+
+TEST_F(Int21, AllocateAndFreeWorkOnTheMemoryControlChain) {
+  const uint16_t seg = load_fixture("memory");
+  dosrt::Regs in;
+  in.bx = 0x20;
+  const dosrt::Regs kept = call(seg, in);
+  ASSERT_FALSE(kept.carry());
+  const dosrt::Memory& m = dosrt::memory();
+  const uint16_t mcb = uint16_t(kept.ax - 1);
+  EXPECT_TRUE(m.read8(mcb, 0) == 'M' || m.read8(mcb, 0) == 'Z');
+  EXPECT_EQ(m.read16(mcb, 1), psp_) << "owned by the running program";
+  EXPECT_EQ(m.read16(mcb, 3), 0x20);
+
+  in.si = 1;  // this time give it back
+  const dosrt::Regs freed = call(seg, in);
+  ASSERT_FALSE(freed.carry());
+  EXPECT_EQ(freed.cx, 0);
+  EXPECT_EQ(m.read16(uint16_t(freed.ax - 1), 1), 0) << "the block is free again";
+}
+
+TEST_F(Int21, AllocationThatCannotBeMetReportsTheLargestBlock) {
+  const uint16_t seg = load_fixture("memory");
+  uint16_t largest = 0, unused = 0;
+  EXPECT_EQ(dosrt::dos::allocate(0xFFFF, &unused, &largest), dosrt::dos::kInsufficientMemory);
+  dosrt::Regs in;
+  in.bx = 0xFFFF;
+  const dosrt::Regs out = call(seg, in);
+  EXPECT_TRUE(out.carry());
+  EXPECT_EQ(out.ax, 8);
+  EXPECT_EQ(out.bx, largest);
+}
+
+// Calls interrupt 21h directly from host code, with the runtime's own vector.
+dosrt::Regs int21(dosrt::Regs regs) {
+  dosrt::interrupt(0x21, regs);
+  return regs;
+}
+
+dosrt::Regs with_ax(uint16_t ax, uint16_t bx = 0) {
+  dosrt::Regs r;
+  r.ax = ax;
+  r.bx = bx;
+  return r;
+}
+
+TEST_F(Int21, FunctionsOutsideTheSetFailWithInvalidFunction) {
+  for (uint16_t ax : {0x0000, 0x0100, 0x4B00, 0x7700, 0xFF00, 0x5802, 0x4203}) {
+    SCOPED_TRACE(ax);
+    dosrt::Regs r = with_ax(ax);
+    r = int21(r);
+    EXPECT_TRUE(r.carry());
+    EXPECT_EQ(r.ax, 1);
+  }
+}
+
+TEST_F(Int21, VectorsVersionPspAndStrategy) {
+  dosrt::Regs set = with_ax(0x2566);
+  set.ds = 0x1234;
+  set.dx = 0x5678;
+  int21(set);
+  const dosrt::Regs got = int21(with_ax(0x3566));
+  EXPECT_EQ(got.es, 0x1234);
+  EXPECT_EQ(got.bx, 0x5678);
+
+  EXPECT_EQ(int21(with_ax(0x3000)).al(), 5);
+  EXPECT_EQ(int21(with_ax(0x6200)).bx, psp_);
+
+  EXPECT_FALSE(int21(with_ax(0x5801, 2)).carry());
+  EXPECT_EQ(int21(with_ax(0x5800)).ax, 2);
+  EXPECT_TRUE(int21(with_ax(0x5801, 7)).carry());
+  int21(with_ax(0x5801, 0));
+}
+
+TEST_F(Int21, DateAndTimeComeInTheirRegisters) {
+  const dosrt::Regs date = int21(with_ax(0x2A00));
+  EXPECT_GE(date.cx, 1980);
+  EXPECT_GE(date.dh(), 1);
+  EXPECT_LE(date.dh(), 12);
+  EXPECT_GE(date.dl(), 1);
+  EXPECT_LE(date.dl(), 31);
+  EXPECT_LE(date.al(), 6);
+  const dosrt::Regs time = int21(with_ax(0x2C00));
+  EXPECT_LE(time.ch(), 23);
+  EXPECT_LE(time.cl(), 59);
+  EXPECT_LE(time.dh(), 59);
+  EXPECT_LE(time.dl(), 99);
+}
+
+TEST_F(Int21DeathTest, TerminateEndsTheProgramWithItsStatus) {
+  const uint16_t with_4c = load_code({0xB8, 0x07, 0x4C, 0xCD, 0x21, 0xCB});  // mov ax, 4C07h; int 21h
+  EXPECT_EXIT(call(with_4c), ::testing::ExitedWithCode(7), "");
+  const uint16_t with_20 = load_code({0xCD, 0x20, 0xCB});
+  EXPECT_EXIT(call(with_20), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace cpu_test
