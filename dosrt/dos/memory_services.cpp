@@ -58,7 +58,7 @@ void take(Mcb m) {
 Error allocate(uint16_t paragraphs, uint16_t* segment, uint16_t* largest) {
   if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
   merge_free_blocks();
-  uint16_t strategy = get_strategy();
+  uint16_t strategy = get_strategy() & kFitMask;
   Mcb m{0};
   if (!pick_block(paragraphs, strategy, &m)) {
     if (largest) *largest = largest_free_block();
@@ -90,15 +90,16 @@ Error resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
   merge_free_blocks();
   uint32_t available = m.size();
   if (!m.is_last() && m.next().is_free()) available += 1 + m.next().size();
-  if (paragraphs > available) {
-    if (largest) *largest = uint16_t(available);
-    return kInsufficientMemory;
-  }
-  if (paragraphs > m.size()) {
+  if (available > m.size() && paragraphs > m.size()) {
     // Take in the free follower whole, then give back what is not needed.
     Mcb follower = m.next();
     m.set_mark(follower.mark());
     m.set_size(uint16_t(available));
+  }
+  if (paragraphs > available) {
+    // As in DOS, a block that cannot grow enough is left as large as it can be.
+    if (largest) *largest = uint16_t(available);
+    return kInsufficientMemory;
   }
   split_low(m, paragraphs);
   merge_free_blocks();
@@ -108,7 +109,8 @@ Error resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
 uint16_t get_strategy() { return memory().read16(layout::kVarsSeg, layout::kVarStrategy); }
 
 Error set_strategy(uint16_t strategy) {
-  if (strategy != kFirstFit && strategy != kBestFit && strategy != kLastFit) return kInvalidFunction;
+  uint16_t fit = strategy & kFitMask, area = strategy & ~kFitMask;
+  if (fit > kLastFit || (area != 0 && area != kHighOnly && area != kHighFirst)) return kInvalidFunction;
   memory().write16(layout::kVarsSeg, layout::kVarStrategy, strategy);
   return kOk;
 }

@@ -142,17 +142,18 @@ TEST_F(Holes, ResizeShrinksAndJoinsTheRestWithTheFreeFollower) {
   EXPECT_EQ(chain(), std::string(kProcess) + " 0184:40:free 01C5:4:0083 01CA:2C:free 01F7:10:0083 0208:1DF8:free");
 }
 
-TEST_F(Holes, ResizeFailureReportsTheLargestSizeTheBlockCanHave) {
+TEST_F(Holes, ResizeFailureReportsTheLargestSizeAndGrowsTheBlockThatFar) {
   uint16_t largest = 0;
+  EXPECT_EQ(resize(a + 1, 1, &largest), kInvalidBlock);
   EXPECT_EQ(resize(b, 0x32, &largest), kInsufficientMemory);
   EXPECT_EQ(largest, 0x10 + 1 + 0x20);
-  EXPECT_EQ(resize(d, 0x1E0A, &largest), kInsufficientMemory);
-  EXPECT_EQ(largest, 0x10 + 1 + 0x1DF8);
-  EXPECT_EQ(resize(a + 1, 1, &largest), kInvalidBlock);
-  EXPECT_EQ(Mcb{uint16_t(b - 1)}.size(), 0x10);
-  // The whole follower fits exactly.
-  ASSERT_EQ(resize(b, 0x31, &largest), kOk);
   EXPECT_EQ(chain(), std::string(kProcess) + " 0184:40:free 01C5:31:0083 01F7:10:0083 0208:1DF8:free");
+  EXPECT_EQ(resize(d, 0xFFFF, &largest), kInsufficientMemory);
+  EXPECT_EQ(largest, 0x10 + 1 + 0x1DF8);
+  EXPECT_EQ(chain(), std::string(kProcess) + " 0184:40:free 01C5:31:0083 01F7:1E09:0083");
+  // Asking for exactly that much then succeeds and changes nothing.
+  ASSERT_EQ(resize(b, 0x31, &largest), kOk);
+  EXPECT_EQ(chain(), std::string(kProcess) + " 0184:40:free 01C5:31:0083 01F7:1E09:0083");
 }
 
 TEST_F(Holes, ResizeOfABlockWithAnOwnedFollowerCanOnlyShrink) {
@@ -163,10 +164,21 @@ TEST_F(Holes, ResizeOfABlockWithAnOwnedFollowerCanOnlyShrink) {
   EXPECT_EQ(largest, 0x10);
 }
 
-TEST_F(Holes, StrategyAcceptsOnlyTheThreeFits) {
-  ASSERT_EQ(set_strategy(kLastFit), kOk);
-  for (uint16_t bad : {3, 0x40, 0x80, 0xFFFF}) EXPECT_EQ(set_strategy(bad), kInvalidFunction);
-  EXPECT_EQ(get_strategy(), kLastFit);
+TEST_F(Holes, StrategyKeepsWhatWasSetAndRefusesUnknownValues) {
+  for (uint16_t bad : {3, 0x43, 0x83, 0xC0, 0x100, 0xFFFF}) {
+    ASSERT_EQ(set_strategy(kLastFit), kOk);
+    EXPECT_EQ(set_strategy(bad), kInvalidFunction) << bad;
+    EXPECT_EQ(get_strategy(), kLastFit);
+  }
+  // Upper-memory choices are kept as set; with no upper memory the fit alone counts.
+  ASSERT_EQ(set_strategy(0x82), kOk);
+  EXPECT_EQ(get_strategy(), 0x82);
+  uint16_t seg = 0;
+  ASSERT_EQ(allocate(0x18, &seg, nullptr), kOk);
+  EXPECT_EQ(seg, 0x1FE8);
+  ASSERT_EQ(set_strategy(0x41), kOk);
+  ASSERT_EQ(allocate(0x18, &seg, nullptr), kOk);
+  EXPECT_EQ(seg, c);
 }
 
 }  // namespace
