@@ -19,6 +19,23 @@ using namespace dosrt;
 using host_test::Capture;
 using host_test::HostTest;
 
+// Standard input read from a file while it lives.
+class StdinFrom {
+ public:
+  explicit StdinFrom(const std::string& file) : saved_(::dup(0)) {
+    int in = ::open(file.c_str(), O_RDONLY);
+    ::dup2(in, 0);
+    ::close(in);
+  }
+  ~StdinFrom() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 class ConsoleTest : public HostTest {
  protected:
   // What a sequence of console writes puts on standard output.
@@ -66,13 +83,8 @@ TEST_F(ConsoleTest, DollarTextsEndAtDollarOrSegmentEnd) {
 
 TEST_F(ConsoleTest, KeysFromStandardInputThenEnter) {
   write("keys", "yN");
-  int in = ::open(path("keys").c_str(), O_RDONLY);
-  int saved = ::dup(0);
-  ::dup2(in, 0);
-  ::close(in);
+  StdinFrom keys(path("keys").string());
   int a = dos::read_key(), b = dos::read_key(), c = dos::read_key(), d = dos::read_key();
-  ::dup2(saved, 0);
-  ::close(saved);
   EXPECT_EQ(a, 'y');
   EXPECT_EQ(b, 'N');
   EXPECT_EQ(c, 0x0D);
@@ -81,20 +93,11 @@ TEST_F(ConsoleTest, KeysFromStandardInputThenEnter) {
 
 TEST_F(ConsoleTest, ReadKeyFlushesOutputFirst) {
   write("keys", "k");
-  int in = ::open(path("keys").c_str(), O_RDONLY);
-  int saved = ::dup(0);
-  ::dup2(in, 0);
-  ::close(in);
-  std::string before;
-  {
-    Capture out(1);
-    dos::print("question?");
-    dos::read_key();
-    before = out.text();
-  }
-  ::dup2(saved, 0);
-  ::close(saved);
-  EXPECT_EQ(before, "question?");
+  StdinFrom keys(path("keys").string());
+  Capture out(1);
+  dos::print("question?");
+  EXPECT_EQ(dos::read_key(), 'k');
+  EXPECT_EQ(out.text(), "question?");
 }
 
 // A child reads keys from a terminal; the parent types and watches the modes.

@@ -33,34 +33,39 @@ TEST_F(FaultTest, ChosenOpensAndCreatesAreRefused) {
   EXPECT_NE(dos::file_open("in.dat", "rb"), nullptr);
 }
 
-TEST_F(FaultTest, ChosenWriteStoresNothing) {
-  use_faults("write:2");
-  uint16_t h;
-  ASSERT_EQ(dos::create("out.dat", 0, &h), dos::kOk);
-  size_t put;
-  EXPECT_EQ(dos::write(h, "one", 3, &put), dos::kOk);
-  EXPECT_EQ(put, 3u);
-  EXPECT_EQ(dos::write(h, "two", 3, &put), dos::kHandleDiskFull);
-  EXPECT_EQ(put, 0u);
-  EXPECT_EQ(dos::write(h, "six", 3, &put), dos::kOk);
-  // Console writes are not counted.
-  EXPECT_EQ(dos::write(3, "nul", 3, &put), dos::kOk);
-  dos::close(h);
-  EXPECT_EQ(read("out.dat"), "onesix");
-}
-
-TEST_F(FaultTest, DiskFillsAfterSoManyBytes) {
-  use_faults("write-after:10");
-  uint16_t h;
-  ASSERT_EQ(dos::create("a.dat", 0, &h), dos::kOk);
-  size_t put;
-  EXPECT_EQ(dos::write(h, "123456", 6, &put), dos::kOk);
-  EXPECT_EQ(dos::write(h, "789abc", 6, &put), dos::kHandleDiskFull);
-  EXPECT_EQ(put, 4u);
-  EXPECT_EQ(dos::write(h, "d", 1, &put), dos::kHandleDiskFull);
-  EXPECT_EQ(put, 0u);
-  dos::close(h);
-  EXPECT_EQ(read("a.dat"), "123456789a");
+TEST_F(FaultTest, WritesFailAsOnAFullDisk) {
+  using Result = std::pair<dos::Error, size_t>;
+  struct Case {
+    const char* setting;
+    std::vector<std::string> writes;
+    std::vector<Result> results;
+    std::string stored;
+  } cases[] = {
+      // The chosen write stores nothing; the ones after it work again.
+      {"write:2", {"one", "two", "six"}, {{dos::kOk, 3}, {dos::kHandleDiskFull, 0}, {dos::kOk, 3}}, "onesix"},
+      // The disk takes so many bytes in all, and then no more.
+      {"write-after:10", {"123456", "789abc", "d"}, {{dos::kOk, 6}, {dos::kHandleDiskFull, 4}, {dos::kHandleDiskFull, 0}},
+       "123456789a"},
+      {"write:1,write-after:4", {"ab", "cdef", "g"}, {{dos::kHandleDiskFull, 0}, {dos::kOk, 4}, {dos::kHandleDiskFull, 0}},
+       "cdef"},
+  };
+  for (const Case& c : cases) {
+    use_faults(c.setting);
+    uint16_t h;
+    ASSERT_EQ(dos::create("out.dat", 0, &h), dos::kOk);
+    std::vector<Result> results;
+    for (const std::string& w : c.writes) {
+      size_t put = 0;
+      dos::Error err = dos::write(h, w.data(), w.size(), &put);
+      results.emplace_back(err, put);
+      // Device writes are not counted.
+      size_t ignored;
+      dos::write(3, "nul", 3, &ignored);
+    }
+    dos::close(h);
+    EXPECT_EQ(results, c.results) << c.setting;
+    EXPECT_EQ(read("out.dat"), c.stored) << c.setting;
+  }
 }
 
 TEST_F(FaultTest, StreamSeesTheFullDisk) {
