@@ -66,9 +66,12 @@ Error open_handle(const char* path, const ModeFlags& m, uint16_t* handle) {
 // Where the program stands in the file, the buffer counted in.
 bool logical_position(File* f, int64_t* position) {
   int64_t handle_at;
-  if (seek(f->handle, 0, kSeekCur, &handle_at) != kOk) return false;
+  // Appended bytes land at the end, wherever the handle stands.
+  Error err = f->state == State::kWriting && f->append ? handle_length(f->handle, &handle_at)
+                                                       : seek(f->handle, 0, kSeekCur, &handle_at);
+  if (err != kOk) return false;
   if (f->state == State::kReading) handle_at -= int64_t(f->filled - f->next);
-  if (f->state == State::kWriting && !f->append) handle_at += int64_t(f->filled);
+  if (f->state == State::kWriting) handle_at += int64_t(f->filled);
   *position = handle_at;
   return true;
 }
@@ -168,11 +171,18 @@ bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
     *taken = n;
     return true;
   }
+  // Text: the runs between line feeds go in whole, each line feed as CR LF.
   static const uint8_t kCrLf[2] = {'\r', '\n'};
-  for (size_t i = 0; i < n; ++i) {
-    bool ok = bytes[i] == '\n' ? buffer_bytes(f, kCrLf, 2) : buffer_bytes(f, bytes + i, 1);
-    if (!ok) return false;
-    *taken = i + 1;
+  const uint8_t* end = bytes + n;
+  for (const uint8_t* run = bytes; run < end;) {
+    const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(run, '\n', size_t(end - run)));
+    const uint8_t* stop = lf ? lf : end;
+    if (!buffer_bytes(f, run, size_t(stop - run))) return false;
+    *taken = size_t(stop - bytes);
+    if (!lf) break;
+    if (!buffer_bytes(f, kCrLf, 2)) return false;
+    *taken = size_t(lf - bytes) + 1;
+    run = lf + 1;
   }
   return true;
 }
@@ -271,11 +281,26 @@ int file_putc(int c, File* f) {
 char* file_gets(char* buffer, int n, File* f) {
   if (!f || !buffer || n <= 0) return nullptr;
   int i = 0;
-  while (i < n - 1) {
-    int c = file_getc(f);
-    if (c < 0) break;
-    buffer[i++] = char(c);
-    if (c == '\n') break;
+  // Straight from the read buffer, byte by byte as file_getc would take them.
+  bool more = n > 1 && begin_reading(f);
+  while (more && i < n - 1) {
+    if (f->next == f->filled && !refill(f)) break;
+    while (f->next < f->filled && i < n - 1) {
+      uint8_t c = f->buffer[f->next];
+      if (f->text && c == kCtrlZ) {
+        // Ctrl-Z ends the text; it stays unread.
+        f->at_end = true;
+        more = false;
+        break;
+      }
+      ++f->next;
+      if (f->text && c == '\r') continue;
+      buffer[i++] = char(c);
+      if (c == '\n') {
+        more = false;
+        break;
+      }
+    }
   }
   buffer[i] = '\0';
   return i == 0 && n > 1 ? nullptr : buffer;

@@ -91,6 +91,7 @@ TEST_F(StreamTest, OpeningModes) {
   EXPECT_EQ(dos::file_read(two, 1, 2, f), 2u);
   EXPECT_EQ(std::string(two, 2), "23");
   EXPECT_EQ(dos::file_write("AB", 1, 2, f), 2u);
+  EXPECT_EQ(dos::file_tell(f), 12);
   dos::file_close(f);
   EXPECT_EQ(read("data"), "0123456789AB");
   // "r+" reads and writes in place, switching between them.
