@@ -63,7 +63,9 @@ TEST_F(LoadData, RefusalsLeaveTheSlotAsItWas) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kernel_load_data(c.slot, c.path.c_str(), c.id, 0, 0), c.result) << c.name;
-    if (c.result == -1 && c.slot == 1) EXPECT_TRUE(kernel_data[1].block.is_null()) << c.name;
+    if (c.result == -1 && c.slot == 1) {
+      EXPECT_TRUE(kernel_data[1].block.is_null()) << c.name;
+    }
   }
   EXPECT_EQ(kernel_data[0].block, held);
   EXPECT_EQ(guest_bytes(kernel_data[2].block, 65519), std::string(65519, 'L'));
