@@ -22,6 +22,16 @@ dosrt::FarPtr guest_value_pointer(const char* text) {
   return guest_argument_text() + uint16_t(text - argument_text());
 }
 
+// Puts a query's result where its kind carries it: ES:BX for text, else AX.
+void give_result(int kind, uint16_t value, dosrt::FarPtr text) {
+  if (kind == kOptionText) {
+    saved.es = text.seg;
+    saved.bx = text.off;
+  } else {
+    saved.ax = value;
+  }
+}
+
 void option_query_service() {
   saved.cx = 1;
   saved.dx = 0;
@@ -34,30 +44,14 @@ void option_query_service() {
   switch (answer.outcome) {
     case OptionOutcome::kNotGiven:
       saved.cx = 0;
-      if (kind == kOptionText) {
-        saved.es = 0xFFFF;
-        saved.bx = 0x0000;
-      } else {
-        saved.ax = 0;
-      }
+      give_result(kind, 0x0000, {0x0000, 0xFFFF});
       return;
     case OptionOutcome::kBad:
       saved.dx = 1;
-      if (kind == kOptionText) {
-        saved.es = 0xFFFF;
-        saved.bx = 0xFFFF;
-      } else {
-        saved.ax = 0xFFFF;
-      }
+      give_result(kind, 0xFFFF, {0xFFFF, 0xFFFF});
       return;
     case OptionOutcome::kFound:
-      if (kind == kOptionText) {
-        const dosrt::FarPtr value = guest_value_pointer(answer.text);
-        saved.es = value.seg;
-        saved.bx = value.off;
-      } else {
-        saved.ax = answer.value;
-      }
+      give_result(kind, answer.value, kind == kOptionText ? guest_value_pointer(answer.text) : dosrt::kNullPtr);
       return;
   }
 }

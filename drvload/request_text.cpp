@@ -31,18 +31,31 @@ int build_argument_text(char* text, char* const* args, int count) {
   return 0;
 }
 
+namespace {
+
+// The next run of characters other than separator at *p, with NULs written
+// over the separators in front of it and *p moved past it; null at the end.
+char* next_run(char** p, char separator) {
+  char* run = *p;
+  while (*run == separator) *run++ = '\0';
+  if (*run == '\0') return nullptr;
+  char* end = run;
+  while (*end != '\0' && *end != separator) ++end;
+  *p = end;
+  return run;
+}
+
+}  // namespace
+
 void split_requests(char* text, RequestList* list) {
   list->count = 0;
   list->ignored = 0;
   char* p = text;
-  for (;;) {
-    while (*p == ',') *p++ = '\0';
-    if (*p == '\0') return;
+  while (char* request = next_run(&p, ',')) {
     if (list->count < kMaxRequests)
-      list->requests[list->count++] = p;
+      list->requests[list->count++] = request;
     else
       ++list->ignored;
-    while (*p != '\0' && *p != ',') ++p;
   }
 }
 
@@ -51,16 +64,13 @@ int split_request(char* request, LoadRequest* out) {
   out->option_count = 0;
   out->ignored_options = 0;
   char* p = request;
-  for (;;) {
-    while (*p == ' ') *p++ = '\0';
-    if (*p == '\0') break;
+  while (char* word = next_run(&p, ' ')) {
     if (!out->file_name)
-      out->file_name = p;
+      out->file_name = word;
     else if (out->option_count < kMaxOptionWords)
-      out->options[out->option_count++] = p;
+      out->options[out->option_count++] = word;
     else
       ++out->ignored_options;
-    while (*p != '\0' && *p != ' ') ++p;
   }
   return out->file_name ? 0 : -1;
 }

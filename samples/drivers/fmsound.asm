@@ -91,27 +91,7 @@ number_option:
         call    print
         ret
 
-print:  mov     ah, 09h
-        int     21h
-        ret
-
-; AX as four hexadecimal digits.
-print_hex:
-        mov     cx, 4
-        mov     di, digits
-.digit: rol     ax, 4
-        mov     bl, al
-        and     bl, 0Fh
-        add     bl, '0'
-        cmp     bl, '9'
-        jbe     .store
-        add     bl, 'A'-'9'-1
-.store: mov     [di], bl
-        inc     di
-        loop    .digit
-        mov     byte [di], '$'
-        mov     dx, digits
-        jmp     print
+%include "print.inc"
 
 ; AX as a decimal number.
 print_decimal:

@@ -26,7 +26,6 @@ s_fail: db      '  the voice table cannot be read', 13, 10, '$'
 s_kept: db      '  voice table kept at segment ', '$'
 s_crlf: db      13, 10, '$'
 table:  dw      0                       ; segment of the kept table
-digits: times 5 db 0
 
 init:
         cld
@@ -91,23 +90,4 @@ print_first_line:
 .end:   pop     ds
         ret
 
-print:  mov     ah, 09h
-        int     21h
-        ret
-
-print_hex:
-        mov     cx, 4
-        mov     di, digits
-.digit: rol     ax, 4
-        mov     bl, al
-        and     bl, 0Fh
-        add     bl, '0'
-        cmp     bl, '9'
-        jbe     .store
-        add     bl, 'A'-'9'-1
-.store: mov     [di], bl
-        inc     di
-        loop    .digit
-        mov     byte [di], '$'
-        mov     dx, digits
-        jmp     print
+%include "print.inc"
