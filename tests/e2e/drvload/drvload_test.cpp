@@ -450,4 +450,26 @@ TEST_F(Drvload, HostCommandLinesPastTheDosLimitsKeepTheCounts) {
   EXPECT_NE(r.err.find("argument text"), std::string::npos) << r.err;
 }
 
+TEST_F(Drvload, SampleDriversLoadWithTheirOptions) {
+  kernel();
+  const auto samples = e2e::program("drvload").parent_path() / ".." / "samples";
+  for (const char* name : {"fmsound.qdr", "tempo.qdr", "voices.qdr", "voices.dat"})
+    s.write(name, e2e::read_file(samples / name));
+  std::vector<std::string> segments;
+  e2e::Result r = drvload({"fmsound", "/port=288h", "/vol=90", ",", "tempo", "/rate=200"});
+  EXPECT_EQ(masked(r.out, &segments),
+            "loading...\rFM sound sample driver 1.10\r\n  port 0288h, volume 90\r\n"
+            "  no board answers: silent channels\r\n" +
+                channels(6) + report("FMSOUND", 384, "SOUND-Driver") +
+                "loading...\rTempo timer sample driver 2.00\r\n" + sj("タイマーを初期化しました。\n") +
+                report("TEMPO", 171, "TIMER-Driver"));
+  r = drvload({"-w", "tempo", "/rate=5,", "voices", "/list=on"});
+  const std::string refused = "loading...\rTempo timer sample driver 2.00\r\n  rate out of range\r\n" +
+                              sj("タイマーが使用不能です。\n") + "\nloading...\rVoice table sample driver 1.00\r\n";
+  EXPECT_EQ(r.out.substr(0, refused.size()), refused);
+  EXPECT_NE(r.out.find("; voice table: name, algorithm, feedback\r\n"), std::string::npos) << r.out;
+  const std::string listing = drvstat();
+  for (const char* id : {"FMSOUND", "TEMPO", "VOICES"}) EXPECT_NE(listing.find(id), std::string::npos) << id;
+}
+
 }  // namespace
