@@ -83,13 +83,17 @@ bool fault_refuses(FaultOp op) {
   return counts_as_failure(op);
 }
 
-size_t fault_write_allowance(size_t n) {
+bool fault_fails_write(size_t n, size_t* taken) {
   ensure_loaded();
-  if (counts_as_failure(FaultOp::kWrite)) return 0;
-  if (!g_faults.disk_limited) return n;
-  size_t taken = n < g_faults.disk_left ? n : size_t(g_faults.disk_left);
-  g_faults.disk_left -= taken;
-  return taken;
+  *taken = 0;
+  if (counts_as_failure(FaultOp::kWrite)) return true;
+  if (!g_faults.disk_limited) {
+    *taken = n;
+    return false;
+  }
+  *taken = n < g_faults.disk_left ? n : size_t(g_faults.disk_left);
+  g_faults.disk_left -= *taken;
+  return *taken < n;
 }
 
 }  // namespace dosrt::host

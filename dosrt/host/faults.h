@@ -15,8 +15,9 @@ void load_faults();
 // Counts one open or create; true when this one is to be refused.
 bool fault_refuses(FaultOp op);
 
-// Counts one file write of n bytes; returns how many of them the disk takes
-// (n when no fault applies).
-size_t fault_write_allowance(size_t n);
+// Counts one file write of n bytes and tells in *taken how many of them the
+// disk takes; true when the write is to fail: this one was chosen (even a
+// write of no bytes), or the disk is full.
+bool fault_fails_write(size_t n, size_t* taken);
 
 }  // namespace dosrt::host

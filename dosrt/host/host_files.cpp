@@ -91,7 +91,9 @@ int read_available(int fd, void* buffer, size_t n, size_t* got) {
 
 int write_file(int fd, const void* buffer, size_t n, size_t* put) {
   *put = 0;
-  size_t allowed = fault_write_allowance(n);
+  size_t allowed;
+  bool refused = fault_fails_write(n, &allowed);
+  if (refused && allowed == 0) return ENOSPC;
   if (n == 0) {
     off_t here = ::lseek(fd, 0, SEEK_CUR);
     if (here < 0 || ::ftruncate(fd, here) != 0) return errno;
@@ -106,7 +108,7 @@ int write_file(int fd, const void* buffer, size_t n, size_t* put) {
     }
     *put += size_t(w);
   }
-  return allowed < n ? ENOSPC : 0;
+  return refused ? ENOSPC : 0;
 }
 
 int seek_file(int fd, int64_t offset, int whence, int64_t* position) {

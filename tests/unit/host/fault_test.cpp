@@ -48,6 +48,9 @@ TEST_F(FaultTest, WritesFailAsOnAFullDisk) {
        "123456789a"},
       {"write:1,write-after:4", {"ab", "cdef", "g"}, {{dos::kHandleDiskFull, 0}, {dos::kOk, 4}, {dos::kHandleDiskFull, 0}},
        "cdef"},
+      // A write of nothing counts too, and fails when chosen.
+      {"write:3", {"abc", "", "", "d"}, {{dos::kOk, 3}, {dos::kOk, 0}, {dos::kHandleDiskFull, 0}, {dos::kOk, 1}},
+       "abcd"},
   };
   for (const Case& c : cases) {
     use_faults(c.setting);
