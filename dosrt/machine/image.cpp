@@ -33,7 +33,9 @@ std::string error_text() { return std::strerror(errno); }
 // lock lives in a file of its own, since a commit replaces the image file.
 void take_lock(const std::string& path, ImageLock lock) {
   std::string lock_path = path + ".lock";
-  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A reader needs no write access to the lock file, only to see it.
+  int access = lock == ImageLock::kExclusive ? O_RDWR : O_RDONLY;
+  int fd = open(lock_path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) fatal("cannot open the machine lock " + lock_path + ": " + error_text());
   int op = lock == ImageLock::kExclusive ? LOCK_EX : LOCK_SH;
   if (flock(fd, op | LOCK_NB) != 0) {
@@ -78,7 +80,8 @@ bool read_image(const std::string& path) {
   }
   struct stat st {};
   if (fstat(fd, &st) != 0) fatal("cannot read the machine image " + path + ": " + error_text());
-  if (!S_ISREG(st.st_mode) || size_t(st.st_size) != image_format::kFileSize) damaged(path, "wrong size");
+  if (!S_ISREG(st.st_mode)) damaged(path, "not a regular file");
+  if (size_t(st.st_size) != image_format::kFileSize) damaged(path, "wrong size");
   uint8_t header[image_format::kHeaderSize];
   errno = 0;
   if (!read_all(fd, header, sizeof header) || !read_all(fd, memory().raw(), kMemorySize))

@@ -259,6 +259,21 @@ TEST_P(DamagedImage, IsRefusedWithStatus255AndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Load, DamagedImage, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Image, FolderInPlaceOfTheImageIsRefused) {
+  fs::create_directory(image);
+  EXPECT_EXIT(load_persistent_machine(ImageLock::kShared), ::testing::ExitedWithCode(255),
+              "is damaged: not a regular file");
+  EXPECT_TRUE(fs::is_directory(image));
+}
+
+TEST_F(Image, ReaderNeedsNoWriteAccessToTheLock) {
+  save_machine("KEPT");
+  chmod((dir / "machine.lock").c_str(), 0400);
+  if (access((dir / "machine.lock").c_str(), W_OK) == 0) GTEST_SKIP() << "the file modes do not bind this user";
+  load_persistent_machine(ImageLock::kShared);
+  EXPECT_EQ(block_names(), "KEPT");
+}
+
 TEST_F(Image, BrokenChainIsNeverCommitted) {
   save_machine("OLD");
   std::string before = slurp(image);
@@ -290,6 +305,13 @@ TEST_F(Image, PrivateFolderCheckRefusesSharedOrForeignFolders) {
   fs::create_directory(dir / "private");
   chmod((dir / "private").c_str(), 0700);
   check_private_folder((dir / "private").string());  // returns
+  if (getuid() == 0) {  // only the superuser can give a folder away
+    fs::create_directory(dir / "foreign");
+    chmod((dir / "foreign").c_str(), 0700);
+    ASSERT_EQ(chown((dir / "foreign").c_str(), 65534, 65534), 0);
+    EXPECT_EXIT(check_private_folder((dir / "foreign").string()), ::testing::ExitedWithCode(255),
+                "belongs to another user");
+  }
 }
 
 }  // namespace
