@@ -352,6 +352,10 @@ TEST_F(Drvload, FileLoadServices) {
   kernel();
   s.write("hundred.bin", "hello, file" + std::string(89, '.'));
   s.write("empty.bin", "");
+  s.write("largest.bin", std::string(65519, 'L'));
+  s.write("toolarge.bin", std::string(65520, 'x'));
+  // Past 16 bits: a 16-bit size would wrap to a small block for a large file.
+  s.write("wraps.bin", std::string(65536 + 100, 'w'));
   struct Case {
     std::string word;
     std::string line;
@@ -362,12 +366,30 @@ TEST_F(Drvload, FileLoadServices) {
       // Used as given: no default extension, no search.
       {"/f1=hundred", "load1 AX=FFFF CX=1234 DX=5678 BX kept ES kept regs kept\n"},
       {"/f2=empty.bin", "load2 AX=FFFF CX=1234 DX=5678 BX kept ES kept regs kept\n"},
+      {"/f1=largest.bin", "load1 AX=0000 CX=1234 DX=5678 BX kept size=0FFF data=[LLLLLLLLLLLLLLLL] regs kept\n"},
+      {"/f1=toolarge.bin", "load1 AX=FFFF CX=1234 DX=5678 BX kept ES kept regs kept\n"},
+      {"/f2=wraps.bin", "load2 AX=FFFF CX=1234 DX=5678 BX kept ES kept regs kept\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(masked(drvload({"-w", "probe", c.word}).out),
               "loading...\r" + kProbeTitle + c.line + channels(1) + report("PROBE", kProbeSize, "SOUND-Driver"))
         << c.word;
   }
+}
+
+TEST_F(Drvload, FileLoadThatDoesNotFitLeavesNoBlock) {
+  e2e::Options small;
+  small.env["DOSRT_MEMORY"] = "128";
+  ASSERT_EQ(s.run("dosrt", {"kernel"}, small).status, 0);
+  s.write("largest.bin", std::string(65519, 'L'));
+  const std::string before = mem();
+  // Room for one block of 65519 bytes in a 128 KiB machine, not for two.
+  EXPECT_EQ(masked(drvload({"probe", "/f2=largest.bin", "/q1=2f1", "/f1=largest.bin", "/ret=0"}).out),
+            "loading...\r" + kProbeTitle + "f1/2 AX=0002 CX=0001 DX=0000 text=[largest.bin] regs kept\n" +
+                "load1 AX=0000 CX=1234 DX=5678 BX kept size=0FFF data=[LLLLLLLLLLLLLLLL] regs kept\n"
+                "load2 AX=FFFF CX=1234 DX=5678 BX kept ES kept regs kept\n" +
+                sj("音源が搭載されていません。\n") + "\n");
+  EXPECT_EQ(mem(), before);
 }
 
 TEST_F(Drvload, ResidentFileLoadOutlivesARejectedDriver) {
