@@ -57,7 +57,7 @@ inline uint16_t Cpu::logic16(uint16_t r) {
   return r;
 }
 
-inline uint8_t Cpu::alu8(int op, uint8_t a, uint8_t b) {
+[[gnu::always_inline]] inline uint8_t Cpu::alu8(int op, uint8_t a, uint8_t b) {
   switch (op) {
     case kAdd: return add8(a, b, 0);
     case kOr: return logic8(a | b);
@@ -70,7 +70,7 @@ inline uint8_t Cpu::alu8(int op, uint8_t a, uint8_t b) {
   }
 }
 
-inline uint16_t Cpu::alu16(int op, uint16_t a, uint16_t b) {
+[[gnu::always_inline]] inline uint16_t Cpu::alu16(int op, uint16_t a, uint16_t b) {
   switch (op) {
     case kAdd: return add16(a, b, 0);
     case kOr: return logic16(a | b);
@@ -81,6 +81,46 @@ inline uint16_t Cpu::alu16(int op, uint16_t a, uint16_t b) {
     case kXor: return logic16(a ^ b);
     default: sub16(a, b, 0); return a;  // CMP
   }
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_rm8_reg8() {
+  decode_modrm();
+  uint8_t r = alu8(kOp, rm8(), modrm_reg8());
+  if (kOp != kCmp) set_rm8(r);
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_rm16_reg16() {
+  decode_modrm();
+  uint16_t r = alu16(kOp, rm16(), modrm_reg16());
+  if (kOp != kCmp) set_rm16(r);
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_reg8_rm8() {
+  decode_modrm();
+  uint8_t r = alu8(kOp, modrm_reg8(), rm8());
+  if (kOp != kCmp) set_reg8(modrm_->reg, r);
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_reg16_rm16() {
+  decode_modrm();
+  uint16_t r = alu16(kOp, modrm_reg16(), rm16());
+  if (kOp != kCmp) modrm_reg16() = r;
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_al_imm8() {
+  uint8_t r = alu8(kOp, reg8(0), fetch8());
+  if (kOp != kCmp) set_reg8(0, r);
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_ax_imm16() {
+  uint16_t r = alu16(kOp, r_[AX], fetch16());
+  if (kOp != kCmp) r_[AX] = r;
 }
 
 // INC and DEC leave the carry as it was.

@@ -9,9 +9,14 @@ namespace {
 // A run of prefixes longer than this cannot be one instruction; the CPU treats
 // it as a run that never ends, so the budget still stops it.
 constexpr int kMaxPrefixes = 0x10000;
+
+constexpr bool is_prefix(uint8_t op) {
+  return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
+}
 }  // namespace
 
-Cpu::Cpu(Memory& memory, const Hooks& hooks) : mem_(memory.raw()), hooks_(hooks) { modrm_ = modrm_table(); }
+Cpu::Cpu(Memory& memory, const Hooks& hooks)
+    : mem_(memory.raw()), hooks_(hooks), modrm_table_(modrm_table()), modrm_(modrm_table_) {}
 
 void Cpu::set_regs(const Regs& g) {
   r_[AX] = g.ax; r_[CX] = g.cx; r_[DX] = g.dx; r_[BX] = g.bx;
@@ -32,30 +37,6 @@ Regs Cpu::regs() const {
   return g;
 }
 
-Stop Cpu::run(uint64_t budget) {
-  stop_ = false;
-  const uint64_t end = executed_ + budget;
-  while (executed_ < end) {
-    bool single_step = tf_;
-    if (segment_overrun_) step_checking_overrun();
-    else step();
-    ++executed_;
-    if (stop_) return stop_reason_;
-    if (single_step && tf_) interrupt(1);
-  }
-  return Stop::kBudget;
-}
-
-void Cpu::decode_modrm() {
-  modrm_ = modrm_table() + fetch8();
-  if (modrm_->is_reg) return;
-  uint16_t off = uint16_t(r_[modrm_->base] + r_[modrm_->index]);
-  if (modrm_->disp == 1) off = uint16_t(off + int8_t(fetch8()));
-  else if (modrm_->disp == 2) off = uint16_t(off + fetch16());
-  ea_off_ = off;
-  ea_seg_ = seg_override_ == kNoOverride ? modrm_->segment : seg_override_;
-}
-
 void Cpu::undefined_opcode() { fault(6); }
 
 void Cpu::overrun() const {
@@ -63,78 +44,51 @@ void Cpu::overrun() const {
   overrun_pending_ = true;
 }
 
-// One instruction with the 80286's segment overrun: an instruction that
-// overruns leaves the registers as they were and raises interrupt 0Dh.
-void Cpu::step_checking_overrun() {
-  Cpu saved = *this;
-  try {
-    step();
-  } catch (const SegmentOverrun&) {
-    *this = saved;
-    insn_ip_ = ip_;
-    overrun_pending_ = true;
-  }
-  in_string_ = false;
-  if (!overrun_pending_) return;
-  overrun_pending_ = false;
-  segment_overrun_ = false;  // the interrupt's own pushes wrap
-  fault(13);
-  segment_overrun_ = true;
-}
-
-void Cpu::step() {
-  insn_ip_ = ip_;
-  seg_override_ = kNoOverride;
-  rep_ = 0;
-  uint8_t op;
-  for (int prefixes = 0;; ++prefixes) {
+// Reads the prefixes that start at op; returns the instruction's opcode, or
+// -1 when the run of prefixes never ends.
+int Cpu::read_prefixes(uint8_t op) {
+  for (int prefixes = 0; is_prefix(op); ++prefixes) {
     if (prefixes == kMaxPrefixes) {
       stop_ = true;
       stop_reason_ = Stop::kBudget;
-      return;
+      return -1;
     }
+    if (op == 0xF2 || op == 0xF3) rep_ = op;
+    else if (op != 0xF0) seg_override_ = uint8_t((op >> 3) & 3);  // LOCK has nothing to lock here
     op = fetch8();
-    if (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E) seg_override_ = uint8_t((op >> 3) & 3);
-    else if (op == 0xF2 || op == 0xF3) rep_ = op;
-    else if (op != 0xF0) break;  // LOCK has nothing to lock here
+  }
+  return op;
+}
+
+inline void Cpu::step() {
+  insn_ip_ = ip_;
+  seg_override_ = kNoOverride;
+  rep_ = 0;
+  uint8_t op = fetch8();
+  if (is_prefix(op)) {
+    int actual = read_prefixes(op);
+    if (actual < 0) return;
+    op = uint8_t(actual);
   }
 
   switch (op) {
     // ALU r/m and reg, accumulator and immediate: ADD OR ADC SBB AND SUB XOR CMP
-    case 0x00: case 0x08: case 0x10: case 0x18: case 0x20: case 0x28: case 0x30: case 0x38: {
-      decode_modrm();
-      uint8_t r = alu8(op >> 3, rm8(), modrm_reg8());
-      if ((op >> 3) != kCmp) set_rm8(r);
-      break;
-    }
-    case 0x01: case 0x09: case 0x11: case 0x19: case 0x21: case 0x29: case 0x31: case 0x39: {
-      decode_modrm();
-      uint16_t r = alu16(op >> 3, rm16(), modrm_reg16());
-      if ((op >> 3) != kCmp) set_rm16(r);
-      break;
-    }
-    case 0x02: case 0x0A: case 0x12: case 0x1A: case 0x22: case 0x2A: case 0x32: case 0x3A: {
-      decode_modrm();
-      uint8_t r = alu8(op >> 3, modrm_reg8(), rm8());
-      if ((op >> 3) != kCmp) set_reg8(modrm_->reg, r);
-      break;
-    }
-    case 0x03: case 0x0B: case 0x13: case 0x1B: case 0x23: case 0x2B: case 0x33: case 0x3B: {
-      decode_modrm();
-      uint16_t r = alu16(op >> 3, modrm_reg16(), rm16());
-      if ((op >> 3) != kCmp) modrm_reg16() = r;
-      break;
-    }
-    case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x34: case 0x3C: {
-      uint8_t r = alu8(op >> 3, reg8(0), fetch8());
-      if ((op >> 3) != kCmp) set_reg8(0, r);
-      break;
-    }
-    case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x35: case 0x3D: {
-      uint16_t r = alu16(op >> 3, r_[AX], fetch16());
-      if ((op >> 3) != kCmp) r_[AX] = r;
-      break;
-    }
+    case 0x00: alu_rm8_reg8<kAdd>(); break; case 0x01: alu_rm16_reg16<kAdd>(); break; case 0x02: alu_reg8_rm8<kAdd>(); break;
+    case 0x03: alu_reg16_rm16<kAdd>(); break; case 0x04: alu_al_imm8<kAdd>(); break; case 0x05: alu_ax_imm16<kAdd>(); break;
+    case 0x08: alu_rm8_reg8<kOr>(); break; case 0x09: alu_rm16_reg16<kOr>(); break; case 0x0A: alu_reg8_rm8<kOr>(); break;
+    case 0x0B: alu_reg16_rm16<kOr>(); break; case 0x0C: alu_al_imm8<kOr>(); break; case 0x0D: alu_ax_imm16<kOr>(); break;
+    case 0x10: alu_rm8_reg8<kAdc>(); break; case 0x11: alu_rm16_reg16<kAdc>(); break; case 0x12: alu_reg8_rm8<kAdc>(); break;
+    case 0x13: alu_reg16_rm16<kAdc>(); break; case 0x14: alu_al_imm8<kAdc>(); break; case 0x15: alu_ax_imm16<kAdc>(); break;
+    case 0x18: alu_rm8_reg8<kSbb>(); break; case 0x19: alu_rm16_reg16<kSbb>(); break; case 0x1A: alu_reg8_rm8<kSbb>(); break;
+    case 0x1B: alu_reg16_rm16<kSbb>(); break; case 0x1C: alu_al_imm8<kSbb>(); break; case 0x1D: alu_ax_imm16<kSbb>(); break;
+    case 0x20: alu_rm8_reg8<kAnd>(); break; case 0x21: alu_rm16_reg16<kAnd>(); break; case 0x22: alu_reg8_rm8<kAnd>(); break;
+    case 0x23: alu_reg16_rm16<kAnd>(); break; case 0x24: alu_al_imm8<kAnd>(); break; case 0x25: alu_ax_imm16<kAnd>(); break;
+    case 0x28: alu_rm8_reg8<kSub>(); break; case 0x29: alu_rm16_reg16<kSub>(); break; case 0x2A: alu_reg8_rm8<kSub>(); break;
+    case 0x2B: alu_reg16_rm16<kSub>(); break; case 0x2C: alu_al_imm8<kSub>(); break; case 0x2D: alu_ax_imm16<kSub>(); break;
+    case 0x30: alu_rm8_reg8<kXor>(); break; case 0x31: alu_rm16_reg16<kXor>(); break; case 0x32: alu_reg8_rm8<kXor>(); break;
+    case 0x33: alu_reg16_rm16<kXor>(); break; case 0x34: alu_al_imm8<kXor>(); break; case 0x35: alu_ax_imm16<kXor>(); break;
+    case 0x38: alu_rm8_reg8<kCmp>(); break; case 0x39: alu_rm16_reg16<kCmp>(); break; case 0x3A: alu_reg8_rm8<kCmp>(); break;
+    case 0x3B: alu_reg16_rm16<kCmp>(); break; case 0x3C: alu_al_imm8<kCmp>(); break; case 0x3D: alu_ax_imm16<kCmp>(); break;
 
     case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
     case 0x07: case 0x17: case 0x1F: sreg_[(op >> 3) & 3] = pop(); break;
@@ -370,6 +324,41 @@ void Cpu::step() {
       undefined_opcode();
       break;
   }
+}
+
+// One instruction with the 80286's segment overrun: an instruction that
+// overruns leaves the registers as they were and raises interrupt 0Dh.
+void Cpu::step_checking_overrun() {
+  Cpu saved = *this;
+  try {
+    step();
+  } catch (const SegmentOverrun&) {
+    *this = saved;
+    insn_ip_ = ip_;
+    overrun_pending_ = true;
+  }
+  in_string_ = false;
+  if (!overrun_pending_) return;
+  overrun_pending_ = false;
+  segment_overrun_ = false;  // the interrupt's own pushes wrap
+  fault(13);
+  segment_overrun_ = true;
+}
+
+Stop Cpu::run(uint64_t budget) {
+  stop_ = false;
+  for (uint64_t n = 0; n < budget; ++n) {
+    bool single_step = tf_;
+    if (segment_overrun_) step_checking_overrun();
+    else step();
+    if (stop_) {
+      executed_ += n + 1;
+      return stop_reason_;
+    }
+    if (single_step && tf_) interrupt(1);
+  }
+  executed_ += budget;
+  return Stop::kBudget;
 }
 
 // 0F FF lo hi is a host trap; 0F followed by anything else is undefined.

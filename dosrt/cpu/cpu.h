@@ -54,7 +54,8 @@ class Cpu {
 
   // ---- one instruction ----
   struct SegmentOverrun {};
-  void step();
+  [[gnu::always_inline]] inline void step();
+  int read_prefixes(uint8_t op);
   void step_checking_overrun();
   void overrun() const;
   bool step_0f();
@@ -65,13 +66,13 @@ class Cpu {
   uint32_t base(int seg) const { return uint32_t(sreg_[seg]) << 4; }
   uint8_t mem8(int seg, uint16_t off) const { return mem_[(base(seg) + off) & kAddressMask]; }
   void put8(int seg, uint16_t off, uint8_t v) { mem_[(base(seg) + off) & kAddressMask] = v; }
-  uint16_t mem16(int seg, uint16_t off) const {
+  [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const {
     uint32_t a = (base(seg) + off) & kAddressMask;
     if (off != 0xFFFF && a != kAddressMask) return uint16_t(mem_[a] | (mem_[a + 1] << 8));
     if (off == 0xFFFF && segment_overrun_) overrun();
     return uint16_t(mem_[a] | (mem8(seg, uint16_t(off + 1)) << 8));
   }
-  void put16(int seg, uint16_t off, uint16_t v) {
+  [[gnu::always_inline]] void put16(int seg, uint16_t off, uint16_t v) {
     uint32_t a = (base(seg) + off) & kAddressMask;
     if (off != 0xFFFF && a != kAddressMask) {
       mem_[a] = uint8_t(v);
@@ -103,14 +104,24 @@ class Cpu {
   void set_reg8(int n, uint8_t v) { reinterpret_cast<uint8_t*>(r_)[kByteRegOffset[n]] = v; }
 
   // ---- ModR/M operands ----
-  void decode_modrm();
-  uint8_t rm8() const { return modrm_->is_reg ? reg8(modrm_->rm) : mem8(ea_seg_, ea_off_); }
-  uint16_t rm16() const { return modrm_->is_reg ? r_[modrm_->rm] : mem16(ea_seg_, ea_off_); }
-  void set_rm8(uint8_t v) {
+  // Decodes the ModR/M byte and any displacement; a memory operand's segment
+  // and offset go to ea_seg_ and ea_off_.
+  [[gnu::always_inline]] void decode_modrm() {
+    modrm_ = modrm_table_ + fetch8();
+    if (modrm_->is_reg) return;
+    uint16_t off = uint16_t(r_[modrm_->base] + r_[modrm_->index]);
+    if (modrm_->disp == 1) off = uint16_t(off + int8_t(fetch8()));
+    else if (modrm_->disp == 2) off = uint16_t(off + fetch16());
+    ea_off_ = off;
+    ea_seg_ = seg_override_ == kNoOverride ? modrm_->segment : seg_override_;
+  }
+  [[gnu::always_inline]] uint8_t rm8() const { return modrm_->is_reg ? reg8(modrm_->rm) : mem8(ea_seg_, ea_off_); }
+  [[gnu::always_inline]] uint16_t rm16() const { return modrm_->is_reg ? r_[modrm_->rm] : mem16(ea_seg_, ea_off_); }
+  [[gnu::always_inline]] void set_rm8(uint8_t v) {
     if (modrm_->is_reg) set_reg8(modrm_->rm, v);
     else put8(ea_seg_, ea_off_, v);
   }
-  void set_rm16(uint16_t v) {
+  [[gnu::always_inline]] void set_rm16(uint16_t v) {
     if (modrm_->is_reg) r_[modrm_->rm] = v;
     else put16(ea_seg_, ea_off_, v);
   }
@@ -131,6 +142,13 @@ class Cpu {
   void set_szp16(uint32_t r) { sign_ = int16_t(r); zero_ = uint16_t(r); parity_ = uint8_t(r); }
 
   // ---- arithmetic (alu.h) ----
+  // The six forms of opcodes 00h-3Dh for one operation.
+  template <int kOp> void alu_rm8_reg8();
+  template <int kOp> void alu_rm16_reg16();
+  template <int kOp> void alu_reg8_rm8();
+  template <int kOp> void alu_reg16_rm16();
+  template <int kOp> void alu_al_imm8();
+  template <int kOp> void alu_ax_imm16();
   uint8_t alu8(int op, uint8_t a, uint8_t b);
   uint16_t alu16(int op, uint16_t a, uint16_t b);
   uint8_t add8(uint8_t a, uint8_t b, unsigned c);
@@ -188,6 +206,7 @@ class Cpu {
   int32_t sign_ = 0;
   bool tf_ = false, if_ = false, df_ = false;
 
+  const ModRm* modrm_table_;
   const ModRm* modrm_ = nullptr;
   int ea_seg_ = DS;
   uint16_t ea_off_ = 0;
