@@ -62,7 +62,11 @@ std::string object(const std::string& id, const std::string& body, const std::st
 
 std::string entry_bytes(const Entry& e) {
   std::string id = e.id.empty() ? id_of(e.object) : e.id;
-  return "\x01" + padded(e.name, 13) + le32(int64_t(e.object.size())) + padded(id, 16) + e.object;
+  std::string bytes(1, '\x01');
+  bytes += padded(e.name, 13);
+  bytes += le32(int64_t(e.object.size()));
+  bytes += padded(id, 16);
+  return bytes += e.object;
 }
 
 std::string library(const std::vector<Entry>& entries, const std::string& time) {

@@ -49,8 +49,13 @@ TEST(BankmanListing, LargeSizesAreListedWhole) {
   // An entry header claiming 2147483647 bytes needs a file that long; the
   // listing seeks over the object, so a sparse file serves.
   std::string head = library({}).substr(0, library({}).size() - 1);
-  std::string entry = "\x01" + std::string("big.sbj") + std::string(6, '\0') + std::string("\xff\xff\xff\x7f", 4) +
-                      "BIGID" + std::string(11, '\0');
+  std::string name = "big.sbj", id = "BIGID";
+  name.resize(13, '\0');
+  id.resize(16, '\0');
+  std::string entry(1, '\x01');
+  entry += name;
+  entry += std::string("\xff\xff\xff\x7f", 4);
+  entry += id;
   b.write("music.lis", head + entry);
   std::filesystem::resize_file(b.path("music.lis"), head.size() + entry.size() + 2147483647ull + 1);
   e2e::Result r = b.run({"music"});
