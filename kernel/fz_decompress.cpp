@@ -12,28 +12,32 @@ inline constexpr uint32_t kOutputLimit = 65510;
 int fz_decompress(FarPtr output, dosrt::dos::File* in, uint16_t packed_size, uint32_t room) {
   namespace dos = dosrt::dos;
   dosrt::Memory& m = dosrt::memory();
+  uint32_t produced = 0;
   auto put = [&](uint32_t at, uint8_t b) { m.write8(output.seg, uint16_t(output.off + at), b); };
+  // Appends one byte; false when it would pass the room.
+  auto append = [&](int b) {
+    if (produced >= room) return false;
+    put(produced++, uint8_t(b));
+    return true;
+  };
 
   int escape = dos::file_getc(in);
   if (escape < 0) return kFzDone;
   uint32_t consumed = 1;
-  uint32_t produced = 0;
   for (;;) {
     int c = dos::file_getc(in);
     if (c < 0) return kFzDone;
     if (++consumed > packed_size) return kFzDone;
     if (produced > kOutputLimit) return kFzTooLong;
     if (c != escape) {
-      if (produced >= room) return kFzDamaged;
-      put(produced++, uint8_t(c));
+      if (!append(c)) return kFzDamaged;
       continue;
     }
     int n = dos::file_getc(in);
     if (n < 0) return kFzDamaged;
     ++consumed;
     if (n == 0) {
-      if (produced >= room) return kFzDamaged;
-      put(produced++, uint8_t(escape));
+      if (!append(escape)) return kFzDamaged;
       continue;
     }
     int d = dos::file_getc(in);
