@@ -28,7 +28,7 @@ void print_banner() {
 }
 
 void print_usage() {
-  dos::print(dosrt::cp932("Syntax ;\n"
+  dos::print("%s", dosrt::cp932("Syntax ;\n"
                           "         bankman.exe <option> [libfile] [[cmd]filename]...\n"
                           "Option ;\n"
                           "Cmd    ;\n"

@@ -14,7 +14,7 @@ void extract_object(dos::File* library, const char* library_path, const lis_entr
   int64_t start = dos::file_tell(library);
   dos::File* out = dos::file_open(name, "wb");
   if (out == nullptr) {
-    dos::print(dosrt::cp932("Can't make file.\n"));
+    dos::print("%s", dosrt::cp932("Can't make file.\n"));
     fatal_end();
   }
   dos::print(dosrt::cp932("%s: Extracting(%ldbytes)..."), name, long(entry.size()));
@@ -29,7 +29,7 @@ void extract_object(dos::File* library, const char* library_path, const lis_entr
     dos::print(dosrt::cp932("\nCan't write file '%s'\n"), name);
     fatal_end();
   }
-  dos::print(dosrt::cp932("done\n"));
+  dos::print("%s", dosrt::cp932("done\n"));
   if (dos::file_seek(library, start, dos::kSeekSet) != 0) {
     report_damaged_library(library_path);
     fatal_end();

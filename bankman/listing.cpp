@@ -17,7 +17,7 @@ int list_library(const char* library_path) {
     return 0;
   }
   if (lis_read_header(library, library_path) != 0) fatal_end();
-  dos::print(dosrt::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
+  dos::print("%s", dosrt::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
   for (int number = 1;; ++number) {
     lis_entry entry;
     NextEntry next = lis_next_entry(library, &entry);

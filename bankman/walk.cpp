@@ -88,7 +88,7 @@ void walk_library(const char* library_path, const CommandLists& lists, const std
 
   dos::File* library = dos::file_open(library_path, "rb");
   if (library == nullptr) {
-    dos::print(dosrt::cp932("New library file.\n"));
+    dos::print("%s", dosrt::cp932("New library file.\n"));
     return;
   }
   if (lis_read_header(library, library_path) != 0) fatal_end();
