@@ -92,6 +92,14 @@ TEST_F(DatabindTest, ShellExpandedNamesBundleWhatThePatternBundles) {
             library({entry(0x20, kTime94, kDate94, "a.txt", "A"), entry(0x20, kTime94, kDate94, "b.txt", "BB")}));
 }
 
+TEST_F(DatabindTest, PatternInAnotherFolderNamesItsFiles) {
+  file("in/a.txt", "A");
+  file("in/b.dat", "B");
+  e2e::Result r = run({"a", "music.dat", "in\\*.txt"});
+  EXPECT_EQ(r.out, printed("★File creating... music.dat\na.txt          : o done.\n\n"));
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+}
+
 TEST_F(DatabindTest, TemporaryFileStandsInTheLibrarysFolder) {
   // A file that only shares the temporary file's name is bundled like any other.
   file("$dbind.tmp", "not ours");
