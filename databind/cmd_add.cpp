@@ -154,6 +154,7 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
   dos::print(cp932("★File creating... %s\n"), out.library);
   CommandResult added = add_all(patterns, pattern_count, out.temp_path);
   if (added != kCommandDone) return added;
+  if (dos::same_file(out.temp_path, out.library)) return kCommandDone;  // the library is named $dbind.tmp
   dos::remove(out.library);
   if (dos::rename(out.temp_path, out.library) != dos::kOk) return abandon("libファイルが作成できません.");
   return kCommandDone;

@@ -81,6 +81,12 @@ CommandResult command_extract(const char* file, const char* output_dir) {
       dos::file_close(in);
       return fail("Can't make a file.");
     }
+    if (dos::same_file(target, file)) {
+      note("%s: entry \"%s\" would overwrite the file being read and is not extracted", file, entry.name);
+      skip_to(in, end);
+      result = kCommandIncomplete;
+      continue;
+    }
     if (dos::exists(target) && !may_overwrite(target)) {
       skip_to(in, end);
       continue;

@@ -111,6 +111,13 @@ TEST_F(DatabindTest, TemporaryFileStandsInTheLibrarysFolder) {
   EXPECT_EQ(scratch.read("$dbind.tmp"), "not ours");
 }
 
+TEST_F(DatabindTest, LibraryMayCarryTheTemporaryFilesName) {
+  file("a.txt", "A");
+  e2e::Result r = run({"a", "$dbind.tmp", "a.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch.read("$dbind.tmp"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+}
+
 TEST_F(DatabindTest, PlantedLinkAtTheTemporaryFileIsNotFollowed) {
   file("a.txt", "A");
   scratch.write("victim", "keep me");

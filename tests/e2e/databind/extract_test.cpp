@@ -180,6 +180,18 @@ TEST_F(DatabindTest, DanglingLinkAtATargetIsNotFollowed) {
   EXPECT_FALSE(scratch.exists("made"));
 }
 
+TEST_F(DatabindTest, EntryNamedLikeTheFileBeingReadDoesNotOverwriteIt) {
+  const std::string lib = library({plain("MUSIC.DAT", "evil"), plain("b.txt", "B")});
+  scratch.write("music.dat", lib);
+  e2e::Options options;
+  options.input = "y";
+  e2e::Result r = run({"x", "music.dat"}, options);
+  EXPECT_EQ(r.out, printed(extraction("music.dat", "DATABINDフォーマット level.2", extracting("b.txt", "."))));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(scratch.read("music.dat"), lib);
+  EXPECT_EQ(scratch.read("b.txt"), "B");
+}
+
 TEST_F(DatabindTest, DiskFullSkipsTheRestOfThatEntryOnly) {
   scratch.write("music.dat", library({plain("a.txt", std::string(10000, 'a')), plain("b.txt", "B")}));
   e2e::Options options;
