@@ -9,6 +9,7 @@ namespace dos = dosrt::dos;
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
+constexpr size_t kDirectWrite = 64 * 1024;
 
 unsigned char* block() {
   static unsigned char* buffer = new unsigned char[kBlockSize];
@@ -22,6 +23,9 @@ CopyResult copy_bytes(dos::File* from, dos::File* to, int64_t n) {
   while (n > 0) {
     size_t want = n < int64_t(kBlockSize) ? size_t(n) : kBlockSize;
     size_t got = dos::file_read(buffer, 1, want, from);
+    // With the stream's buffer emptied first, a large block goes to the file
+    // in one write instead of buffer-sized pieces.
+    if (got >= kDirectWrite && dos::file_flush(to) != 0) return CopyResult::kWriteFailed;
     if (got > 0 && dos::file_write(buffer, 1, got, to) != got) return CopyResult::kWriteFailed;
     if (got != want) return CopyResult::kShortRead;
     n -= int64_t(got);
