@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "drvload/load_module.h"
+#include "drvload/query_option.h"
+
 bool force_switch = false;
 LoadRequest current_request{};
 
@@ -15,4 +18,6 @@ void reset_loader_state() {
   force_switch = false;
   current_request = LoadRequest{};
   std::memset(text, 0, sizeof text);
+  set_option_words(nullptr, 0);
+  loaded_module = LoadedModule{};
 }

@@ -12,5 +12,5 @@ char* argument_text();
 // The load request being handled; its option words are what drivers query.
 extern LoadRequest current_request;
 
-// Back to program start, for in-process tests.
+// Back to program start (state, option words, loaded module), for in-process tests.
 void reset_loader_state();
