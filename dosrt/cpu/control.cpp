@@ -28,8 +28,8 @@ void Cpu::iret() {
 void Cpu::group_fe() {
   decode_modrm();
   switch (modrm_->reg) {
-    case 0: set_rm8(inc8(rm8())); break;
-    case 1: set_rm8(dec8(rm8())); break;
+    case 0: set_rm8(inc<uint8_t>(rm8())); break;
+    case 1: set_rm8(dec<uint8_t>(rm8())); break;
     default: undefined_opcode(); break;
   }
 }
@@ -42,8 +42,8 @@ void Cpu::group_ff() {
     return;
   }
   switch (reg) {
-    case 0: set_rm16(inc16(rm16())); break;
-    case 1: set_rm16(dec16(rm16())); break;
+    case 0: set_rm16(inc<uint16_t>(rm16())); break;
+    case 1: set_rm16(dec<uint16_t>(rm16())); break;
     case 2: {
       uint16_t target = rm16();
       push(ip_);

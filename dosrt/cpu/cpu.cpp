@@ -73,22 +73,30 @@ inline void Cpu::step() {
 
   switch (op) {
     // ALU r/m and reg, accumulator and immediate: ADD OR ADC SBB AND SUB XOR CMP
-    case 0x00: alu_rm8_reg8<kAdd>(); break; case 0x01: alu_rm16_reg16<kAdd>(); break; case 0x02: alu_reg8_rm8<kAdd>(); break;
-    case 0x03: alu_reg16_rm16<kAdd>(); break; case 0x04: alu_al_imm8<kAdd>(); break; case 0x05: alu_ax_imm16<kAdd>(); break;
-    case 0x08: alu_rm8_reg8<kOr>(); break; case 0x09: alu_rm16_reg16<kOr>(); break; case 0x0A: alu_reg8_rm8<kOr>(); break;
-    case 0x0B: alu_reg16_rm16<kOr>(); break; case 0x0C: alu_al_imm8<kOr>(); break; case 0x0D: alu_ax_imm16<kOr>(); break;
-    case 0x10: alu_rm8_reg8<kAdc>(); break; case 0x11: alu_rm16_reg16<kAdc>(); break; case 0x12: alu_reg8_rm8<kAdc>(); break;
-    case 0x13: alu_reg16_rm16<kAdc>(); break; case 0x14: alu_al_imm8<kAdc>(); break; case 0x15: alu_ax_imm16<kAdc>(); break;
-    case 0x18: alu_rm8_reg8<kSbb>(); break; case 0x19: alu_rm16_reg16<kSbb>(); break; case 0x1A: alu_reg8_rm8<kSbb>(); break;
-    case 0x1B: alu_reg16_rm16<kSbb>(); break; case 0x1C: alu_al_imm8<kSbb>(); break; case 0x1D: alu_ax_imm16<kSbb>(); break;
-    case 0x20: alu_rm8_reg8<kAnd>(); break; case 0x21: alu_rm16_reg16<kAnd>(); break; case 0x22: alu_reg8_rm8<kAnd>(); break;
-    case 0x23: alu_reg16_rm16<kAnd>(); break; case 0x24: alu_al_imm8<kAnd>(); break; case 0x25: alu_ax_imm16<kAnd>(); break;
-    case 0x28: alu_rm8_reg8<kSub>(); break; case 0x29: alu_rm16_reg16<kSub>(); break; case 0x2A: alu_reg8_rm8<kSub>(); break;
-    case 0x2B: alu_reg16_rm16<kSub>(); break; case 0x2C: alu_al_imm8<kSub>(); break; case 0x2D: alu_ax_imm16<kSub>(); break;
-    case 0x30: alu_rm8_reg8<kXor>(); break; case 0x31: alu_rm16_reg16<kXor>(); break; case 0x32: alu_reg8_rm8<kXor>(); break;
-    case 0x33: alu_reg16_rm16<kXor>(); break; case 0x34: alu_al_imm8<kXor>(); break; case 0x35: alu_ax_imm16<kXor>(); break;
-    case 0x38: alu_rm8_reg8<kCmp>(); break; case 0x39: alu_rm16_reg16<kCmp>(); break; case 0x3A: alu_reg8_rm8<kCmp>(); break;
-    case 0x3B: alu_reg16_rm16<kCmp>(); break; case 0x3C: alu_al_imm8<kCmp>(); break; case 0x3D: alu_ax_imm16<kCmp>(); break;
+    case 0x00: alu_rm_reg<kAdd, uint8_t>(); break; case 0x01: alu_rm_reg<kAdd, uint16_t>(); break;
+    case 0x02: alu_reg_rm<kAdd, uint8_t>(); break; case 0x03: alu_reg_rm<kAdd, uint16_t>(); break;
+    case 0x04: alu_acc_imm<kAdd, uint8_t>(); break; case 0x05: alu_acc_imm<kAdd, uint16_t>(); break;
+    case 0x08: alu_rm_reg<kOr, uint8_t>(); break; case 0x09: alu_rm_reg<kOr, uint16_t>(); break;
+    case 0x0A: alu_reg_rm<kOr, uint8_t>(); break; case 0x0B: alu_reg_rm<kOr, uint16_t>(); break;
+    case 0x0C: alu_acc_imm<kOr, uint8_t>(); break; case 0x0D: alu_acc_imm<kOr, uint16_t>(); break;
+    case 0x10: alu_rm_reg<kAdc, uint8_t>(); break; case 0x11: alu_rm_reg<kAdc, uint16_t>(); break;
+    case 0x12: alu_reg_rm<kAdc, uint8_t>(); break; case 0x13: alu_reg_rm<kAdc, uint16_t>(); break;
+    case 0x14: alu_acc_imm<kAdc, uint8_t>(); break; case 0x15: alu_acc_imm<kAdc, uint16_t>(); break;
+    case 0x18: alu_rm_reg<kSbb, uint8_t>(); break; case 0x19: alu_rm_reg<kSbb, uint16_t>(); break;
+    case 0x1A: alu_reg_rm<kSbb, uint8_t>(); break; case 0x1B: alu_reg_rm<kSbb, uint16_t>(); break;
+    case 0x1C: alu_acc_imm<kSbb, uint8_t>(); break; case 0x1D: alu_acc_imm<kSbb, uint16_t>(); break;
+    case 0x20: alu_rm_reg<kAnd, uint8_t>(); break; case 0x21: alu_rm_reg<kAnd, uint16_t>(); break;
+    case 0x22: alu_reg_rm<kAnd, uint8_t>(); break; case 0x23: alu_reg_rm<kAnd, uint16_t>(); break;
+    case 0x24: alu_acc_imm<kAnd, uint8_t>(); break; case 0x25: alu_acc_imm<kAnd, uint16_t>(); break;
+    case 0x28: alu_rm_reg<kSub, uint8_t>(); break; case 0x29: alu_rm_reg<kSub, uint16_t>(); break;
+    case 0x2A: alu_reg_rm<kSub, uint8_t>(); break; case 0x2B: alu_reg_rm<kSub, uint16_t>(); break;
+    case 0x2C: alu_acc_imm<kSub, uint8_t>(); break; case 0x2D: alu_acc_imm<kSub, uint16_t>(); break;
+    case 0x30: alu_rm_reg<kXor, uint8_t>(); break; case 0x31: alu_rm_reg<kXor, uint16_t>(); break;
+    case 0x32: alu_reg_rm<kXor, uint8_t>(); break; case 0x33: alu_reg_rm<kXor, uint16_t>(); break;
+    case 0x34: alu_acc_imm<kXor, uint8_t>(); break; case 0x35: alu_acc_imm<kXor, uint16_t>(); break;
+    case 0x38: alu_rm_reg<kCmp, uint8_t>(); break; case 0x39: alu_rm_reg<kCmp, uint16_t>(); break;
+    case 0x3A: alu_reg_rm<kCmp, uint8_t>(); break; case 0x3B: alu_reg_rm<kCmp, uint16_t>(); break;
+    case 0x3C: alu_acc_imm<kCmp, uint8_t>(); break; case 0x3D: alu_acc_imm<kCmp, uint16_t>(); break;
 
     case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
     case 0x07: case 0x17: case 0x1F: sreg_[(op >> 3) & 3] = pop(); break;
@@ -96,16 +104,16 @@ inline void Cpu::step() {
       if (!step_0f()) undefined_opcode();
       break;
 
-    case 0x27: daa(); break;
-    case 0x2F: das(); break;
-    case 0x37: aaa(); break;
-    case 0x3F: aas(); break;
+    case 0x27: decimal_adjust(false); break;
+    case 0x2F: decimal_adjust(true); break;
+    case 0x37: ascii_adjust(false); break;
+    case 0x3F: ascii_adjust(true); break;
 
     case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
-      r_[op & 7] = inc16(r_[op & 7]);
+      r_[op & 7] = inc<uint16_t>(r_[op & 7]);
       break;
     case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C: case 0x4D: case 0x4E: case 0x4F:
-      r_[op & 7] = dec16(r_[op & 7]);
+      r_[op & 7] = dec<uint16_t>(r_[op & 7]);
       break;
     case 0x50: case 0x51: case 0x52: case 0x53: case 0x55: case 0x56: case 0x57:
       push(r_[op & 7]);
@@ -131,21 +139,21 @@ inline void Cpu::step() {
 
     case 0x80: case 0x82: {
       decode_modrm();
-      int alu = modrm_->reg;
-      uint8_t r = alu8(alu, rm8(), fetch8());
-      if (alu != kCmp) set_rm8(r);
+      const int operation = modrm_->reg;
+      uint8_t r = alu<uint8_t>(operation, rm8(), fetch8());
+      if (operation != kCmp) set_rm8(r);
       break;
     }
     case 0x81: case 0x83: {
       decode_modrm();
-      int alu = modrm_->reg;
+      const int operation = modrm_->reg;
       uint16_t imm = op == 0x81 ? fetch16() : uint16_t(int8_t(fetch8()));
-      uint16_t r = alu16(alu, rm16(), imm);
-      if (alu != kCmp) set_rm16(r);
+      uint16_t r = alu<uint16_t>(operation, rm16(), imm);
+      if (operation != kCmp) set_rm16(r);
       break;
     }
-    case 0x84: decode_modrm(); logic8(rm8() & modrm_reg8()); break;
-    case 0x85: decode_modrm(); logic16(rm16() & modrm_reg16()); break;
+    case 0x84: decode_modrm(); logic<uint8_t>(uint8_t(rm8() & modrm_reg8())); break;
+    case 0x85: decode_modrm(); logic<uint16_t>(uint16_t(rm16() & modrm_reg16())); break;
     case 0x86: {
       decode_modrm();
       uint8_t a = rm8();
@@ -208,8 +216,8 @@ inline void Cpu::step() {
     case 0xA4: case 0xA5: case 0xA6: case 0xA7: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE: case 0xAF:
       string_op(op);
       break;
-    case 0xA8: logic8(reg8(0) & fetch8()); break;
-    case 0xA9: logic16(r_[AX] & fetch16()); break;
+    case 0xA8: logic<uint8_t>(uint8_t(reg8(0) & fetch8())); break;
+    case 0xA9: logic<uint16_t>(uint16_t(r_[AX] & fetch16())); break;
 
     case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
       set_reg8(op & 7, fetch8());
@@ -250,10 +258,10 @@ inline void Cpu::step() {
       break;
     case 0xCF: iret(); break;
 
-    case 0xD0: decode_modrm(); set_rm8(shift8(modrm_->reg, rm8(), 1)); break;
-    case 0xD1: decode_modrm(); set_rm16(shift16(modrm_->reg, rm16(), 1)); break;
-    case 0xD2: decode_modrm(); set_rm8(shift8(modrm_->reg, rm8(), reg8(1) & 0x1F)); break;
-    case 0xD3: decode_modrm(); set_rm16(shift16(modrm_->reg, rm16(), reg8(1) & 0x1F)); break;
+    case 0xD0: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), 1)); break;
+    case 0xD1: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), 1)); break;
+    case 0xD2: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), reg8(1) & 0x1F)); break;
+    case 0xD3: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), reg8(1) & 0x1F)); break;
     case 0xD4: aam(fetch8()); break;
     case 0xD5: aad(fetch8()); break;
     case 0xD7: set_reg8(0, mem8(data_seg(), uint16_t(r_[BX] + reg8(0)))); break;
@@ -309,8 +317,8 @@ inline void Cpu::step() {
       stop_reason_ = Stop::kHalt;
       break;
     case 0xF5: carry_ = !cf(); break;
-    case 0xF6: group_f6(); break;
-    case 0xF7: group_f7(); break;
+    case 0xF6: group_mul_div<uint8_t>(); break;
+    case 0xF7: group_mul_div<uint16_t>(); break;
     case 0xF8: carry_ = 0; break;
     case 0xF9: carry_ = 1; break;
     case 0xFA: if_ = false; break;

@@ -138,43 +138,34 @@ class Cpu {
   bool of() const { return over_ != 0; }
   bool pf() const;
   bool af() const { return (aux_ & 0x10) != 0; }
-  void set_szp8(uint32_t r) { sign_ = int8_t(r); zero_ = parity_ = uint8_t(r); }
-  void set_szp16(uint32_t r) { sign_ = int16_t(r); zero_ = uint16_t(r); parity_ = uint8_t(r); }
 
-  // ---- arithmetic (alu.h) ----
-  // The six forms of opcodes 00h-3Dh for one operation.
-  template <int kOp> void alu_rm8_reg8();
-  template <int kOp> void alu_rm16_reg16();
-  template <int kOp> void alu_reg8_rm8();
-  template <int kOp> void alu_reg16_rm16();
-  template <int kOp> void alu_al_imm8();
-  template <int kOp> void alu_ax_imm16();
-  uint8_t alu8(int op, uint8_t a, uint8_t b);
-  uint16_t alu16(int op, uint16_t a, uint16_t b);
-  uint8_t add8(uint8_t a, uint8_t b, unsigned c);
-  uint16_t add16(uint16_t a, uint16_t b, unsigned c);
-  uint8_t sub8(uint8_t a, uint8_t b, unsigned c);
-  uint16_t sub16(uint16_t a, uint16_t b, unsigned c);
-  uint8_t logic8(uint8_t r);
-  uint16_t logic16(uint16_t r);
-  uint8_t inc8(uint8_t a);
-  uint16_t inc16(uint16_t a);
-  uint8_t dec8(uint8_t a);
-  uint16_t dec16(uint16_t a);
+  // ---- arithmetic (alu.h), for bytes (T = uint8_t) and words (T = uint16_t) ----
+  template <typename T> void set_szp(uint32_t r);
+  template <typename T> T alu(int op, T a, T b);
+  template <typename T> T add(T a, T b, unsigned c);
+  template <typename T> T sub(T a, T b, unsigned c);
+  template <typename T> T logic(T r);
+  template <typename T> T inc(T a);
+  template <typename T> T dec(T a);
   bool condition(int cc) const;
+  // The operands of a ModR/M instruction in either width.
+  template <typename T> T rm() const;
+  template <typename T> void set_rm(T v);
+  template <typename T> T reg() const;
+  template <typename T> void set_reg(T v);
+  // The six forms of opcodes 00h-3Dh for one operation.
+  template <int kOp, typename T> void alu_rm_reg();
+  template <int kOp, typename T> void alu_reg_rm();
+  template <int kOp, typename T> void alu_acc_imm();
 
   // ---- groups (shifts.cpp, muldiv.cpp, decimal.cpp) ----
-  uint8_t shift8(int op, uint8_t v, unsigned count);
-  uint16_t shift16(int op, uint16_t v, unsigned count);
-  void group_f6();
-  void group_f7();
+  template <typename T> T shift(int op, T v, unsigned count);
+  template <typename T> void group_mul_div();
+  template <typename T> void multiply(bool is_signed, T v);
+  template <typename T> bool divide(bool is_signed, T divisor);
   void imul16_into(uint16_t& dst, int16_t a, int16_t b);
-  bool divide8(bool is_signed, uint8_t divisor);
-  bool divide16(bool is_signed, uint16_t divisor);
-  void daa();
-  void das();
-  void aaa();
-  void aas();
+  void decimal_adjust(bool subtract);
+  void ascii_adjust(bool subtract);
   void aam(uint8_t base);
   void aad(uint8_t base);
 

@@ -38,8 +38,8 @@ void Cpu::execute_80186(uint8_t op) {
       break;
     }
     case 0x6C: case 0x6D: case 0x6E: case 0x6F: string_op(op); break;
-    case 0xC0: decode_modrm(); set_rm8(shift8(modrm_->reg, rm8(), fetch8() & 0x1F)); break;
-    case 0xC1: decode_modrm(); set_rm16(shift16(modrm_->reg, rm16(), fetch8() & 0x1F)); break;
+    case 0xC0: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), fetch8() & 0x1F)); break;
+    case 0xC1: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), fetch8() & 0x1F)); break;
     case 0xC8: {
       uint16_t size = fetch16();
       uint8_t level = fetch8();

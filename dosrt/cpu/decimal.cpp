@@ -3,74 +3,36 @@
 
 namespace dosrt::cpu {
 
-void Cpu::daa() {
-  uint8_t al = reg8(0);
-  bool carry = cf();
-  uint8_t r = al;
-  if ((al & 0x0F) > 9 || af()) {
-    r = uint8_t(r + 6);
-    aux_ = 0x10;
-  } else {
-    aux_ = 0;
-  }
-  if (al > 0x99 || carry) {
-    r = uint8_t(r + 0x60);
-    carry_ = 1;
-  } else {
-    carry_ = 0;
-  }
+// DAA and DAS: AL adjusted to two packed decimal digits after an addition
+// or a subtraction.
+void Cpu::decimal_adjust(bool subtract) {
+  const uint8_t al = reg8(0);
+  const bool carry = cf();
+  const int sign = subtract ? -1 : 1;
+  const bool adjust = (al & 0x0F) > 9 || af();
+  uint8_t r = adjust ? uint8_t(al + sign * 6) : al;
+  aux_ = adjust ? 0x10 : 0;
+  carry_ = al > 0x99 || carry;
+  if (carry_) r = uint8_t(r + sign * 0x60);
   set_reg8(0, r);
-  set_szp8(r);
+  set_szp<uint8_t>(r);
 }
 
-void Cpu::das() {
-  uint8_t al = reg8(0);
-  bool carry = cf();
-  uint8_t r = al;
-  if ((al & 0x0F) > 9 || af()) {
-    r = uint8_t(r - 6);
-    aux_ = 0x10;
-  } else {
-    aux_ = 0;
-  }
-  if (al > 0x99 || carry) {
-    r = uint8_t(r - 0x60);
-    carry_ = 1;
-  } else {
-    carry_ = 0;
-  }
-  set_reg8(0, r);
-  set_szp8(r);
-}
-
-void Cpu::aaa() {
-  uint8_t al = reg8(0);
-  if ((al & 0x0F) > 9 || af()) {
-    set_reg8(0, uint8_t((al + 6) & 0x0F));
-    set_reg8(4, uint8_t(reg8(4) + 1));
-    aux_ = 0x10;
-    carry_ = 1;
+// AAA and AAS: AL adjusted to one unpacked decimal digit, the carry going
+// into AH.
+void Cpu::ascii_adjust(bool subtract) {
+  const uint8_t al = reg8(0);
+  const int sign = subtract ? -1 : 1;
+  const bool adjust = (al & 0x0F) > 9 || af();
+  if (adjust) {
+    set_reg8(0, uint8_t((al + sign * 6) & 0x0F));
+    set_reg8(4, uint8_t(reg8(4) + sign));
   } else {
     set_reg8(0, al & 0x0F);
-    aux_ = 0;
-    carry_ = 0;
   }
-  set_szp8(reg8(0));
-}
-
-void Cpu::aas() {
-  uint8_t al = reg8(0);
-  if ((al & 0x0F) > 9 || af()) {
-    set_reg8(0, uint8_t((al - 6) & 0x0F));
-    set_reg8(4, uint8_t(reg8(4) - 1));
-    aux_ = 0x10;
-    carry_ = 1;
-  } else {
-    set_reg8(0, al & 0x0F);
-    aux_ = 0;
-    carry_ = 0;
-  }
-  set_szp8(reg8(0));
+  aux_ = adjust ? 0x10 : 0;
+  carry_ = adjust;
+  set_szp<uint8_t>(reg8(0));
 }
 
 void Cpu::aam(uint8_t base) {
@@ -81,13 +43,13 @@ void Cpu::aam(uint8_t base) {
   uint8_t al = reg8(0);
   set_reg8(4, uint8_t(al / base));
   set_reg8(0, uint8_t(al % base));
-  set_szp8(reg8(0));
+  set_szp<uint8_t>(reg8(0));
 }
 
 void Cpu::aad(uint8_t base) {
   uint8_t r = uint8_t(reg8(0) + reg8(4) * base);
   r_[AX] = r;
-  set_szp8(r);
+  set_szp<uint8_t>(r);
 }
 
 }  // namespace dosrt::cpu

@@ -36,14 +36,14 @@ void Cpu::string_once(uint8_t op) {
     case 0x6F: port_out(r_[DX], mem16(src, si), true); si += step; break;
     case 0xA4: put8(ES, di, mem8(src, si)); si += step; di += step; break;
     case 0xA5: put16(ES, di, mem16(src, si)); si += step; di += step; break;
-    case 0xA6: sub8(mem8(src, si), mem8(ES, di), 0); si += step; di += step; break;
-    case 0xA7: sub16(mem16(src, si), mem16(ES, di), 0); si += step; di += step; break;
+    case 0xA6: sub<uint8_t>(mem8(src, si), mem8(ES, di), 0); si += step; di += step; break;
+    case 0xA7: sub<uint16_t>(mem16(src, si), mem16(ES, di), 0); si += step; di += step; break;
     case 0xAA: put8(ES, di, reg8(0)); di += step; break;
     case 0xAB: put16(ES, di, r_[AX]); di += step; break;
     case 0xAC: set_reg8(0, mem8(src, si)); si += step; break;
     case 0xAD: r_[AX] = mem16(src, si); si += step; break;
-    case 0xAE: sub8(reg8(0), mem8(ES, di), 0); di += step; break;
-    default: sub16(r_[AX], mem16(ES, di), 0); di += step; break;  // SCASW
+    case 0xAE: sub<uint8_t>(reg8(0), mem8(ES, di), 0); di += step; break;
+    default: sub<uint16_t>(r_[AX], mem16(ES, di), 0); di += step; break;  // SCASW
   }
 }
 

@@ -33,7 +33,7 @@ Rig::Rig() : mem(std::make_unique<dosrt::Memory>()) {
   regs.ds = regs.es = kDataSeg;
 }
 
-void Rig::code(std::initializer_list<uint8_t> bytes) {
+void Rig::code(const std::vector<uint8_t>& bytes) {
   uint16_t off = kCodeStart;
   for (uint8_t b : bytes) mem->write8(kCodeSeg, off++, b);
   write_trap(*mem, kCodeSeg, off, kStopTrap);

@@ -3,7 +3,6 @@
 // recorded.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -25,7 +24,7 @@ struct Rig {
   Rig();
 
   // Writes the code at kCodeSeg:kCodeStart followed by a stop trap.
-  void code(std::initializer_list<uint8_t> bytes);
+  void code(const std::vector<uint8_t>& bytes);
   // Points vector n at a handler at kHandlerSeg:(n * 16) that is just a stop trap,
   // so a run ends as soon as the interrupt is taken.
   void stop_at_vector(uint8_t n);

@@ -83,9 +83,7 @@ TEST(Movsw, CopiesWordsWithRepeatDirectionAndOverride) {
     rig.regs.si = c.si;
     rig.regs.di = c.di;
     rig.regs.cx = c.cx;
-    uint16_t off = kCodeStart;
-    for (uint8_t b : c.code) rig.mem->write8(kCodeSeg, off++, b);
-    write_trap(*rig.mem, kCodeSeg, off, kStopTrap);
+    rig.code(c.code);
     ASSERT_EQ(rig.run(), Stop::kHostTrap);
     EXPECT_EQ(rig.regs.si, c.si_after);
     EXPECT_EQ(rig.regs.di, c.di_after);
@@ -136,9 +134,7 @@ TEST(Shifts, CountsAreMaskedToFiveBits) {
     Rig rig;
     rig.regs.ax = c.ax;
     rig.regs.cx = c.cx;
-    uint16_t off = kCodeStart;
-    for (uint8_t b : c.code) rig.mem->write8(kCodeSeg, off++, b);
-    write_trap(*rig.mem, kCodeSeg, off, kStopTrap);
+    rig.code(c.code);
     ASSERT_EQ(rig.run(), Stop::kHostTrap);
     EXPECT_EQ(rig.regs.ax, c.ax_after);
   }

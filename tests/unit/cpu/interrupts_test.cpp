@@ -11,12 +11,6 @@ namespace {
 
 using dosrt::cpu::Stop;
 
-void load(Rig& rig, const std::vector<uint8_t>& code) {
-  uint16_t off = kCodeStart;
-  for (uint8_t b : code) rig.mem->write8(kCodeSeg, off++, b);
-  write_trap(*rig.mem, kCodeSeg, off, kStopTrap);
-}
-
 struct FaultCase {
   const char* name;
   std::vector<uint8_t> code;
@@ -53,7 +47,7 @@ TEST(Faults, ReturnToTheInstructionOrPastItAsTheProcessorDoes) {
     rig.mem->write16(kDataSeg, 2, 8);
     rig.regs.flags = 0xF202;           // interrupts enabled
     rig.stop_at_vector(c.vector);
-    load(rig, c.code);
+    rig.code(c.code);
     ASSERT_EQ(rig.run(), Stop::kHostTrap);
     EXPECT_EQ(rig.regs.cs, kHandlerSeg) << "the interrupt was not taken";
     EXPECT_EQ(rig.stack_word(0), c.return_ip);
@@ -68,7 +62,7 @@ TEST(Faults, InRangeBoundAndSignedBoundaryQuotientsRaiseNothing) {
   rig.mem->write16(kDataSeg, 0, 0xFFFE);  // bounds [-2, 8]
   rig.mem->write16(kDataSeg, 2, 8);
   for (uint8_t v : {0, 5, 6}) rig.stop_at_vector(v);
-  load(rig, {0xBE, 0x00, 0x00,         // mov si, 0
+  rig.code({0xBE, 0x00, 0x00,         // mov si, 0
              0xB8, 0xFE, 0xFF,         // mov ax, -2
              0x62, 0x04,               // bound ax, [si]
              0xB8, 0x80, 0xFF,         // mov ax, -128
@@ -83,7 +77,7 @@ TEST(HostTraps, ReportTheNumberAndTakeTheRegistersBack) {
   Rig rig;
   rig.service = [](dosrt::Regs& r) { r.ax = uint16_t(r.ax + 1); };
   rig.regs.ax = 41;
-  load(rig, {0x0F, 0xFF, 0x34, 0x12, 0x40});  // trap 1234h; inc ax
+  rig.code({0x0F, 0xFF, 0x34, 0x12, 0x40});  // trap 1234h; inc ax
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
   ASSERT_EQ(rig.traps, (std::vector<uint16_t>{0x1234, kStopTrap}));
   EXPECT_EQ(rig.at_trap[0].ip, kCodeStart + 4) << "IP stands past the trap";
@@ -98,7 +92,7 @@ TEST(HostTraps, IntThroughAStubReachesTheServiceAndComesBack) {
   rig.mem->write8(kHandlerSeg, 4, 0xCF);
   rig.mem->write_far(0, 0x60 * 4, {0, kHandlerSeg});
   rig.regs.flags = 0xF203;  // interrupts on, carry set
-  load(rig, {0xCD, 0x60});
+  rig.code({0xCD, 0x60});
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
   ASSERT_EQ(rig.traps, (std::vector<uint16_t>{0x55, kStopTrap}));
   EXPECT_EQ(rig.at_trap[0].cs, kHandlerSeg);
@@ -112,14 +106,14 @@ TEST(HostTraps, IntThroughAStubReachesTheServiceAndComesBack) {
 
 TEST(Stops, HltEndsTheRunPastTheInstruction) {
   Rig rig;
-  load(rig, {0x90, 0xF4, 0x90});
+  rig.code({0x90, 0xF4, 0x90});
   EXPECT_EQ(rig.run(), Stop::kHalt);
   EXPECT_EQ(rig.regs.ip, kCodeStart + 2);
 }
 
 TEST(Stops, TheBudgetEndsALoopThatNeverReturns) {
   Rig rig;
-  load(rig, {0xEB, 0xFE});  // jmp $
+  rig.code({0xEB, 0xFE});  // jmp $
   dosrt::cpu::Cpu cpu(*rig.mem, {});
   cpu.set_regs(rig.regs);
   EXPECT_EQ(cpu.run(5000), Stop::kBudget);
@@ -138,7 +132,7 @@ TEST(Ports, ReadAllOnesAndReportEveryAccess) {
   rig.regs.dx = 0x0388;
   rig.regs.si = 0;
   rig.mem->write8(kDataSeg, 0, 0x42);
-  load(rig, {0xE4, 0x40,        // in al, 40h
+  rig.code({0xE4, 0x40,        // in al, 40h
              0x89, 0xC3,        // mov bx, ax
              0xED,              // in ax, dx
              0xE6, 0x41,        // out 41h, al
@@ -161,7 +155,7 @@ TEST(SingleStep, TrapFlagRaisesInterruptOneAfterTheNextInstruction) {
   Rig rig;
   rig.stop_at_vector(1);
   // pushf; pop ax; or ah, 1; push ax; popf (TF on); nop
-  load(rig, {0x9C, 0x58, 0x80, 0xCC, 0x01, 0x50, 0x9D, 0x90, 0x90});
+  rig.code({0x9C, 0x58, 0x80, 0xCC, 0x01, 0x50, 0x9D, 0x90, 0x90});
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
   EXPECT_EQ(rig.regs.cs, kHandlerSeg);
   EXPECT_EQ(rig.stack_word(0), kCodeStart + 8) << "one instruction ran with TF on";
