@@ -107,6 +107,13 @@ e2e::Result Bankman::run(const std::vector<std::string>& args, e2e::Options opti
   return Scratch::run("bankman", args, options);
 }
 
+void Bankman::expect_fatal(const e2e::Result& r, const std::string& message, const std::string& library_bytes) const {
+  EXPECT_EQ(r.out, start() + message);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read("music.lis"), library_bytes);
+  EXPECT_FALSE(exists("tmp/$bnktmp$.$$$"));
+}
+
 ::testing::AssertionResult Bankman::holds(const std::string& file, const std::vector<Entry>& entries) const {
   std::string got = read(file);
   if (without_time(got) != library(entries)) return ::testing::AssertionFailure() << file << " holds other bytes";

@@ -55,6 +55,9 @@ class Bankman : public e2e::Scratch {
   // Checks that the library file holds exactly entries, its time bytes within
   // the run's time.
   ::testing::AssertionResult holds(const std::string& file, const std::vector<Entry>& entries) const;
+  // The run ended with message and status 1, the library still holds
+  // library_bytes and the temporary file is gone.
+  void expect_fatal(const e2e::Result& r, const std::string& message, const std::string& library_bytes) const;
 
  private:
   mutable int64_t started_ = 0;  // when the last run began

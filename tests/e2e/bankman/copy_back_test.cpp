@@ -85,6 +85,18 @@ TEST_F(CopyBack, HardLinkedLibraryIsRewrittenForEveryName) {
   EXPECT_TRUE(b.holds("other.lis", kNewEntries));
 }
 
+// A new file would be this user's: another user's library is rewritten in
+// place and keeps its owner.
+TEST_F(CopyBack, AnotherUsersLibraryKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to give a file away";
+  ASSERT_EQ(::chown(b.path("music.lis").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(add_drum().status, 0);
+  EXPECT_TRUE(b.holds("music.lis", kNewEntries));
+  struct stat st;
+  ASSERT_EQ(::stat(b.path("music.lis").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+}
+
 // Opens of a run adding drum: 1 drum checked, 2 library, 3 drum appended,
 // 4 temporary file read back, 5 new library file.  Creates: 1 and 2 the
 // temporary file, 3 the new library file, 4 the library itself in place.
@@ -144,21 +156,16 @@ TEST_F(CopyBack, DiskFullWhileRewritingInPlaceKeepsTheNewLibrary) {
 // run and the library stays as it was.
 TEST_F(CopyBack, DiskFullDuringTheWalkLeavesTheLibrary) {
   for (size_t allowed : {size_t(0), size_t(100), kNewSize - 1}) {
-    e2e::Result r = add_drum("write-after:" + std::to_string(allowed));
-    EXPECT_EQ(r.out, Bankman::start() + "Can't write temporary file '" + tmp() + "'\n") << allowed;
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(b.read("music.lis"), kOld);
-    EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+    SCOPED_TRACE(allowed);
+    b.expect_fatal(add_drum("write-after:" + std::to_string(allowed)), "Can't write temporary file '" + tmp() + "'\n",
+                   kOld);
   }
 }
 
 TEST_F(CopyBack, DiskFullDuringAnExtractionEndsTheRun) {
-  e2e::Result r = b.run({"music", "*song"}, with_env({{"DOSRT_FAULT", "write-after:10"}}));
-  EXPECT_EQ(r.out, Bankman::start() + "song.sbj: Extracting(" + std::to_string(kSong.size()) +
-                       "bytes)...\nCan't write file 'song.sbj'\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(b.read("music.lis"), kOld);
-  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  b.expect_fatal(b.run({"music", "*song"}, with_env({{"DOSRT_FAULT", "write-after:10"}})),
+                 "song.sbj: Extracting(" + std::to_string(kSong.size()) + "bytes)...\nCan't write file 'song.sbj'\n",
+                 kOld);
 }
 
 // Starts bankman without waiting for it.

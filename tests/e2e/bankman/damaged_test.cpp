@@ -64,11 +64,7 @@ TEST_P(DamagedLibrary, ChangeEndsWithStatusOneAndLeavesTheLibrary) {
   Bankman b;
   b.write("music.lis", GetParam().bytes);
   b.write("drum.sbj", object("DRUMS"));
-  e2e::Result r = b.run({"music", "+drum", "-song"});
-  EXPECT_EQ(r.out, Bankman::start() + GetParam().message);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(b.read("music.lis"), GetParam().bytes);
-  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  b.expect_fatal(b.run({"music", "+drum", "-song"}), GetParam().message, GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, DamagedLibrary, ::testing::ValuesIn(kDamages));
@@ -77,11 +73,7 @@ TEST(BankmanDamaged, ObjectEndingInsideItsHeaderTextEndsTheRun) {
   Bankman b;
   b.write("music.lis", kGood);
   b.write("cut.sbj", "VORX3.00 sound object and no end to this text");
-  e2e::Result r = b.run({"music", "-+song", "+cut"});
-  EXPECT_EQ(r.out, Bankman::start() + "Damaged sound object file 'cut'\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(b.read("music.lis"), kGood);
-  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  b.expect_fatal(b.run({"music", "-+song", "+cut"}), "Damaged sound object file 'cut'\n", kGood);
 }
 
 // 2 GiB does not fit the signed 32-bit size: refused like an unusable file,
@@ -101,11 +93,7 @@ TEST(BankmanDamaged, ExtractionFileThatCannotBeMadeEndsTheRun) {
   Bankman b;
   b.write("music.lis", kGood);
   std::filesystem::create_directory(b.path("song.sbj"));
-  e2e::Result r = b.run({"music", "*song"});
-  EXPECT_EQ(r.out, Bankman::start() + "Can't make file.\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(b.read("music.lis"), kGood);
-  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  b.expect_fatal(b.run({"music", "*song"}), "Can't make file.\n", kGood);
 }
 
 // A listing that ends on a damaged library never deletes a file it did not
