@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -278,28 +279,45 @@ int file_putc(int c, File* f) {
   return file_write(&b, 1, 1, f) == 1 ? b : -1;
 }
 
+namespace {
+
+// The bytes at p (n of them) before the first one that file_gets must look
+// at: a line feed, and in text mode a carriage return or Ctrl-Z.
+size_t plain_run(const uint8_t* p, size_t n, bool text) {
+  size_t run = n;
+  for (int special : {int('\n'), int('\r'), int(kCtrlZ)}) {
+    if (!text && special != '\n') break;
+    if (const void* hit = std::memchr(p, special, run)) run = size_t(static_cast<const uint8_t*>(hit) - p);
+  }
+  return run;
+}
+
+}  // namespace
+
 char* file_gets(char* buffer, int n, File* f) {
   if (!f || !buffer || n <= 0) return nullptr;
-  int i = 0;
-  // Straight from the read buffer, byte by byte as file_getc would take them.
-  bool more = n > 1 && begin_reading(f);
-  while (more && i < n - 1) {
-    if (f->next == f->filled && !refill(f)) break;
-    while (f->next < f->filled && i < n - 1) {
-      uint8_t c = f->buffer[f->next];
-      if (f->text && c == kCtrlZ) {
+  size_t i = 0, want = size_t(n - 1);
+  // Straight from the read buffer, with the same result as file_getc byte by byte.
+  if (n > 1 && begin_reading(f)) {
+    while (i < want) {
+      if (f->next == f->filled && !refill(f)) break;
+      const uint8_t* p = f->buffer + f->next;
+      size_t avail = f->filled - f->next < want - i ? f->filled - f->next : want - i;
+      size_t run = plain_run(p, avail, f->text);
+      std::memcpy(buffer + i, p, run);
+      i += run;
+      f->next += run;
+      if (run == avail) continue;
+      uint8_t c = p[run];
+      if (c == kCtrlZ) {
         // Ctrl-Z ends the text; it stays unread.
         f->at_end = true;
-        more = false;
         break;
       }
       ++f->next;
-      if (f->text && c == '\r') continue;
+      if (c == '\r') continue;
       buffer[i++] = char(c);
-      if (c == '\n') {
-        more = false;
-        break;
-      }
+      break;
     }
   }
   buffer[i] = '\0';
