@@ -65,19 +65,11 @@ template <typename T>
   }
 }
 
-// INC and DEC leave the carry as it was.
+// INC and DEC: they leave the carry as it was.
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::inc(T a) {
+[[gnu::always_inline]] inline T Cpu::inc_dec(T a, bool decrement) {
   uint32_t c = carry_;
-  T r = add<T>(a, 1, 0);
-  carry_ = c;
-  return r;
-}
-
-template <typename T>
-[[gnu::always_inline]] inline T Cpu::dec(T a) {
-  uint32_t c = carry_;
-  T r = sub<T>(a, 1, 0);
+  T r = decrement ? sub<T>(a, 1, 0) : add<T>(a, 1, 0);
   carry_ = c;
   return r;
 }

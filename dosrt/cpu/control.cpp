@@ -28,8 +28,8 @@ void Cpu::iret() {
 void Cpu::group_fe() {
   decode_modrm();
   switch (modrm_->reg) {
-    case 0: set_rm8(inc<uint8_t>(rm8())); break;
-    case 1: set_rm8(dec<uint8_t>(rm8())); break;
+    case 0: set_rm8(inc_dec<uint8_t>(rm8(), false)); break;
+    case 1: set_rm8(inc_dec<uint8_t>(rm8(), true)); break;
     default: undefined_opcode(); break;
   }
 }
@@ -42,8 +42,8 @@ void Cpu::group_ff() {
     return;
   }
   switch (reg) {
-    case 0: set_rm16(inc<uint16_t>(rm16())); break;
-    case 1: set_rm16(dec<uint16_t>(rm16())); break;
+    case 0: set_rm16(inc_dec<uint16_t>(rm16(), false)); break;
+    case 1: set_rm16(inc_dec<uint16_t>(rm16(), true)); break;
     case 2: {
       uint16_t target = rm16();
       push(ip_);

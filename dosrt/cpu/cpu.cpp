@@ -110,10 +110,10 @@ inline void Cpu::step() {
     case 0x3F: ascii_adjust(true); break;
 
     case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
-      r_[op & 7] = inc<uint16_t>(r_[op & 7]);
+      r_[op & 7] = inc_dec<uint16_t>(r_[op & 7], false);
       break;
     case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C: case 0x4D: case 0x4E: case 0x4F:
-      r_[op & 7] = dec<uint16_t>(r_[op & 7]);
+      r_[op & 7] = inc_dec<uint16_t>(r_[op & 7], true);
       break;
     case 0x50: case 0x51: case 0x52: case 0x53: case 0x55: case 0x56: case 0x57:
       push(r_[op & 7]);

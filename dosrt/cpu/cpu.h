@@ -145,8 +145,7 @@ class Cpu {
   template <typename T> T add(T a, T b, unsigned c);
   template <typename T> T sub(T a, T b, unsigned c);
   template <typename T> T logic(T r);
-  template <typename T> T inc(T a);
-  template <typename T> T dec(T a);
+  template <typename T> T inc_dec(T a, bool decrement);
   bool condition(int cc) const;
   // The operands of a ModR/M instruction in either width.
   template <typename T> T rm() const;
