@@ -3,21 +3,32 @@
 #include <cstring>
 
 void clean_config_copy(const char* text, char* work) {
-  int n = 0;
-  bool quoted = false;
-  for (const char* p = text; *p != '\0' && n < kConfigTextMax; ++p) {
-    char c = *p;
-    if (c == '"') {
-      quoted = !quoted;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  char* out = work;
+  char* const limit = work + kConfigTextMax;
+  while (out < limit) {
+    unsigned char c = *p++;
+    // Every byte above ";" is copied as it is; the rest are looked at.
+    if (c > ';') {
+      *out++ = char(c);
       continue;
     }
-    if (!quoted) {
-      if (c == ';') break;
-      if (c == ' ' || c == '\t' || c == '\n') continue;
+    if (c == '\0' || c == ';') break;
+    if (c == ' ' || c == '\t' || c == '\n') continue;
+    if (c != '"') {
+      *out++ = char(c);
+      continue;
     }
-    work[n++] = c;
+    // Inside double quotes everything is copied up to the closing quote.
+    for (c = *p++; c != '"'; c = *p++) {
+      if (c == '\0' || out == limit) {
+        *out = '\0';
+        return;
+      }
+      *out++ = char(c);
+    }
   }
-  work[n] = '\0';
+  *out = '\0';
 }
 
 char* clean_config_text(char* text) {
