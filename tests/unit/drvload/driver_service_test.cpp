@@ -2,6 +2,7 @@
 // ES, option values pointing into the loader's own memory, and names of any
 // length.
 #include "drvload/driver_service.h"
+#include "drvload/init_call.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/image.h"
+#include "dosrt/machine/interrupts.h"
 #include "drvload/loader_memory.h"
 #include "drvload/loader_state.h"
 #include "drvload/query_option.h"
@@ -134,6 +136,24 @@ TEST_F(DriverService, FileLoadOfAMissingFileKeepsEsAndBx) {
   EXPECT_EQ(r.cx, 0x3333);
   EXPECT_EQ(r.dx, 0x4444);
   expect_others_kept(r);
+}
+
+TEST_F(DriverService, InterruptPointsAtTheLoaderOnlyDuringTheInitCall) {
+  request({"a.qdr"});
+  uint16_t module = 0, largest = 0;
+  ASSERT_EQ(dosrt::dos::allocate(0x30, &module, &largest), dosrt::dos::kOk);
+  dosrt::Memory& m = dosrt::memory();
+  m.write16(module, 0x104, 0x2000);
+  m.write16(module, 0x116, 0x200);
+  m.write16(module, 0x124, 0x220);
+  m.write8(module, 0x220, '$');
+  // xor ax,ax; mov es,ax; mov ax,[es:0146h] (the segment of vector 51h); retf
+  const uint8_t code[] = {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xA1, 0x46, 0x01, 0xCB};
+  m.write({0x200, module}, code, sizeof code);
+  const dosrt::FarPtr before = dosrt::get_vector(0x51);
+  ASSERT_NE(before.seg, driver_service_stub().seg);
+  EXPECT_EQ(run_init_entry(ModuleHeader{module}), driver_service_stub().seg);
+  EXPECT_EQ(dosrt::get_vector(0x51), before);
 }
 
 }  // namespace
