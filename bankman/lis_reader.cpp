@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bankman/stream_copy.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 
@@ -16,11 +17,7 @@ constexpr int kTrailerSize = 22;     // six time bytes and 16 reserved bytes
 
 // Skips the header text up to and including its NUL, then the trailer.
 int skip_header_rest(dos::File* f) {
-  int c;
-  do {
-    c = dos::file_getc(f);
-    if (c < 0) return -1;
-  } while (c != 0);
+  if (skip_past_nul(f) != 0) return -1;
   unsigned char trailer[kTrailerSize];
   return dos::file_read(trailer, 1, kTrailerSize, f) == size_t(kTrailerSize) ? 0 : -1;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bankman/stream_copy.h"
+
 namespace bankman {
 
 namespace dos = dosrt::dos;
@@ -26,15 +28,12 @@ SbjHeader sbj_read_header(dos::File* f, lis_entry* entry) {
       std::memcmp(signature, kSignature, kSignatureSize) != 0)
     return SbjHeader::kNotObject;
 
-  int c;
-  do {
-    c = dos::file_getc(f);
-    if (c < 0) return SbjHeader::kDamaged;
-  } while (c != 0);
+  if (skip_past_nul(f) != 0) return SbjHeader::kDamaged;
 
   // At most 16 characters; a NUL ends the driver ID earlier.
   char id[lis_entry::kIdSize];
   size_t n = 0;
+  int c;
   while (n < lis_entry::kIdSize && (c = dos::file_getc(f)) > 0) id[n++] = char(c);
 
   if (length >= kSizeLimit) return SbjHeader::kTooLarge;

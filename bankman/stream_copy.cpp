@@ -33,6 +33,15 @@ CopyResult copy_bytes(dos::File* from, dos::File* to, int64_t n) {
   return CopyResult::kOk;
 }
 
+int skip_past_nul(dos::File* f) {
+  int c;
+  do {
+    c = dos::file_getc(f);
+    if (c < 0) return -1;
+  } while (c != 0);
+  return 0;
+}
+
 int skip_bytes(dos::File* f, int64_t n) { return dos::file_seek(f, n, dos::kSeekCur) == 0 ? 0 : -1; }
 
 }  // namespace bankman

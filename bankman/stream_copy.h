@@ -12,6 +12,9 @@ enum class CopyResult { kOk, kShortRead, kWriteFailed };
 // never held whole: it passes through one block buffer.
 CopyResult copy_bytes(dosrt::dos::File* from, dosrt::dos::File* to, int64_t n);
 
+// Reads up to and including the next NUL; -1 when the stream ends first.
+int skip_past_nul(dosrt::dos::File* f);
+
 // Skips n bytes forward in f; -1 when the seek fails.
 int skip_bytes(dosrt::dos::File* f, int64_t n);
 
