@@ -86,6 +86,20 @@ void expect_others_kept(const dosrt::Regs& r) {
   EXPECT_EQ(r.flags, m.flags);
 }
 
+struct Results {
+  uint16_t ax, bx, cx, dx, es;
+};
+
+// The five result registers as wanted, everything else as passed.
+void expect_results(const dosrt::Regs& r, Results want) {
+  EXPECT_EQ(r.ax, want.ax);
+  EXPECT_EQ(r.bx, want.bx);
+  EXPECT_EQ(r.cx, want.cx);
+  EXPECT_EQ(r.dx, want.dx);
+  EXPECT_EQ(r.es, want.es);
+  expect_others_kept(r);
+}
+
 TEST_F(DriverService, TextValuePointsIntoTheLoadersArgumentText) {
   request({"a.qdr", "/Vol=10", "-mode:fast"});
   const dosrt::Regs r = call(0x0002, "mode");
@@ -100,16 +114,9 @@ TEST_F(DriverService, TextValuePointsIntoTheLoadersArgumentText) {
 TEST_F(DriverService, NamesOfAnyLength) {
   const std::string long_name(999, 'n');
   request({"a.qdr", "/" + long_name + "=7"});
-  dosrt::Regs r = call(0x0001, long_name);
-  EXPECT_EQ(r.ax, 7);
-  EXPECT_EQ(r.cx, 1);
-  EXPECT_EQ(r.dx, 0);
+  expect_results(call(0x0001, long_name), {7, 0, 1, 0, names_});
   // A name with no NUL in the first 1024 bytes is longer than any option word.
-  r = call(0x0001, std::string(1100, 'n'), false);
-  EXPECT_EQ(r.ax, 0);
-  EXPECT_EQ(r.cx, 0);
-  EXPECT_EQ(r.dx, 0);
-  expect_others_kept(r);
+  expect_results(call(0x0001, std::string(1100, 'n'), false), {0, 0, 0, 0, names_});
 }
 
 TEST_F(DriverService, UnknownServiceChangesNoRegister) {
@@ -118,24 +125,13 @@ TEST_F(DriverService, UnknownServiceChangesNoRegister) {
     dosrt::Regs r = markers();
     r.ax = uint16_t(ah << 8);
     driver_service(r);
-    EXPECT_EQ(r.ax, uint16_t(ah << 8));
-    EXPECT_EQ(r.bx, 0x2222);
-    EXPECT_EQ(r.cx, 0x3333);
-    EXPECT_EQ(r.dx, 0x4444);
-    EXPECT_EQ(r.es, 0xBBBB);
-    expect_others_kept(r);
+    expect_results(r, {uint16_t(ah << 8), 0x2222, 0x3333, 0x4444, 0xBBBB});
   }
 }
 
 TEST_F(DriverService, FileLoadOfAMissingFileKeepsEsAndBx) {
   request({"a.qdr"});
-  const dosrt::Regs r = call(0x0100, "no-such-file.bin");
-  EXPECT_EQ(r.ax, 0xFFFF);
-  EXPECT_EQ(r.es, names_);
-  EXPECT_EQ(r.bx, 0);
-  EXPECT_EQ(r.cx, 0x3333);
-  EXPECT_EQ(r.dx, 0x4444);
-  expect_others_kept(r);
+  expect_results(call(0x0100, "no-such-file.bin"), {0xFFFF, 0, 0x3333, 0x4444, names_});
 }
 
 TEST_F(DriverService, InterruptPointsAtTheLoaderOnlyDuringTheInitCall) {
