@@ -67,6 +67,17 @@ TEST_F(CopyBack, ReplacesTheLibraryKeepingItsPermissions) {
   expect_no_stray_files();
 }
 
+// With little DOS memory free the copy buffer is halved, and the copy-back
+// still moves the whole library.
+TEST_F(CopyBack, LittleFreeMemoryGivesASmallerBuffer) {
+  for (const char* kib : {"16", "24", "40"}) {
+    b.write("music.lis", kOld);
+    e2e::Result r = b.run({"music", "+drum"}, with_env({{"DOSRT_MEMORY", kib}}));
+    EXPECT_EQ(r.status, 0) << kib << " KiB: " << r.out << r.err;
+    EXPECT_TRUE(b.holds("music.lis", kNewEntries)) << kib << " KiB";
+  }
+}
+
 // A rename would put a file in the link's place: the file it points at is
 // rewritten instead, and the link stays.
 TEST_F(CopyBack, SymbolicLinkedLibraryIsRewrittenInPlace) {
