@@ -61,3 +61,22 @@ function(dosrt_e2e_test name)
   target_link_libraries(${name} PRIVATE e2e_support ${T_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
 endfunction()
+
+# A libFuzzer target and its short smoke run (label fuzz), only when clang
+# builds with DOSRT_FUZZ: dosrt_fuzz_test(<name> SOURCES ... LIBS ... MAX_LEN <n>).
+# Name the code under test among SOURCES: it is then compiled once more with
+# coverage and AddressSanitizer, so the fuzzer sees its branches and bounds.
+function(dosrt_fuzz_test name)
+  cmake_parse_arguments(T "" "MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT (DOSRT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang))
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  add_test(NAME ${name}_smoke COMMAND ${name} -runs=20000 -max_len=${T_MAX_LEN} -seed=1)
+  set_tests_properties(${name}_smoke PROPERTIES LABELS fuzz)
+endfunction()
