@@ -79,6 +79,18 @@ TEST_F(FaultTest, StreamSeesTheFullDisk) {
   EXPECT_EQ(dos::file_write(block.data(), 1, block.size(), f), 5000u);
   EXPECT_TRUE(dos::file_error(f));
   EXPECT_EQ(dos::file_close(f), 0);
+  // A text stream stops at the full disk too, having stored what fit.
+  use_faults("write-after:100");
+  f = dos::file_open("lines.txt", "w");
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "ab\n";
+  EXPECT_LT(dos::file_write(lines.data(), 1, lines.size(), f), lines.size());
+  EXPECT_TRUE(dos::file_error(f));
+  dos::file_close(f);
+  std::string stored;
+  while (stored.size() < 100) stored += "ab\r\n";
+  stored.resize(100);
+  EXPECT_EQ(read("lines.txt"), stored);
   // A small write is held in the buffer; its failure shows at the close.
   use_faults("write:1");
   f = dos::file_open("small.bin", "wb");
