@@ -59,6 +59,15 @@ TEST_F(CodePageTest, ChosenBySettingThenLocale) {
   }
 }
 
+TEST_F(CodePageTest, UnknownSettingIsReportedAndTheLocaleDecides) {
+  env_.set("DOSRT_CODEPAGE", "latin1");
+  env_.set("LC_ALL", "ja_JP.UTF-8");
+  host_test::Capture err(2);
+  host::init_boundary();
+  EXPECT_TRUE(host::host_is_utf8());
+  EXPECT_NE(err.text().find("DOSRT_CODEPAGE=latin1"), std::string::npos);
+}
+
 TEST_F(CodePageTest, MessageTextsConvertOnce) {
   const char* first = cp932("表示: %s");
   EXPECT_STREQ(first, "\x95\x5c\x8e\xa6: %s");
