@@ -105,7 +105,7 @@ class TerminalTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal here";
     struct termios t;
     ::tcgetattr(slave_, &t);
     t.c_lflag |= ICANON | ECHO;
@@ -113,8 +113,8 @@ class TerminalTest : public HostTest {
     ::tcsetattr(slave_, TCSANOW, &t);
   }
   void TearDown() override {
-    ::close(master_);
-    ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
     HostTest::TearDown();
   }
   // Runs keys_wanted reads in a child whose standard input is the terminal;
