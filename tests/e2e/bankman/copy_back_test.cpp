@@ -67,6 +67,15 @@ TEST_F(CopyBack, ReplacesTheLibraryKeepingItsPermissions) {
   expect_no_stray_files();
 }
 
+// DOS names are case-insensitive: the library found as MUSIC.LIS is the one
+// replaced, and no second library appears beside it.
+TEST_F(CopyBack, LibraryOfAnotherCaseIsTheOneReplaced) {
+  fs::rename(b.path("music.lis"), b.path("MUSIC.LIS"));
+  EXPECT_EQ(add_drum().status, 0);
+  EXPECT_TRUE(b.holds("MUSIC.LIS", kNewEntries));
+  EXPECT_FALSE(fs::exists(b.path("music.lis")));
+}
+
 // With little DOS memory free the copy buffer is halved, and the copy-back
 // still moves the whole library.
 TEST_F(CopyBack, LittleFreeMemoryGivesASmallerBuffer) {
