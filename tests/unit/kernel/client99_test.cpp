@@ -78,7 +78,7 @@ TEST_F(Client99, OpenTakesAWorkBlockOrGivesUpBeforeDetecting) {
 
 TEST_F(Client99, RegisterReturnsTheSlotOrMinusOneWhenFull) {
   install_kernel();
-  for (int slot = 0; slot < 16; ++slot) EXPECT_EQ(register_module({"D" + std::to_string(slot)}), slot);
+  for (int slot = 0; slot < 16; ++slot) EXPECT_EQ(register_module({std::string("D").append(std::to_string(slot))}), slot);
   EXPECT_EQ(register_module({"FULL"}), -1);
 }
 

@@ -51,7 +51,7 @@ TEST_F(StandIn, EntryCarriesTheSignatureBehindAJumpAndOwnsItsBlock) {
 TEST_F(StandIn, RegistersIntoTheFirstFreeSlotUntilTheTableIsFull) {
   for (int slot = 0; slot < 16; ++slot) {
     uint16_t seg = 0;
-    EXPECT_EQ(register_module({"DRV" + std::to_string(slot)}, &seg), slot);
+    EXPECT_EQ(register_module({std::string("DRV").append(std::to_string(slot))}, &seg), slot);
     EXPECT_EQ(dosrt::memory().read16(kernel_, k::slot_at(slot)), seg);
   }
   uint16_t extra = place_module({"EXTRA"});
