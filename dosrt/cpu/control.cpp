@@ -3,7 +3,11 @@
 
 namespace dosrt::cpu {
 
+// The pushes of an interrupt wrap within the stack segment even where a
+// word access would overrun it.
 void Cpu::interrupt(uint8_t n) {
+  const bool overrun = segment_overrun_;
+  segment_overrun_ = false;
   push(flags());
   tf_ = false;
   if_ = false;
@@ -11,6 +15,7 @@ void Cpu::interrupt(uint8_t n) {
   push(ip_);
   ip_ = uint16_t(mem_[n * 4] | (mem_[n * 4 + 1] << 8));
   sreg_[CS] = uint16_t(mem_[n * 4 + 2] | (mem_[n * 4 + 3] << 8));
+  segment_overrun_ = overrun;
 }
 
 // A fault returns to the instruction that caused it, prefixes included.

@@ -348,9 +348,7 @@ void Cpu::step_checking_overrun() {
   in_string_ = false;
   if (!overrun_pending_) return;
   overrun_pending_ = false;
-  segment_overrun_ = false;  // the interrupt's own pushes wrap
   fault(13);
-  segment_overrun_ = true;
 }
 
 Stop Cpu::run(uint64_t budget) {
