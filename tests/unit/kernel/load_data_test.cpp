@@ -1,8 +1,11 @@
 // Driver data slots: loading whole files and handing them to their driver.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 
+#include "dosrt/host/faults.h"
 #include "dosrt/kernel/kernel_block.h"
 #include "dosrt/machine/mcb.h"
 #include "kernel/qorvzn10.h"
@@ -69,6 +72,20 @@ TEST_F(LoadData, RefusalsLeaveTheSlotAsItWas) {
   }
   EXPECT_EQ(kernel_data[0].block, held);
   EXPECT_EQ(guest_bytes(kernel_data[2].block, 65519), std::string(65519, 'L'));
+}
+
+// The first open is set to fail: a refused load that opened its file would
+// use that failure up, and the next load would succeed.
+TEST_F(LoadData, FullSlotFailsWithoutOpeningTheFile) {
+  std::string path = write_file("voice.dat", "v");
+  ASSERT_EQ(kernel_load_data(0, path.c_str(), "OPN", 0, 0), 0);
+  setenv("DOSRT_FAULT", "open:1", 1);
+  dosrt::host::load_faults();
+  EXPECT_EQ(kernel_load_data(0, path.c_str(), "OPN", 0, 0), -1);
+  EXPECT_EQ(kernel_load_data(1, path.c_str(), "OPN", 0, 0), -1) << "this open met the fault";
+  EXPECT_EQ(kernel_load_data(1, path.c_str(), "OPN", 0, 0), 0);
+  unsetenv("DOSRT_FAULT");
+  dosrt::host::load_faults();
 }
 
 TEST_F(LoadData, SendingAFreeSlotDoesNotCallTheKernel) {
