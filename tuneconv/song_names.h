@@ -11,9 +11,7 @@ inline constexpr size_t kSongPathMax = 128;
 inline constexpr size_t kOutputBaseMax = 6;
 
 struct SongNames {
-  char drive[kDosDriveMax + 1];
-  char dir[kDosDirMax + 1];
-  char base[kDosNameMax + 1];
+  DosPathParts argument;  // its name cut to the output base name
   char input_path[kDosPathMax + 1];
 };
 
