@@ -76,6 +76,7 @@ uint16_t largest_free_block();
 
 // ---- template definition ----
 
+// What is wrong with the control block m as one step of the chain.
 ChainFault step_fault(Mcb m);
 
 template <typename Visit>
