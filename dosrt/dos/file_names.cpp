@@ -10,8 +10,6 @@ namespace {
 
 bool forbidden(unsigned char c) { return c < 0x20 || c == 0x7F || std::strchr(" \"*+,./:;<=>?[\\]|", c) != nullptr; }
 
-unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
-
 // One part of a name (name or extension): at most max bytes, only bytes DOS
 // allows, double-byte characters whole.
 bool valid_part(std::string_view part, size_t max) {
@@ -46,7 +44,7 @@ void fill_part(std::string_view part, unsigned char* out, size_t width, bool wil
       out[n++] = static_cast<unsigned char>(part[++i]);
       continue;
     }
-    out[n++] = upper(c);
+    out[n++] = static_cast<unsigned char>(ascii_upper(char(c)));
   }
   while (n < width) out[n++] = ' ';
 }

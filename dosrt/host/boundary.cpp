@@ -1,10 +1,11 @@
 #include "dosrt/host/boundary.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "dosrt/host/codepage.h"
 #include "dosrt/host/faults.h"
+#include "dosrt/host/host_env.h"
 
 namespace dosrt::host {
 
@@ -15,25 +16,16 @@ Mode g_mode = Mode::kUnknown;
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
   return true;
-}
-
-const char* nonempty_env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
 }
 
 // The locale's character set: the part after "." and before "@".
 bool locale_is_utf8() {
-  const char* locale = nonempty_env("LC_ALL");
-  if (!locale) locale = nonempty_env("LC_CTYPE");
-  if (!locale) locale = nonempty_env("LANG");
+  const char* locale = host_setting("LC_ALL");
+  if (!locale) locale = host_setting("LC_CTYPE");
+  if (!locale) locale = host_setting("LANG");
   if (!locale) return false;
   std::string_view name(locale);
   size_t dot = name.find('.');
@@ -44,7 +36,7 @@ bool locale_is_utf8() {
 }
 
 Mode detect_mode() {
-  if (const char* chosen = nonempty_env("DOSRT_CODEPAGE")) {
+  if (const char* chosen = host_setting("DOSRT_CODEPAGE")) {
     if (equals_ignoring_case(chosen, "utf-8") || equals_ignoring_case(chosen, "utf8")) return Mode::kUtf8;
     if (equals_ignoring_case(chosen, "932") || equals_ignoring_case(chosen, "cp932")) return Mode::kCp932;
     std::fprintf(stderr, "dosrt: DOSRT_CODEPAGE=%s is neither utf-8 nor 932; following the locale\n", chosen);

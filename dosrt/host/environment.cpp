@@ -1,21 +1,16 @@
 // The DOS environment of a program, made from the host's.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/host_env.h"
 
 extern char** environ;
 
 namespace dosrt::host {
 
 namespace {
-
-const char* nonempty_env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
-}
 
 bool convert(const std::string& host_text, std::string* dos) {
   if (!host_is_utf8()) {
@@ -30,7 +25,7 @@ bool convert(const std::string& host_text, std::string* dos) {
 std::string temporary_folder() {
   for (const char* name : {"TMP", "TMPDIR"}) {
     std::string dos;
-    if (const char* v = nonempty_env(name); v && convert(v, &dos)) return dos;
+    if (const char* v = host_setting(name); v && convert(v, &dos)) return dos;
   }
   return "/tmp";
 }

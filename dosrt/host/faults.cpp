@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dosrt/host/host_env.h"
 #include "dosrt/machine/fatal.h"
 
 namespace dosrt::host {
@@ -67,7 +68,7 @@ bool counts_as_failure(FaultOp op) {
 void load_faults() {
   g_faults = Faults{};
   g_faults.loaded = true;
-  const char* setting = std::getenv("DOSRT_FAULT");
+  const char* setting = host_setting("DOSRT_FAULT");
   if (!setting) return;
   std::string_view rest(setting);
   while (!rest.empty()) {

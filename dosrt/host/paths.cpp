@@ -10,14 +10,13 @@
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/host_env.h"
 
 namespace dosrt::host {
 
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 std::string join(const std::string& folder, const std::string& name) {
   std::string path = folder;
@@ -94,8 +93,8 @@ int split_dos_path(std::string_view dos, DosPath* out) {
   if (drive) {
     std::string name = "DOSRT_DRIVE_";
     name.push_back(ascii_upper(dos[0]));
-    const char* folder = std::getenv(name.c_str());
-    if (!folder || !*folder) return ENODEV;
+    const char* folder = host_setting(name.c_str());
+    if (!folder) return ENODEV;
     out->base = folder;
     dos.remove_prefix(2);
   } else if (!dos.empty() && is_separator(dos[0])) {
