@@ -8,7 +8,7 @@ namespace dos = dosrt::dos;
 
 namespace {
 
-constexpr size_t kBlockSize = 1 << 20;
+constexpr size_t kBlockSize = 128 * 1024;
 constexpr size_t kDirectWrite = 64 * 1024;
 
 unsigned char* block() {

@@ -86,7 +86,9 @@ int claim_private_file(std::string_view dos) {
   struct stat st;
   for (int attempt = 0; attempt < 3 && err == EAGAIN; ++attempt) err = open_and_lock(host, &fd, &st);
   if (err != 0) return err == EAGAIN ? EACCES : err;
-  if (::ftruncate(fd, 0) != 0) {
+  // Only a file with bytes in it is cut: cutting an empty one would make some
+  // file systems write the whole new contents out at close.
+  if (st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
     err = errno;
     ::close(fd);
     return err;

@@ -117,9 +117,9 @@ TEST_F(CopyBack, AnotherUsersLibraryKeepsItsOwner) {
   EXPECT_EQ(st.st_uid, 65534u);
 }
 
-// Opens of a run adding drum: 1 drum checked, 2 library, 3 drum appended,
-// 4 temporary file read back, 5 new library file.  Creates: 1 and 2 the
-// temporary file, 3 the new library file, 4 the library itself in place.
+// Opens of a run adding drum: 1 temporary file, 2 drum checked, 3 library,
+// 4 drum appended, 5 temporary file read back, 6 new library file.  Creates:
+// 1 the temporary file, 2 the new library file, 3 the library itself in place.
 struct FaultCase {
   const char* what;
   std::string fault;
@@ -151,11 +151,11 @@ TEST_P(CopyBackFault, LibraryIsOldOrNewAndNothingIsLost) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CopyBackFault,
     ::testing::Values(
-        FaultCase{"temporary file cannot be read back", "open:4",
+        FaultCase{"temporary file cannot be read back", "open:5",
                   "Can't read temporary file '{tmp}'\n", false},
-        FaultCase{"new file cannot be opened: rewritten in place", "open:5", "", true},
-        FaultCase{"folder takes no new file: rewritten in place", "create:3", "", true},
-        FaultCase{"neither new file nor library can be created", "create:3,create:4", "Can't creat file 'music.lis'\n",
+        FaultCase{"new file cannot be opened: rewritten in place", "open:6", "", true},
+        FaultCase{"folder takes no new file: rewritten in place", "create:2", "", true},
+        FaultCase{"neither new file nor library can be created", "create:2,create:3", "Can't creat file 'music.lis'\n",
                   false},
         FaultCase{"disk full during the copy", "write-after:" + std::to_string(kNewSize + kNewSize / 2), "", false},
         FaultCase{"disk full on the last byte of the copy", "write-after:" + std::to_string(2 * kNewSize - 1), "",
