@@ -64,7 +64,9 @@ void mark_machine(const char* name) {
 std::string block_names() {
   std::string names;
   walk_chain([&](Mcb m) {
-    if (!m.name().empty()) names += (names.empty() ? "" : " ") + m.name();
+    if (m.name().empty()) return true;
+    if (!names.empty()) names += ' ';
+    names += m.name();
     return true;
   });
   return names;

@@ -72,11 +72,12 @@ TEST_F(Process, EnvironmentLookupMatchesWholeNames) {
 TEST_F(Process, CommandTailIsCutWithoutSplittingADoubleByteCharacter) {
   struct Row { std::string arg; std::string tail; };
   const std::string kanji = "\x8A\xBF";  // one double-byte character
+  auto text = [](size_t n, char c, const std::string& end) { return std::string(n, c).append(end); };
   const Row rows[] = {
-      {std::string(125, 'a'), " " + std::string(125, 'a')},                     // fits exactly: 126
-      {std::string(200, 'b'), " " + std::string(125, 'b')},                     // cut at 126
-      {std::string(124, 'c') + kanji, " " + std::string(124, 'c')},             // the character would end at 127
-      {std::string(123, 'd') + kanji + "e", " " + std::string(123, 'd') + kanji},  // it ends at 126
+      {text(125, 'a', ""), text(1, ' ', text(125, 'a', ""))},            // fits exactly: 126
+      {text(200, 'b', ""), text(1, ' ', text(125, 'b', ""))},            // cut at 126
+      {text(124, 'c', kanji), text(1, ' ', text(124, 'c', ""))},         // the character would end at 127
+      {text(123, 'd', kanji + "e"), text(1, ' ', text(123, 'd', kanji))},  // it ends at 126
   };
   for (const Row& r : rows) {
     machine_test::boot(kKib);
