@@ -1,6 +1,23 @@
 #include "common/config_text.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+enum ByteClass : uint8_t { kCopied = 0, kDropped = 1, kQuote = 2, kEnd = 3 };
+
+// How a byte outside double quotes is taken.
+constexpr std::array<uint8_t, 256> kOutsideQuotes = [] {
+  std::array<uint8_t, 256> t{};
+  t[' '] = t['\t'] = t['\n'] = kDropped;
+  t['"'] = kQuote;
+  t['\0'] = t[';'] = kEnd;
+  return t;
+}();
+
+}  // namespace
 
 void clean_config_copy(const char* text, char* work) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -8,17 +25,14 @@ void clean_config_copy(const char* text, char* work) {
   char* const limit = work + kConfigTextMax;
   while (out < limit) {
     unsigned char c = *p++;
-    // Every byte above ";" is copied as it is; the rest are looked at.
-    if (c > ';') {
-      *out++ = char(c);
+    uint8_t kind = kOutsideQuotes[c];
+    if (kind <= kDropped) {
+      // Written either way; kept only when copied, so blanks cost no branch.
+      *out = char(c);
+      out += 1 - kind;
       continue;
     }
-    if (c == '\0' || c == ';') break;
-    if (c == ' ' || c == '\t' || c == '\n') continue;
-    if (c != '"') {
-      *out++ = char(c);
-      continue;
-    }
+    if (kind == kEnd) break;
     // Inside double quotes everything is copied up to the closing quote.
     for (c = *p++; c != '"'; c = *p++) {
       if (c == '\0' || out == limit) {

@@ -1,5 +1,6 @@
 #include "tuneconv/channel_line.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/config_text.h"
@@ -7,6 +8,15 @@
 namespace {
 
 constexpr int kDeclaredParts = 3;
+
+// Each byte as a channel line writes it: A-Z lowered, the rest unchanged;
+// the n command and the comma are taken apart.
+constexpr std::array<char, 256> kWritten = [] {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return t;
+}();
+constexpr bool is_command(char c) { return c == 'n' || c == 'N' || c == ','; }
 
 void put(char** out, const char* s, size_t n) {
   std::memcpy(*out, s, n);
@@ -32,12 +42,8 @@ size_t convert_channel_line(const char* cleaned, char* out, LineProblemReport re
   const char* end = cleaned + strnlen(cleaned, kConfigTextMax);
   for (const char* p = cleaned; p < end; ++p) {
     char c = *p;
-    if (c == 'n' || c == 'N') {
-      char parameter = p + 1 < end ? p[1] : '\0';
-      if (parameter == '0') put(&o, "q80", 3);
-      else if (parameter == '1') put(&o, "q100", 4);
-      else report(LineProblem::kBadNParameter);
-      if (p + 1 < end) ++p;
+    if (!is_command(c)) {
+      *o++ = kWritten[static_cast<unsigned char>(c)];
     } else if (c == ',') {
       ++segment;
       if (segment <= kDeclaredParts) put_part_header(&o, segment);
@@ -46,7 +52,12 @@ size_t convert_channel_line(const char* cleaned, char* out, LineProblemReport re
         parked = o;
       }
     } else {
-      *o++ = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+      // The n command takes the next character as its parameter, whatever it is.
+      char parameter = p + 1 < end ? p[1] : '\0';
+      if (parameter == '0') put(&o, "q80", 3);
+      else if (parameter == '1') put(&o, "q100", 4);
+      else report(LineProblem::kBadNParameter);
+      if (p + 1 < end) ++p;
     }
     if (parked) o = muted;
   }

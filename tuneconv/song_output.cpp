@@ -6,6 +6,7 @@
 #include "dosrt/dos/files.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/song_names.h"
+#include "tuneconv/stream_buffer.h"
 
 namespace dos = dosrt::dos;
 
@@ -21,7 +22,9 @@ bool song_output_create(const char* path) {
   std::snprintf(output_path, sizeof output_path, "%s", path);
   output = dos::file_open(path, "w");
   last_written = '\n';
-  return output != nullptr;
+  if (!output) return false;
+  give_stream_buffer(output, StreamRole::kOutput);
+  return true;
 }
 
 int song_output_write(const char* data, size_t n) {

@@ -7,6 +7,7 @@
 #include "tuneconv/song_converter.h"
 #include "tuneconv/song_names.h"
 #include "tuneconv/song_output.h"
+#include "tuneconv/stream_buffer.h"
 
 namespace dos = dosrt::dos;
 
@@ -46,6 +47,7 @@ int tuneconv_main(int argc, char** argv) {
     dos::print("Can't open file '%s'\n", names.input_path);
     return kFailed;
   }
+  give_stream_buffer(input, StreamRole::kInput);
   if (!song_output_create(first_output)) {
     dos::print("Can't creat file '%s'\n", first_output);
     return kFailed;

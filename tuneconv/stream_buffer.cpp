@@ -1,0 +1,16 @@
+#include "tuneconv/stream_buffer.h"
+
+#include "common/block_alloc.h"
+
+namespace {
+
+constexpr uint16_t kStreamBufferSize = 0x8000;
+dosrt::FarPtr buffers[2];
+
+}  // namespace
+
+void give_stream_buffer(dosrt::dos::File* f, StreamRole role) {
+  dosrt::FarPtr& buffer = buffers[static_cast<int>(role)];
+  if (buffer.is_null()) buffer = block_alloc(kStreamBufferSize);
+  if (!buffer.is_null()) dosrt::dos::file_set_buffer(f, buffer, kStreamBufferSize);
+}
