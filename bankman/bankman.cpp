@@ -69,9 +69,9 @@ int bankman_main(int argc, char** argv) {
   CommandLists lists;
   collect_commands(argc, argv, first + 1, &lists);
   dos::print("%s:\n", library);
-  std::string temporary_path = bankman::temporary_path(dos::get_env("TMP"));
+  std::string temporary = temporary_path(dos::get_env("TMP"));
   if (lists.empty()) return list_library(library);
-  return rebuild(library, temporary_path.c_str(), lists);
+  return rebuild(library, temporary.c_str(), lists);
 }
 
 }  // namespace bankman

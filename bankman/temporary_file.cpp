@@ -20,12 +20,15 @@ std::string created_path;  // empty until this run has created the file
 
 dos::File* create_temporary(const char* path) {
   if (dos::claim_private(path) != dos::kOk) return nullptr;
-  created_path = path;
   // The claim left the file empty: opened without truncating it again.
   stream = dos::file_open(path, "r+b");
-  if (stream != nullptr && dos::is_claimed(path)) return stream;
+  if (stream != nullptr && dos::is_claimed(path)) {
+    created_path = path;
+    return stream;
+  }
   if (stream != nullptr) dos::file_close(stream);
   stream = nullptr;
+  if (dos::is_claimed(path)) dos::remove(path);
   return nullptr;
 }
 
