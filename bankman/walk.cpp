@@ -87,6 +87,11 @@ void walk_library(const char* library_path, const CommandLists& lists, const std
   for (size_t i = 0; i < lists.add.size(); ++i) w.add.add(lists.add[i], i);
 
   dos::File* library = dos::file_open(library_path, "rb");
+  if (library == nullptr && dos::exists(library_path)) {
+    // A library that is there but cannot be read is not replaced by a new one.
+    dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
+    fatal_end();
+  }
   if (library == nullptr) {
     dos::print("%s", dosrt::cp932("New library file.\n"));
     return;

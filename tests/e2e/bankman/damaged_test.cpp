@@ -76,6 +76,17 @@ TEST(BankmanDamaged, ObjectEndingInsideItsHeaderTextEndsTheRun) {
   b.expect_fatal(b.run({"music", "-+song", "+cut"}), "Damaged sound object file 'cut'\n", kGood);
 }
 
+// Only a library that is not there is started anew: one that cannot be read
+// is never replaced by a library of the added objects alone.
+TEST(BankmanDamaged, LibraryThatCannotBeOpenedIsNotReplaced) {
+  Bankman b;
+  b.write("music.lis", kGood);
+  b.write("drum.sbj", object("DRUMS"));
+  // Opens: 1 the temporary file, 2 drum checked, 3 the library.
+  b.expect_fatal(b.run({"music", "+drum"}, with_env({{"DOSRT_FAULT", "open:3"}})),
+                 "Can't read library file 'music.lis'.\n", kGood);
+}
+
 // 2 GiB does not fit the signed 32-bit size: refused like an unusable file,
 // and the old object of that name stays.
 TEST(BankmanDamaged, ObjectOfTwoGigabytesIsRefused) {
