@@ -33,7 +33,6 @@ dos::File* create_temporary(const char* path) {
 }
 
 dos::File* temporary() { return stream; }
-const char* temporary_path_in_use() { return created_path.c_str(); }
 
 int close_temporary() {
   if (stream == nullptr) return 0;

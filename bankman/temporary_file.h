@@ -10,7 +10,6 @@ namespace bankman {
 // it cannot be created.
 dosrt::dos::File* create_temporary(const char* path);
 dosrt::dos::File* temporary();
-const char* temporary_path_in_use();
 
 // Closes the stream; -1 when its last bytes could not be written.
 int close_temporary();
