@@ -31,7 +31,7 @@ const std::vector<uint8_t> kLoop = {
     0x13, 0x14,              // adc dx, [si]
     0x89, 0xD7,              // mov di, dx
     0x49,                    // dec cx
-    0x75, 0xE9,              // jnz top
+    0x75, 0xEA,              // jnz top
     0xF4,                    // hlt
 };
 
@@ -51,6 +51,10 @@ void interpreted(benchmark::State& state) {
     dosrt::cpu::Cpu cpu(*mem, {});
     cpu.set_regs(r);
     cpu.run(~uint64_t(0));
+    if (cpu.executed() != kIterations * kInstructionsPerIteration + 1) {
+      state.SkipWithError("the loop did not run as written");
+      break;
+    }
     instructions += cpu.executed();
     benchmark::DoNotOptimize(cpu.regs().dx);
   }

@@ -351,11 +351,11 @@ void Cpu::step_checking_overrun() {
   fault(13);
 }
 
-Stop Cpu::run(uint64_t budget) {
-  stop_ = false;
+template <bool kCheckOverrun>
+Stop Cpu::run_loop(uint64_t budget) {
   for (uint64_t n = 0; n < budget; ++n) {
     bool single_step = tf_;
-    if (segment_overrun_) step_checking_overrun();
+    if constexpr (kCheckOverrun) step_checking_overrun();
     else step();
     if (stop_) {
       executed_ += n + 1;
@@ -365,6 +365,11 @@ Stop Cpu::run(uint64_t budget) {
   }
   executed_ += budget;
   return Stop::kBudget;
+}
+
+Stop Cpu::run(uint64_t budget) {
+  stop_ = false;
+  return segment_overrun_ ? run_loop<true>(budget) : run_loop<false>(budget);
 }
 
 // 0F FF lo hi is a host trap; 0F followed by anything else is undefined.

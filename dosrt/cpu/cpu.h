@@ -56,6 +56,7 @@ class Cpu {
   struct SegmentOverrun {};
   [[gnu::always_inline]] inline void step();
   int read_prefixes(uint8_t op);
+  template <bool kCheckOverrun> Stop run_loop(uint64_t budget);
   void step_checking_overrun();
   void overrun() const;
   bool step_0f();
