@@ -21,7 +21,7 @@ constexpr int kFailed = 255;
 void print_banner() {
   dos::print("rarede -> vorx3.00 format converter tuneconv version %1d.%02d%c\n", kVersionMajor, kVersionMinor,
              kVersionSuffix);
-  dos::print("BGM song text to MML source, one file per song.\n");
+  dos::print("Copyright (C) the DEDEDO/VZN tool makers\n");
 }
 
 }  // namespace

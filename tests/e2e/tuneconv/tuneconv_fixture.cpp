@@ -6,7 +6,7 @@ namespace tuneconv_e2e {
 
 const std::string kBanner =
     "rarede -> vorx3.00 format converter tuneconv version 1.20 \n"
-    "BGM song text to MML source, one file per song.\n";
+    "Copyright (C) the DEDEDO/VZN tool makers\n";
 
 std::string dos_text(const std::string& text) {
   std::string out;
