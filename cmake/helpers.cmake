@@ -63,11 +63,15 @@ function(dosrt_e2e_test name)
 endfunction()
 
 # A libFuzzer target and its short smoke run (label fuzz), only when clang
-# builds with DOSRT_FUZZ: dosrt_fuzz_test(<name> SOURCES ... LIBS ... MAX_LEN <n>).
+# builds with DOSRT_FUZZ: dosrt_fuzz_test(<name> SOURCES ... LIBS ... MAX_LEN <n>
+# [RUNS <n>] [RUN_ARGS ...]); the smoke run is registered in CTest with label fuzz.
 # Name the code under test among SOURCES: it is then compiled once more with
 # coverage and AddressSanitizer, so the fuzzer sees its branches and bounds.
 function(dosrt_fuzz_test name)
-  cmake_parse_arguments(T "" "MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "MAX_LEN;RUNS" "SOURCES;LIBS;RUN_ARGS" ${ARGN})
+  if(NOT T_RUNS)
+    set(T_RUNS 20000)
+  endif()
   if(NOT (DOSRT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang))
     return()
   endif()
@@ -77,6 +81,6 @@ function(dosrt_fuzz_test name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  add_test(NAME ${name}_smoke COMMAND ${name} -runs=20000 -max_len=${T_MAX_LEN} -seed=1)
+  add_test(NAME ${name}_smoke COMMAND ${name} -runs=${T_RUNS} -max_len=${T_MAX_LEN} -seed=1 ${T_RUN_ARGS})
   set_tests_properties(${name}_smoke PROPERTIES LABELS fuzz)
 endfunction()

@@ -2,8 +2,8 @@
 // stand-in kernel, the persistent machine of the scratch folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,11 +42,21 @@ std::string report(const std::string& id, int size, const std::string& type) {
 // The output with every "seg=xxxx(h)" of four lower-case hexadecimal digits
 // turned into "seg=....(h)"; the digits go to *segments.
 std::string masked(const std::string& out, std::vector<std::string>* segments = nullptr) {
-  static const std::regex seg("seg=([0-9a-f]{4})\\(h\\)");
-  if (segments)
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), seg); it != std::sregex_iterator(); ++it)
-      segments->push_back((*it)[1]);
-  return std::regex_replace(out, seg, "seg=....(h)");
+  static const std::string head = "seg=", tail = "(h)";
+  std::string result;
+  size_t from = 0;
+  for (size_t at; (at = out.find(head, from)) != std::string::npos; from = at) {
+    size_t digits = at + head.size();
+    bool hex = digits + 4 + tail.size() <= out.size() && out.compare(digits + 4, tail.size(), tail) == 0;
+    for (size_t i = 0; hex && i < 4; ++i) hex = std::isxdigit(uint8_t(out[digits + i])) && !std::isupper(uint8_t(out[digits + i]));
+    result.append(out, from, digits - from);
+    at = digits;
+    if (!hex) continue;
+    if (segments) segments->push_back(out.substr(digits, 4));
+    result += "....";
+    at = digits + 4;
+  }
+  return result + out.substr(from);
 }
 
 class Drvload : public ::testing::Test {

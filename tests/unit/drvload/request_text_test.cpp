@@ -66,7 +66,7 @@ TEST(RequestSplit, CommasSeparateRequestsAndRunsOfThemCountOnce) {
 
 TEST(RequestSplit, KeepsTheFirst256Requests) {
   std::string joined;
-  for (int i = 0; i < 300; ++i) joined += "r" + std::to_string(i) + ",";
+  for (int i = 0; i < 300; ++i) joined.append("r").append(std::to_string(i)).append(",");
   int ignored = 0;
   const auto requests = requests_of(joined, &ignored);
   ASSERT_EQ(requests.size(), 256u);
