@@ -19,5 +19,12 @@ fi
 
 build_dir=${BUILD_DIR:-build}
 jobs=$(nproc)
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build_dir" -j "$jobs"
+mkdir -p "$build_dir"
+log="$build_dir/build.log"
+echo "building in $build_dir/ (log: $log)"
+if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" && cmake --build "$build_dir" -j "$jobs"; } >"$log" 2>&1; then
+  tail -n 60 "$log"
+  echo "build failed; the whole log is $log" >&2
+  exit 1
+fi
+if grep -q 'warning:' "$log"; then grep -B2 -A6 'warning:' "$log" | head -n 80; fi
