@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ namespace {
 constexpr uint16_t kCodeSeg = 0x1000, kDataSeg = 0x2000, kStackSeg = 0x3000;
 constexpr uint16_t kIterations = 0xFFFF;
 constexpr uint64_t kInstructionsPerIteration = 10;
+constexpr int kDataWords = 128;  // SI stays within the first 256 bytes
 
 // The loop, ten instructions a turn:
 //   top: add ax, bx / xor bx, ax / shl ax, 1 / mov [si], ax / add si, 2 /
@@ -35,51 +37,77 @@ const std::vector<uint8_t> kLoop = {
     0xF4,                    // hlt
 };
 
+// The registers and the data words at the end of the loop.
+struct LoopResult {
+  uint16_t ax, bx, cx, dx, si, di;
+  uint16_t data[kDataWords];
+  friend bool operator==(const LoopResult&, const LoopResult&) = default;
+};
+
+// The loop in C++, instruction for instruction; the AND before the ADC clears
+// the carry, so the ADC adds nothing more.
+LoopResult native_loop() {
+  LoopResult r{};
+  uint16_t ax = 1, bx = 3, cx = kIterations, dx = 0, si = 0, di = 0;
+  do {
+    ax = uint16_t(ax + bx);
+    bx = uint16_t(bx ^ ax);
+    ax = uint16_t(ax << 1);
+    r.data[si / 2] = ax;
+    si = uint16_t(si + 2);
+    si &= 0xFE;
+    dx = uint16_t(dx + r.data[si / 2]);
+    di = dx;
+    benchmark::DoNotOptimize(di);
+  } while (--cx != 0);
+  r.ax = ax, r.bx = bx, r.cx = cx, r.dx = dx, r.si = si, r.di = di;
+  return r;
+}
+
+// Runs the loop once on a fresh CPU over zeroed data.
+LoopResult interpreted_loop(dosrt::Memory& mem, uint64_t& executed) {
+  uint8_t* data = mem.raw() + dosrt::linear(kDataSeg, 0);
+  std::memset(data, 0, 2 * kDataWords);
+  dosrt::Regs r;
+  r.cs = kCodeSeg;
+  r.ds = r.es = kDataSeg;
+  r.ss = kStackSeg;
+  r.sp = 0xFFFE;
+  r.ax = 1;
+  r.bx = 3;
+  r.cx = kIterations;
+  dosrt::cpu::Cpu cpu(mem, {});
+  cpu.set_regs(r);
+  cpu.run(~uint64_t(0));
+  executed = cpu.executed();
+  const dosrt::Regs end = cpu.regs();
+  LoopResult result{end.ax, end.bx, end.cx, end.dx, end.si, end.di, {}};
+  for (int i = 0; i < kDataWords; ++i) result.data[i] = uint16_t(data[2 * i] | (data[2 * i + 1] << 8));
+  return result;
+}
+
 void interpreted(benchmark::State& state) {
   auto mem = std::make_unique<dosrt::Memory>();
-  mem->write({0, kCodeSeg}, kLoop.data(), kLoop.size());
+  std::memcpy(mem->raw() + dosrt::linear(kCodeSeg, 0), kLoop.data(), kLoop.size());
+  const LoopResult expected = native_loop();
   uint64_t instructions = 0;
   for (auto _ : state) {
-    dosrt::Regs r;
-    r.cs = kCodeSeg;
-    r.ds = r.es = kDataSeg;
-    r.ss = kStackSeg;
-    r.sp = 0xFFFE;
-    r.ax = 1;
-    r.bx = 3;
-    r.cx = kIterations;
-    dosrt::cpu::Cpu cpu(*mem, {});
-    cpu.set_regs(r);
-    cpu.run(~uint64_t(0));
-    if (cpu.executed() != kIterations * kInstructionsPerIteration + 1) {
+    uint64_t executed = 0;
+    const LoopResult got = interpreted_loop(*mem, executed);
+    if (executed != kIterations * kInstructionsPerIteration + 1 || !(got == expected)) {
       state.SkipWithError("the loop did not run as written");
       break;
     }
-    instructions += cpu.executed();
-    benchmark::DoNotOptimize(cpu.regs().dx);
+    instructions += executed;
   }
   state.counters["instr/s"] = benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
 }
 
 void native(benchmark::State& state) {
-  uint16_t data[128] = {};
   uint64_t instructions = 0;
   for (auto _ : state) {
-    uint16_t ax = 1, bx = 3, dx = 0, si = 0, di = 0;
-    unsigned carry = 0;
-    for (uint16_t cx = kIterations; cx != 0; --cx) {
-      ax = uint16_t(ax + bx);
-      bx = uint16_t(bx ^ ax);
-      ax = uint16_t(ax << 1);
-      data[si / 2] = ax;
-      si = uint16_t((si + 2) & 0xFE);
-      uint32_t sum = uint32_t(dx) + data[si / 2] + carry;
-      carry = sum >> 16;
-      dx = uint16_t(sum);
-      di = dx;
-      benchmark::DoNotOptimize(di);
-    }
-    benchmark::DoNotOptimize(dx);
+    LoopResult r = native_loop();
+    benchmark::DoNotOptimize(r);
     instructions += uint64_t(kIterations) * kInstructionsPerIteration;
   }
   state.counters["instr/s"] = benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
