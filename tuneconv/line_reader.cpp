@@ -1,5 +1,5 @@
 #include "tuneconv/line_reader.h"
 
-bool read_line(char* buffer, dosrt::dos::File* f) {
-  return dosrt::dos::file_gets(buffer, kLineBufferSize, f) != nullptr;
+size_t read_line(char* buffer, dosrt::dos::File* f) {
+  return dosrt::dos::file_gets_counted(buffer, kLineBufferSize, f);
 }

@@ -6,6 +6,7 @@
 
 inline constexpr int kLineBufferSize = 255;
 
-// Reads the next line or piece into buffer (kLineBufferSize bytes); false at
-// the end of the text or on a read error.
-bool read_line(char* buffer, dosrt::dos::File* f);
+// Reads the next line or piece into buffer (kLineBufferSize bytes) and
+// returns its length, a NUL byte in it counted too; 0 at the end of the text
+// or on a read error.
+size_t read_line(char* buffer, dosrt::dos::File* f);

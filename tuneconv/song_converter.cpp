@@ -1,7 +1,5 @@
 #include "tuneconv/song_converter.h"
 
-#include <cstring>
-
 #include "common/config_text.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
@@ -47,17 +45,19 @@ int next_song(const SongNames* names, int* song) {
   return song_output_header(false) == 0 ? 0 : write_failed();
 }
 
-// Writes what one line gives; 0, or the exit status.
-int convert_line(const char* line, const SongNames* names, int* song) {
+// Writes what one line (length bytes as read) gives; 0, or the exit status.
+// Comment and pass-through lines are copied whole, so that a stray NUL byte
+// cannot cut off their line feed and join the next line onto them.
+int convert_line(const char* line, size_t length, const SongNames* names, int* song) {
   char cleaned[kConfigTextMax + 1];
   char out[kChannelLineOutMax];
   int written = 0;
   switch (classify_line(line, cleaned)) {
     case LineKind::kComment:
-      written = song_output_write(";", 1) | song_output_write(line, std::strlen(line));
+      written = song_output_write(";", 1) | song_output_write(line, length);
       break;
     case LineKind::kPassThrough:
-      written = song_output_write(line, std::strlen(line));
+      written = song_output_write(line, length);
       break;
     case LineKind::kSongSeparator:
       return next_song(names, song);
@@ -79,9 +79,9 @@ int convert_songs(dos::File* input, const SongNames* names) {
   if (song_output_header(true) != 0) return write_failed();
 
   char line[kLineBufferSize];
-  while (read_line(line, input)) {
+  while (size_t length = read_line(line, input)) {
     ++line_number;
-    int status = convert_line(line, names, &song);
+    int status = convert_line(line, length, names, &song);
     if (status != 0) return status;
   }
   dos::file_close(input);

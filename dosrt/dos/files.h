@@ -26,6 +26,13 @@ bool exists(const char* path);                                          // acces
 // (kRead, kWrite, kReadWrite); with no handle free the file is closed and
 // kTooManyOpenFiles returned.
 Error adopt_host_file(int fd, uint8_t access, uint16_t* handle);
+// The runtime's own: copies up to n bytes from source's position to
+// destination's, both files, inside the host's kernel where it can, else
+// through buffer (size bytes) as reads of size bytes and writes of what they
+// got.  *moved is the bytes copied, fewer than n at the end of source.
+// *write_failed (may be null) tells a failed write from a failed read.
+Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer, size_t size, uint64_t* moved,
+                bool* write_failed = nullptr);
 // The length of the file behind a handle (0 for a device).
 Error handle_length(uint16_t handle, int64_t* length);
 
@@ -41,12 +48,20 @@ size_t file_write(const void* buffer, size_t size, size_t count, File* f);
 int file_getc(File* f);                 // -1 at the end
 int file_putc(int c, File* f);          // -1 on failure
 char* file_gets(char* buffer, int n, File* f);
+// As file_gets; returns the bytes stored before the closing NUL, a NUL byte of
+// the text counted like any other: 0 at the end of the text.
+size_t file_gets_counted(char* buffer, int n, File* f);
 int file_puts(const char* s, File* f);
 int file_printf(File* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int file_seek(File* f, int64_t offset, int whence);
 int64_t file_tell(File* f);
 int64_t file_length(File* f);
 int file_flush(File* f);
+// Copies up to n bytes from from's position to to's, inside the host's kernel
+// where both are binary streams of files that allow it, else through buffer
+// (size bytes).  Returns the bytes copied: fewer than n when from ends first
+// or a write fails (file_error(to) then) or a read fails (file_error(from)).
+int64_t file_copy(File* from, File* to, int64_t n, void* buffer, size_t size);
 int file_error(File* f);
 int file_eof(File* f);
 // Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).

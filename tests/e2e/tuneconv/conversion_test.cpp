@@ -6,6 +6,7 @@
 namespace tuneconv_e2e {
 namespace {
 
+using namespace std::string_literals;
 
 std::string part(int n, const std::string& body) { return "\tRAREde_Ch" + std::to_string(n) + "\t" + body; }
 std::string at(int line) {
@@ -45,6 +46,9 @@ TEST(TuneconvConversion, OneSong) {
       {"double-byte bytes one by one", "\x83\x41\x83n1\n", part(1, "\x83\x61\x83q100") + end, ""},
       {"double-byte comment", e2e::sj("\"曲名：海 ＡＢＣ 表\n"), std::string(";") + e2e::sj("\"曲名：海 ＡＢＣ 表\n"), ""},
       {"double-byte pass-through", e2e::sj("  ; 作曲 ソ 表\n"), e2e::sj("  ; 作曲 ソ 表\n"), ""},
+      // A NUL byte is copied like any other; the line keeps its line feed.
+      {"NUL byte in a comment", "\"ti\0tle\ncde\n"s, ";\"ti\0tle\n"s + part(1, "cde") + end, ""},
+      {"NUL byte in a pass-through line", "  ;\0x\nc\n"s, "  ;\0x\n"s + part(1, "c") + end, ""},
       {"DOS line ends", "cde\r\n\"C\r\n", part(1, "cde") + end + ";\"C\n", ""},
       {"Ctrl-Z ends the text", "cde\n\x1a" "efg\n", part(1, "cde") + end, ""},
       {"last line without line feed", "cde", part(1, "cde") + end, ""},

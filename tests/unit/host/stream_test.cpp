@@ -78,6 +78,18 @@ TEST_F(StreamTest, GetsAndPrintf) {
   dos::file_close(in);
 }
 
+TEST_F(StreamTest, CountedGetsCountsNulBytes) {
+  write("nul.txt", std::string("a\0b\r\nc", 6));
+  dos::File* in = dos::file_open("nul.txt", "r");
+  ASSERT_NE(in, nullptr);
+  char line[8];
+  ASSERT_EQ(dos::file_gets_counted(line, sizeof line, in), 4u);
+  EXPECT_EQ(std::string(line, 5), std::string("a\0b\n", 5));
+  EXPECT_EQ(dos::file_gets_counted(line, sizeof line, in), 1u);
+  EXPECT_EQ(dos::file_gets_counted(line, sizeof line, in), 0u);
+  dos::file_close(in);
+}
+
 TEST_F(StreamTest, OpeningModes) {
   EXPECT_EQ(dos::file_open("missing", "r"), nullptr);
   EXPECT_EQ(dos::file_open("x", "q"), nullptr);
