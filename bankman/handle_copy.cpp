@@ -35,13 +35,9 @@ int copy_to_end(uint16_t source, uint16_t destination) {
   if (segment == 0) return -1;
   size_t size = size_t(paragraphs) * 16;
   uint8_t* buffer = dosrt::memory().span(dosrt::linear(segment, 0), size);
-  int result = buffer == nullptr ? -1 : 0;
-  while (result == 0) {
-    size_t got = 0, put = 0;
-    if (dos::read(source, buffer, size, &got) != dos::kOk) result = -1;
-    else if (got > 0 && (dos::write(destination, buffer, got, &put) != dos::kOk || put != got)) result = -1;
-    if (got < size) break;
-  }
+  uint64_t moved = 0;
+  // The buffer carries the bytes where the host cannot copy inside its kernel.
+  int result = buffer != nullptr && dos::copy_data(source, destination, UINT64_MAX, buffer, size, &moved) == dos::kOk ? 0 : -1;
   dos::free_block(segment);
   return result;
 }

@@ -9,7 +9,6 @@ namespace dos = dosrt::dos;
 namespace {
 
 constexpr size_t kBlockSize = 128 * 1024;
-constexpr size_t kDirectWrite = 64 * 1024;
 
 unsigned char* block() {
   static unsigned char* buffer = new unsigned char[kBlockSize];
@@ -19,18 +18,10 @@ unsigned char* block() {
 }  // namespace
 
 CopyResult copy_bytes(dos::File* from, dos::File* to, int64_t n) {
-  unsigned char* buffer = block();
-  while (n > 0) {
-    size_t want = n < int64_t(kBlockSize) ? size_t(n) : kBlockSize;
-    size_t got = dos::file_read(buffer, 1, want, from);
-    // With the stream's buffer emptied first, a large block goes to the file
-    // in one write instead of buffer-sized pieces.
-    if (got >= kDirectWrite && dos::file_flush(to) != 0) return CopyResult::kWriteFailed;
-    if (got > 0 && dos::file_write(buffer, 1, got, to) != got) return CopyResult::kWriteFailed;
-    if (got != want) return CopyResult::kShortRead;
-    n -= int64_t(got);
-  }
-  return CopyResult::kOk;
+  if (n <= 0) return CopyResult::kOk;
+  int64_t copied = dos::file_copy(from, to, n, block(), kBlockSize);
+  if (copied == n) return CopyResult::kOk;
+  return dos::file_error(to) ? CopyResult::kWriteFailed : CopyResult::kShortRead;
 }
 
 int skip_past_nul(dos::File* f) {

@@ -9,7 +9,8 @@ namespace bankman {
 enum class CopyResult { kOk, kShortRead, kWriteFailed };
 
 // Copies exactly n bytes from from's current position to to.  An object is
-// never held whole: it passes through one block buffer.
+// never held whole: it moves inside the host's kernel, or else through one
+// block buffer.
 CopyResult copy_bytes(dosrt::dos::File* from, dosrt::dos::File* to, int64_t n);
 
 // Reads up to and including the next NUL; -1 when the stream ends first.

@@ -84,6 +84,13 @@ bool fault_refuses(FaultOp op) {
   return counts_as_failure(op);
 }
 
+bool faults_set() {
+  ensure_loaded();
+  for (const auto& numbers : g_faults.fail_at)
+    if (!numbers.empty()) return true;
+  return g_faults.disk_limited;
+}
+
 bool fault_fails_write(size_t n, size_t* taken) {
   ensure_loaded();
   *taken = 0;

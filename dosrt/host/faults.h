@@ -20,4 +20,8 @@ bool fault_refuses(FaultOp op);
 // write of no bytes), or the disk is full.
 bool fault_fails_write(size_t n, size_t* taken);
 
+// True when DOSRT_FAULT names any fault.  Operations that would otherwise
+// bypass the counted calls (a copy inside the kernel) then take them.
+bool faults_set();
+
 }  // namespace dosrt::host
