@@ -23,17 +23,6 @@ struct Walk {
   NameIndex extract, remove, add;
 };
 
-// A deletion by a replacement only counts when the replacement is appended.
-bool deleted(const Walk& w, const char* name) {
-  const std::vector<size_t>* hits = w.remove.find(name);
-  if (hits == nullptr) return false;
-  for (size_t i : *hits) {
-    int by = w.lists.remove[i].replaced_by;
-    if (by < 0 || w.checked[size_t(by)] == Usability::kUsable) return true;
-  }
-  return false;
-}
-
 // The first usable added file of that name, or null.
 const char* readded_by(const Walk& w, const char* name) {
   const std::vector<size_t>* hits = w.add.find(name);
@@ -41,6 +30,16 @@ const char* readded_by(const Walk& w, const char* name) {
   for (size_t i : *hits)
     if (w.checked[i] == Usability::kUsable) return w.lists.add[i];
   return nullptr;
+}
+
+// A deletion by a replacement only counts when a file of that name is really
+// appended: its own, or another addition of the same object name.
+bool deleted(const Walk& w, const char* name) {
+  const std::vector<size_t>* hits = w.remove.find(name);
+  if (hits == nullptr) return false;
+  for (size_t i : *hits)
+    if (w.lists.remove[i].replaced_by < 0) return true;
+  return readded_by(w, name) != nullptr;
 }
 
 [[noreturn]] void damaged(const Walk& w) {

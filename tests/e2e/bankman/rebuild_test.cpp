@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/song.sbj", kNewSong}}, {"+song", "+sub\\song"},
                  "Warning: 'song.sbj' is already registerd.\nWarning: file not found 'song'.\n",
                  {{"song.sbj", kNewSong}}, {}},
+        Scenario{"a missing replacement gives way to a usable twin without a warning", true, {{"song.sbj", kSong}},
+                 {{"sub/song.sbj", kNewSong}}, {"-+song", "+sub\\song"}, "Warning: file not found 'song'.\n",
+                 {{"song.sbj", kNewSong}}, {}},
         Scenario{"an explicit deletion stands without its re-addition", true, {{"song.sbj", kSong}, {"drum.sbj", kDrum}},
                  {}, {"-song", "+song"}, "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}}, {}}));
 
