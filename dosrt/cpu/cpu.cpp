@@ -9,10 +9,6 @@ namespace {
 // A run of prefixes longer than this cannot be one instruction; the CPU treats
 // it as a run that never ends, so the budget still stops it.
 constexpr int kMaxPrefixes = 0x10000;
-
-constexpr bool is_prefix(uint8_t op) {
-  return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
-}
 }  // namespace
 
 Cpu::Cpu(Memory& memory, const Hooks& hooks)
@@ -44,34 +40,27 @@ void Cpu::overrun() const {
   overrun_pending_ = true;
 }
 
-// Reads the prefixes that start at op; returns the instruction's opcode, or
-// -1 when the run of prefixes never ends.
-int Cpu::read_prefixes(uint8_t op) {
-  for (int prefixes = 0; is_prefix(op); ++prefixes) {
-    if (prefixes == kMaxPrefixes) {
-      stop_ = true;
-      stop_reason_ = Stop::kBudget;
-      return -1;
-    }
-    if (op == 0xF2 || op == 0xF3) rep_ = op;
-    else if (op != 0xF0) seg_override_ = uint8_t((op >> 3) & 3);  // LOCK has nothing to lock here
-    op = fetch8();
-  }
-  return op;
-}
-
-inline void Cpu::step() {
+inline bool Cpu::step() {
   insn_ip_ = ip_;
   seg_override_ = kNoOverride;
   rep_ = 0;
+  int prefixes = 0;
   uint8_t op = fetch8();
-  if (is_prefix(op)) {
-    int actual = read_prefixes(op);
-    if (actual < 0) return;
-    op = uint8_t(actual);
-  }
 
+dispatch:
   switch (op) {
+    // Prefixes: each one reads the next byte of the same instruction.
+    case 0x26: case 0x2E: case 0x36: case 0x3E: case 0xF0: case 0xF2: case 0xF3:
+      if (prefixes == kMaxPrefixes) {
+        stop_reason_ = Stop::kBudget;
+        return false;
+      }
+      ++prefixes;
+      if (op == 0xF2 || op == 0xF3) rep_ = op;
+      else if (op != 0xF0) seg_override_ = uint8_t((op >> 3) & 3);  // LOCK has nothing to lock here
+      op = fetch8();
+      goto dispatch;
+
     // ALU r/m and reg, accumulator and immediate: ADD OR ADC SBB AND SUB XOR CMP
     case 0x00: alu_rm_reg<kAdd, uint8_t>(); break; case 0x01: alu_rm_reg<kAdd, uint16_t>(); break;
     case 0x02: alu_reg_rm<kAdd, uint8_t>(); break; case 0x03: alu_reg_rm<kAdd, uint16_t>(); break;
@@ -102,6 +91,7 @@ inline void Cpu::step() {
     case 0x07: case 0x17: case 0x1F: sreg_[(op >> 3) & 3] = pop(); break;
     case 0x0F:
       if (!step_0f()) undefined_opcode();
+      if (stop_) return false;
       break;
 
     case 0x27: decimal_adjust(false); break;
@@ -313,9 +303,8 @@ inline void Cpu::step() {
     case 0xEF: port_out(r_[DX], r_[AX], true); break;
 
     case 0xF4:
-      stop_ = true;
       stop_reason_ = Stop::kHalt;
-      break;
+      return false;
     case 0xF5: carry_ = !cf(); break;
     case 0xF6: group_mul_div<uint8_t>(); break;
     case 0xF7: group_mul_div<uint16_t>(); break;
@@ -332,36 +321,41 @@ inline void Cpu::step() {
       undefined_opcode();
       break;
   }
+  return true;
 }
 
 // One instruction with the 80286's segment overrun: an instruction that
 // overruns leaves the registers as they were and raises interrupt 0Dh.
-void Cpu::step_checking_overrun() {
+bool Cpu::step_checking_overrun() {
   Cpu saved = *this;
+  bool go_on = true;
   try {
-    step();
+    go_on = step();
   } catch (const SegmentOverrun&) {
     *this = saved;
     insn_ip_ = ip_;
     overrun_pending_ = true;
   }
   in_string_ = false;
-  if (!overrun_pending_) return;
-  overrun_pending_ = false;
-  fault(13);
+  if (overrun_pending_) {
+    overrun_pending_ = false;
+    fault(13);
+  }
+  return go_on;
 }
 
 template <bool kCheckOverrun>
 Stop Cpu::run_loop(uint64_t budget) {
-  for (uint64_t n = 0; n < budget; ++n) {
-    bool single_step = tf_;
-    if constexpr (kCheckOverrun) step_checking_overrun();
-    else step();
-    if (stop_) {
-      executed_ += n + 1;
+  for (uint64_t left = budget; left != 0; --left) {
+    const bool single_step = tf_;
+    const bool go_on = kCheckOverrun ? step_checking_overrun() : step();
+    if (!go_on) [[unlikely]] {
+      executed_ += budget - left + 1;
       return stop_reason_;
     }
-    if (single_step && tf_) interrupt(1);
+    if (single_step) [[unlikely]] {
+      if (tf_) interrupt(1);
+    }
   }
   executed_ += budget;
   return Stop::kBudget;

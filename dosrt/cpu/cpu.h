@@ -54,10 +54,10 @@ class Cpu {
 
   // ---- one instruction ----
   struct SegmentOverrun {};
-  [[gnu::always_inline]] inline void step();
-  int read_prefixes(uint8_t op);
+  // One instruction; false when it ends the run (stop_reason_ says why).
+  [[gnu::always_inline]] inline bool step();
   template <bool kCheckOverrun> Stop run_loop(uint64_t budget);
-  void step_checking_overrun();
+  bool step_checking_overrun();
   void overrun() const;
   bool step_0f();
   void execute_80186(uint8_t op);
