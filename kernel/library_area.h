@@ -3,9 +3,10 @@
 // pointer, and the stack on which interrupt 50h runs.
 //
 // A DOS program keeps these in its own data segment; here they sit in one
-// small DOS block of the running process, taken (first fit) the first time the
-// library needs it, and freed with the rest of the process's memory when the
-// program ends.
+// small DOS block of the running process, taken (first fit) when the program
+// first looks for the kernel, so that they are in place before the program
+// takes any memory of its own, and freed with the rest of the process's memory
+// when the program ends.
 #pragma once
 #include <cstdint>
 

@@ -40,6 +40,7 @@ void kernel_reset() {
 FarPtr kernel_music_table() { return qorvzn::area_ptr(qorvzn::kAreaMusicTable); }
 
 int kernel_detect() {
+  qorvzn::library_area();
   for (TrackSlot& t : kernel_tracks) {
     t.state = -1;
     t.block_flag = -1;

@@ -39,6 +39,7 @@ void kernel_reset() {
 }
 
 int kernel_detect() {
+  qorvzn::library_area();
   int result = qorvzn::signature_behind_vector(kSignature) ? 0 : -1;
   kernel_state = result == 0 ? kStateFound : kStateMissing;
   return result;

@@ -224,6 +224,36 @@ TEST_F(Drvload, ModuleBlockBoundary) {
   EXPECT_EQ(r.status, 255);
 }
 
+TEST_F(Drvload, ModuleOneByteTooLargeForMemoryGetsTheMemoryMessage) {
+  e2e::Options small;
+  small.env["DOSRT_MEMORY"] = "64";
+  ASSERT_EQ(s.run("dosrt", {"kernel"}, small).status, 0);
+  const std::string image = s.read("machine");
+  const std::string module = fixture_bytes("petc");
+  // Loads a module of that many bytes into the machine as it was before.
+  const auto load = [&](size_t size) {
+    s.write("machine", image);
+    std::string bytes = module;
+    bytes.resize(size, '\0');
+    s.write("fill.qdr", bytes);
+    return drvload({"fill"});
+  };
+  const auto registered = [&](size_t size) { return load(size).out.find("Enabled") != std::string::npos; };
+  // The largest module this machine takes, by halving.
+  size_t fits = module.size(), too_large = 65263;
+  ASSERT_TRUE(registered(fits));
+  ASSERT_FALSE(registered(too_large));
+  while (too_large - fits > 1) {
+    const size_t middle = (fits + too_large) / 2;
+    (registered(middle) ? fits : too_large) = middle;
+  }
+  // One byte more is the loader's own message, never a fault of the machine.
+  const e2e::Result r = load(too_large);
+  EXPECT_EQ(r.out, "loading...\r" + sj("メモリーが " + std::to_string(too_large + 256) + "bytes 足りません。\n"));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Drvload, RunningOutOfMemoryKeepsTheDriversRegisteredBefore) {
   kernel();
   std::string big = fixture_bytes("petc");
