@@ -8,14 +8,14 @@
 
 namespace {
 
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // Copies the whole characters of src[0, len) that fit in max bytes, with a NUL.
 void copy_part(char* dst, const char* src, size_t len, size_t max) {
   size_t n = sjis_fit(src, len, max);
   std::memcpy(dst, src, n);
   dst[n] = '\0';
 }
-
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Appends src to out (holding *len bytes) as far as whole characters fit in
 // max bytes; false when src did not fit whole, so that nothing more follows.
@@ -28,26 +28,30 @@ bool append_part(char* out, size_t* len, const char* src, size_t max) {
   return n == whole;
 }
 
+// 2 when path (len bytes) begins with a drive, else 0.
+size_t drive_length(const char* path, size_t len) {
+  return len >= 2 && is_ascii_letter(path[0]) && path[1] == ':' ? 2 : 0;
+}
+
 }  // namespace
+
+size_t dos_folder_length(const char* path, size_t len) {
+  size_t folder = drive_length(path, len);
+  for (size_t i = folder; i < len; i += sjis_char_length(path, i, len))
+    if (sjis_char_length(path, i, len) == 1 && (path[i] == '\\' || path[i] == '/')) folder = i + 1;
+  return folder;
+}
 
 void dos_split_path(const char* path, DosPathParts* parts) {
   while (*path == ' ') ++path;
   size_t len = sjis_fit(path, std::strlen(path), kDosPathMax);
 
-  size_t start = 0;
-  if (len >= 2 && is_ascii_letter(path[0]) && path[1] == ':') start = 2;
+  size_t start = drive_length(path, len);
   copy_part(parts->drive, path, start, kDosDriveMax);
 
-  size_t name_start = start, dot = len;
-  for (size_t i = start; i < len; i += sjis_char_length(path, i, len)) {
-    char c = path[i];
-    if (sjis_char_length(path, i, len) == 1 && (c == '\\' || c == '/')) {
-      name_start = i + 1;
-      dot = len;
-    } else if (c == '.') {
-      dot = i;
-    }
-  }
+  size_t name_start = dos_folder_length(path, len), dot = len;
+  for (size_t i = name_start; i < len; i += sjis_char_length(path, i, len))
+    if (path[i] == '.') dot = i;
   copy_part(parts->dir, path + start, name_start - start, kDosDirMax);
   copy_part(parts->name, path + name_start, dot - name_start, kDosNameMax);
   copy_part(parts->ext, path + dot, len - dot, kDosExtMax);

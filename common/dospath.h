@@ -39,6 +39,9 @@ struct DosPathParts {
 };
 
 void dos_split_path(const char* path, DosPathParts* parts);
+// Length of the drive and the directory at the start of path (len bytes),
+// uncut: up to and including the last separator.
+size_t dos_folder_length(const char* path, size_t len);
 void dos_merge_path(char* out, const char* drive, const char* dir, const char* name, const char* ext,
                     size_t out_size = kDosPathMax + 1);
 

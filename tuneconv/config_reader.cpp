@@ -14,9 +14,13 @@
 namespace dos = dosrt::dos;
 
 void config_path_for(const char* program_path, char* out) {
-  DosPathParts parts;
-  dos_split_path(program_path, &parts);
-  dos_merge_path(out, parts.drive, parts.dir, "tuneconv", ".cfg");
+  static const char kName[] = "tuneconv.cfg";
+  while (*program_path == ' ') ++program_path;
+  size_t folder = dos_folder_length(program_path, std::strlen(program_path));
+  out[0] = '\0';
+  if (folder + sizeof kName > kConfigPathMax) return;
+  std::memcpy(out, program_path, folder);
+  std::memcpy(out + folder, kName, sizeof kName);
 }
 
 namespace {

@@ -2,8 +2,15 @@
 // the channel assignments; ";" starts a comment.
 #pragma once
 
-// The configuration path beside the program whose own path is program_path.
-void config_path_for(const char* program_path, char* out /* 81 bytes */);
+#include <cstddef>
+
+// Room for the configuration path: the program may sit in a host folder far
+// deeper than a DOS directory.
+inline constexpr size_t kConfigPathMax = 4096;
+
+// The configuration path beside the program whose own path is program_path,
+// its folder taken whole; empty when it does not fit kConfigPathMax bytes.
+void config_path_for(const char* program_path, char* out /* kConfigPathMax bytes */);
 // Reads the configuration at path into the channel table, printing the
 // messages for a missing file and for malformed lines.
 void config_read(const char* path);

@@ -33,7 +33,7 @@ int tuneconv_main(int argc, char** argv) {
     return kFailed;
   }
   channel_table_reset();
-  char config_path[kDosPathMax + 1];
+  static char config_path[kConfigPathMax];
   config_path_for(argv[0], config_path);
   config_read(config_path);
 

@@ -1,6 +1,8 @@
 // The command line, the file names, and where the configuration is found.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/tuneconv/tuneconv_fixture.h"
 
 namespace tuneconv_e2e {
@@ -86,6 +88,20 @@ TEST(TuneconvCommandLine, ConfigurationBesideTheProgramFoundOnPath) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kBanner + progress("song.bgm", {"song01.mmd"}));
   EXPECT_EQ(t.read("work/song01.mmd"), dos_text(header(true, "SSG(0)", "FM(1)") + "}\n\n"));
+}
+
+// Host folders are often deeper than the 65 characters of a DOS directory.
+TEST(TuneconvCommandLine, ConfigurationBesideAProgramInADeepFolder) {
+  Tuneconv t;
+  std::string deep = "prog/" + std::string(40, 'a') + "/" + std::string(40, 'b');
+  std::filesystem::create_directories(t.path(deep));
+  std::filesystem::copy_file(e2e::program("tuneconv"), t.path(deep + "/tuneconv"));
+  t.write(deep + "/tuneconv.cfg", "1:DEEP(0)\n");
+  t.write("song.bgm", "");
+  e2e::Result r = e2e::run_in(t.dir(), deep + "/tuneconv", {"song"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner + progress("song.bgm", {"song01.mmd"}));
+  EXPECT_EQ(t.read("song01.mmd"), dos_text(header(true, "DEEP(0)") + "}\n\n"));
 }
 
 TEST(TuneconvCommandLine, BareProgramNameReadsTheConfigurationOfTheCurrentFolder) {

@@ -52,12 +52,20 @@ TEST(ConfigPath, BesideTheProgram) {
       {"/opt/tools/bin/conv", "/opt/tools/bin/tuneconv.cfg"},
       {"tuneconv", "tuneconv.cfg"},
       {"a:tc.exe", "a:tuneconv.cfg"},
+      {"C:\\\x95\x5c\\TC.EXE", "C:\\\x95\x5c\\tuneconv.cfg"},
   };
   for (const Case& c : cases) {
-    char out[81];
+    char out[kConfigPathMax];
     config_path_for(c.program, out);
     EXPECT_STREQ(out, c.config) << c.program;
   }
+  // A host folder deeper than a DOS directory is taken whole.
+  std::string deep = "/home/user/" + std::string(100, 'd') + "/bin/";
+  char out[kConfigPathMax];
+  config_path_for((deep + "tuneconv").c_str(), out);
+  EXPECT_EQ(std::string(out), deep + "tuneconv.cfg");
+  config_path_for(("/" + std::string(kConfigPathMax, 'd') + "/tuneconv").c_str(), out);
+  EXPECT_STREQ(out, "");
 }
 
 }  // namespace
