@@ -14,7 +14,7 @@ void Cpu::interrupt(uint8_t n) {
   push(sreg_[CS]);
   push(ip_);
   ip_ = uint16_t(mem_[n * 4] | (mem_[n * 4 + 1] << 8));
-  sreg_[CS] = uint16_t(mem_[n * 4 + 2] | (mem_[n * 4 + 3] << 8));
+  set_sreg(CS, uint16_t(mem_[n * 4 + 2] | (mem_[n * 4 + 3] << 8)));
   segment_overrun_ = overrun;
 }
 
@@ -26,7 +26,7 @@ void Cpu::fault(uint8_t n) {
 
 void Cpu::iret() {
   ip_ = pop();
-  sreg_[CS] = pop();
+  set_sreg(CS, pop());
   set_flags(pop());
 }
 
@@ -59,14 +59,14 @@ void Cpu::group_ff() {
       uint16_t off = mem16(ea_seg_, ea_off_), seg = mem16(ea_seg_, uint16_t(ea_off_ + 2));
       push(sreg_[CS]);
       push(ip_);
-      sreg_[CS] = seg;
+      set_sreg(CS, seg);
       ip_ = off;
       break;
     }
     case 4: ip_ = rm16(); break;
     case 5: {
       uint16_t off = mem16(ea_seg_, ea_off_), seg = mem16(ea_seg_, uint16_t(ea_off_ + 2));
-      sreg_[CS] = seg;
+      set_sreg(CS, seg);
       ip_ = off;
       break;
     }

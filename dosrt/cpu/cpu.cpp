@@ -18,7 +18,7 @@ void Cpu::set_regs(const Regs& g) {
   r_[AX] = g.ax; r_[CX] = g.cx; r_[DX] = g.dx; r_[BX] = g.bx;
   r_[SP] = g.sp; r_[BP] = g.bp; r_[SI] = g.si; r_[DI] = g.di;
   r_[kZeroReg] = 0;
-  sreg_[ES] = g.es; sreg_[CS] = g.cs; sreg_[SS] = g.ss; sreg_[DS] = g.ds;
+  set_sreg(ES, g.es); set_sreg(CS, g.cs); set_sreg(SS, g.ss); set_sreg(DS, g.ds);
   ip_ = g.ip;
   set_flags(g.flags);
 }
@@ -88,7 +88,7 @@ dispatch:
     case 0x3C: alu_acc_imm<kCmp, uint8_t>(); break; case 0x3D: alu_acc_imm<kCmp, uint16_t>(); break;
 
     case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
-    case 0x07: case 0x17: case 0x1F: sreg_[(op >> 3) & 3] = pop(); break;
+    case 0x07: case 0x17: case 0x1F: set_sreg((op >> 3) & 3, pop()); break;
     case 0x0F:
       if (!step_0f()) undefined_opcode();
       if (stop_) return false;
@@ -168,7 +168,7 @@ dispatch:
       if (modrm_->is_reg) undefined_opcode();
       else modrm_reg16() = ea_off_;
       break;
-    case 0x8E: decode_modrm(); sreg_[modrm_->reg & 3] = rm16(); break;
+    case 0x8E: decode_modrm(); set_sreg(modrm_->reg & 3, rm16()); break;
     case 0x8F: {
       decode_modrm();
       uint16_t v = pop();
@@ -189,7 +189,7 @@ dispatch:
       uint16_t off = fetch16(), seg = fetch16();
       push(sreg_[CS]);
       push(ip_);
-      sreg_[CS] = seg;
+      set_sreg(CS, seg);
       ip_ = off;
       break;
     }
@@ -230,14 +230,14 @@ dispatch:
         break;
       }
       modrm_reg16() = mem16(ea_seg_, ea_off_);
-      sreg_[op == 0xC4 ? ES : DS] = mem16(ea_seg_, uint16_t(ea_off_ + 2));
+      set_sreg(op == 0xC4 ? ES : DS, mem16(ea_seg_, uint16_t(ea_off_ + 2)));
       break;
     case 0xC6: decode_modrm(); set_rm8(fetch8()); break;
     case 0xC7: decode_modrm(); set_rm16(fetch16()); break;
     case 0xCA: case 0xCB: {
       uint16_t n = op == 0xCA ? fetch16() : 0;
       ip_ = pop();
-      sreg_[CS] = pop();
+      set_sreg(CS, pop());
       r_[SP] = uint16_t(r_[SP] + n);
       break;
     }
@@ -289,7 +289,7 @@ dispatch:
     case 0xEA: {
       uint16_t off = fetch16(), seg = fetch16();
       ip_ = off;
-      sreg_[CS] = seg;
+      set_sreg(CS, seg);
       break;
     }
     case 0xEB: {

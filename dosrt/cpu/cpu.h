@@ -64,7 +64,11 @@ class Cpu {
   void undefined_opcode();
 
   // ---- memory ----
-  uint32_t base(int seg) const { return uint32_t(sreg_[seg]) << 4; }
+  uint32_t base(int seg) const { return base_[seg]; }
+  void set_sreg(int seg, uint16_t v) {
+    sreg_[seg] = v;
+    base_[seg] = uint32_t(v) << 4;
+  }
   uint8_t mem8(int seg, uint16_t off) const { return mem_[(base(seg) + off) & kAddressMask]; }
   void put8(int seg, uint16_t off, uint8_t v) { mem_[(base(seg) + off) & kAddressMask] = v; }
   [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const {
@@ -190,6 +194,7 @@ class Cpu {
 
   uint16_t r_[9] = {};  // AX CX DX BX SP BP SI DI, and a zero for addressing
   uint16_t sreg_[4] = {};
+  uint32_t base_[4] = {};  // each segment register times 16, kept beside it
   uint16_t ip_ = 0;
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
