@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dosrt/host/faults.h"
+#include "dosrt/host/folder_cache.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -54,6 +55,7 @@ int create_file(std::string_view dos, bool read_only, int* fd) {
   mode_t mode = read_only ? 0444 : 0666;
   int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (opened < 0) return errno;
+  note_created(host);
   *fd = opened;
   return 0;
 }
@@ -131,7 +133,9 @@ int remove_file(std::string_view dos) {
   if (int err = map_existing(dos, &host)) return err;
   struct stat st;
   if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EACCES;
-  return ::unlink(host.c_str()) == 0 ? 0 : errno;
+  if (::unlink(host.c_str()) != 0) return errno;
+  note_removed(host);
+  return 0;
 }
 
 int rename_file(std::string_view from, std::string_view to) {
@@ -141,7 +145,10 @@ int rename_file(std::string_view from, std::string_view to) {
   struct stat st;
   // The same file under another case of its name is a rename, not a clash.
   if (::lstat(target.c_str(), &st) == 0 && target != source) return EEXIST;
-  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::rename(source.c_str(), target.c_str()) != 0) return errno;
+  note_removed(source);
+  note_created(target);
+  return 0;
 }
 
 bool path_exists(std::string_view dos) {

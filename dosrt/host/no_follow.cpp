@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dosrt/host/faults.h"
+#include "dosrt/host/folder_cache.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -37,6 +38,7 @@ int create_file_no_follow(std::string_view dos, int* fd) {
     ::close(opened);
     return err;
   }
+  note_created(host);
   *fd = opened;
   return 0;
 }

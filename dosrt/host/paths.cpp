@@ -1,15 +1,14 @@
 #include "dosrt/host/paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/folder_cache.h"
 #include "dosrt/host/host_env.h"
 
 namespace dosrt::host {
@@ -35,22 +34,6 @@ bool entry_exists(const std::string& host) {
   return ::lstat(host.c_str(), &st) == 0;
 }
 
-// The entry of folder whose name matches name ignoring case; the first in
-// byte order when several do, so the choice never depends on the folder's order.
-bool find_ignoring_case(const std::string& folder, const std::string& name, std::string* found) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-  if (!dir) return false;
-  bool any = false;
-  while (struct dirent* e = ::readdir(dir.get())) {
-    std::string candidate = e->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (!same_name_ignoring_case(candidate, name)) continue;
-    if (!any || candidate < *found) *found = candidate;
-    any = true;
-  }
-  return any;
-}
-
 // Resolves one component inside folder: the exact name, else another case.
 bool resolve(const std::string& folder, const std::string& name, std::string* host) {
   std::string exact = join(folder, name);
@@ -66,17 +49,23 @@ bool resolve(const std::string& folder, const std::string& name, std::string* ho
 
 }  // namespace
 
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+std::string case_folded(std::string_view name) {
+  std::string folded(name);
   bool cp932_names = !host_is_utf8();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-    if (cp932_names && is_sjis_lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-      ++i;
-      if (a[i] != b[i]) return false;
+  for (size_t i = 0; i < folded.size(); ++i) {
+    if (cp932_names && is_sjis_lead(static_cast<unsigned char>(folded[i]))) {
+      ++i;  // the second byte of a double-byte character stays as it is
+      continue;
     }
+    folded[i] = ascii_upper(folded[i]);
   }
-  return true;
+  return folded;
+}
+
+std::string folder_of(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host_path.substr(0, slash);
 }
 
 int host_name(std::string_view dos_name, std::string* out) {

@@ -35,9 +35,13 @@ int map_new(std::string_view dos, std::string* host);
 // The host path of an existing folder named by all of dos's components.
 int map_folder(const DosPath& path, size_t count, std::string* host);
 
-// Compares names ignoring ASCII case, never touching the second byte of a
-// double-byte character when names are CP932 bytes on the host.
-bool same_name_ignoring_case(std::string_view a, std::string_view b);
+// A name with its ASCII letters in upper case, never touching the second byte
+// of a double-byte character when names are CP932 bytes on the host: two
+// names are the same ignoring case exactly when these are equal.
+std::string case_folded(std::string_view name);
+
+// The folder of a host path: "." for a bare name, "/" for one in the root.
+std::string folder_of(const std::string& host_path);
 
 // A DOS name (CP932) as the host spells it; EILSEQ when it has no spelling.
 int host_name(std::string_view dos_name, std::string* out);

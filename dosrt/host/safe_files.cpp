@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dosrt/host/faults.h"
+#include "dosrt/host/folder_cache.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -44,14 +45,9 @@ int open_and_lock(const std::string& host, int* fd, struct stat* st) {
     ::close(opened);
     return err;
   }
+  note_created(host);
   *fd = opened;
   return 0;
-}
-
-std::string folder_of(const std::string& host) {
-  size_t slash = host.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host.substr(0, slash);
 }
 
 int sync_path(const std::string& host, int flags) {
@@ -122,6 +118,7 @@ int create_exclusive_file(std::string_view dos) {
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return errno;
   ::close(fd);
+  note_created(host);
   return 0;
 }
 
@@ -133,9 +130,11 @@ int replace_by_rename(std::string_view fresh_dos, std::string_view target_dos) {
   if (err == 0) err = sync_path(fresh, O_RDONLY);
   if (err == 0 && ::rename(fresh.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
-    if (!fresh.empty()) ::unlink(fresh.c_str());
+    if (!fresh.empty() && ::unlink(fresh.c_str()) == 0) note_removed(fresh);
     return err;
   }
+  note_removed(fresh);
+  note_created(target);
   sync_path(folder_of(target), O_RDONLY | O_DIRECTORY);  // the rename lasts once the folder is written
   return 0;
 }

@@ -1,8 +1,10 @@
 // DOS paths onto host paths: separators, double-byte characters, drives,
 // the case-insensitive lookup, and the handle services standing on them.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "dosrt/dos/files.h"
 #include "dosrt/host/paths.h"
@@ -141,6 +143,39 @@ TEST_F(HandleTest, CreateEmptiesTheFileThatIsThereInAnotherCase) {
   dos::close(h);
   EXPECT_EQ(names(), std::vector<std::string>{"LIB.LIS"});
   EXPECT_EQ(read("LIB.LIS"), "");
+}
+
+// The folder's listing is kept between lookups: it must follow what the run
+// itself makes, renames and removes, and what others change meanwhile.
+TEST_F(HandleTest, CreatesFollowChangesToTheFolder) {
+  uint16_t h;
+  auto create = [&](const char* name, const char* text) {
+    ASSERT_EQ(dos::create(name, 0, &h), dos::kOk) << name;
+    size_t put;
+    dos::write(h, text, std::strlen(text), &put);
+    dos::close(h);
+  };
+  write("seen.txt", "");
+  create("new.txt", "first");       // the listing is read here
+  create("NEW.TXT", "second");      // and knows the name the run just made
+  EXPECT_EQ(names(), (std::vector<std::string>{"new.txt", "seen.txt"}));
+  EXPECT_EQ(read("new.txt"), "second");
+
+  ASSERT_EQ(dos::rename("new.txt", "Moved.txt"), dos::kOk);
+  create("NEW.TXT", "third");
+  create("MOVED.TXT", "fourth");
+  ASSERT_EQ(dos::remove("seen.txt"), dos::kOk);
+  create("SEEN.TXT", "fifth");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Moved.txt", "NEW.TXT", "SEEN.TXT"}));
+  EXPECT_EQ(read("Moved.txt"), "fourth");
+
+  // Changes by others show through the folder's modification time.
+  write("Other.txt", "theirs");
+  create("OTHER.TXT", "ours");
+  std::filesystem::remove(path("NEW.TXT"));
+  create("new.txt", "sixth");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Moved.txt", "Other.txt", "SEEN.TXT", "new.txt"}));
+  EXPECT_EQ(read("Other.txt"), "ours");
 }
 
 TEST_F(HandleTest, RemoveRenameAndExistence) {
