@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "dosrt/dos/files.h"
 #include "dosrt/machine/memory.h"
@@ -174,6 +175,69 @@ TEST_F(StreamTest, BufferInDosMemory) {
   ASSERT_EQ(dos::file_set_buffer(f, buffer, 16), 0);
   EXPECT_EQ(dos::file_getc(f), 'h');
   dos::file_close(f);
+}
+
+// A copy between streams, in the kernel or (while faults are set) through
+// the buffer, leaves both streams where plain reads and writes would.
+TEST_F(StreamTest, CopyBetweenStreams) {
+  std::string source(10000, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = char(i * 13 + 1);
+  const std::string with_crlf = [&] {
+    std::string t;
+    for (char c : source.substr(3, 5000)) t += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return t;
+  }();
+  struct Case {
+    const char* name;
+    const char* to_mode;
+    int64_t n;
+    const char* faults;
+    int64_t copied;
+    std::string result;  // of the destination, which held "old" and got "HDR" and "END" around the copy
+  } cases[] = {
+      {"in the kernel", "wb", 5000, "", 5000, "HDR" + source.substr(3, 5000) + "END"},
+      {"through the buffer", "wb", 5000, "open:1000", 5000, "HDR" + source.substr(3, 5000) + "END"},
+      {"past the end", "wb", 20000, "", 9997, "HDR" + source.substr(3) + "END"},
+      {"past the end through the buffer", "wb", 20000, "open:1000", 9997, "HDR" + source.substr(3) + "END"},
+      {"appending", "ab", 5000, "", 5000, "oldHDR" + source.substr(3, 5000) + "END"},
+      {"into text", "w", 5000, "", 5000, "HDR" + with_crlf + "END"},
+  };
+  std::vector<char> buffer(1000);
+  for (const Case& c : cases) {
+    use_faults(c.faults);
+    write("src.bin", source);
+    write("dst.bin", "old");
+    dos::File* from = dos::file_open("src.bin", "rb");
+    dos::File* to = dos::file_open("dst.bin", c.to_mode);
+    ASSERT_TRUE(from && to) << c.name;
+    char head[3];
+    EXPECT_EQ(dos::file_read(head, 1, 3, from), 3u) << c.name;  // the rest of a block waits in from's buffer
+    dos::file_puts("HDR", to);                                   // and this in to's
+    EXPECT_EQ(dos::file_copy(from, to, c.n, buffer.data(), buffer.size()), c.copied) << c.name;
+    EXPECT_EQ(dos::file_tell(from), 3 + c.copied) << c.name;
+    EXPECT_EQ(dos::file_eof(from) != 0, c.copied < c.n) << c.name;
+    if (c.copied < c.n) EXPECT_EQ(dos::file_getc(from), -1) << c.name;
+    else EXPECT_EQ(dos::file_getc(from), (unsigned char)source[size_t(3 + c.copied)]) << c.name;
+    dos::file_puts("END", to);
+    EXPECT_EQ(dos::file_error(to), 0) << c.name;
+    dos::file_close(from);
+    EXPECT_EQ(dos::file_close(to), 0) << c.name;
+    EXPECT_EQ(read("dst.bin"), c.result) << c.name;
+  }
+}
+
+TEST_F(StreamTest, CopyIntoAFullDisk) {
+  use_faults("write-after:2500");
+  write("src.bin", std::string(10000, 'a'));
+  dos::File* from = dos::file_open("src.bin", "rb");
+  dos::File* to = dos::file_open("dst.bin", "wb");
+  std::vector<char> buffer(1000);
+  EXPECT_EQ(dos::file_copy(from, to, 10000, buffer.data(), buffer.size()), 2500);
+  EXPECT_NE(dos::file_error(to), 0);
+  EXPECT_EQ(dos::file_error(from), 0);
+  dos::file_close(from);
+  dos::file_close(to);
+  EXPECT_EQ(read("dst.bin"), std::string(2500, 'a'));
 }
 
 TEST_F(StreamTest, CloseAllFlushesEveryStream) {
