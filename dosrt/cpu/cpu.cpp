@@ -2,6 +2,7 @@
 #include "dosrt/cpu/cpu.h"
 
 #include "dosrt/cpu/alu.h"
+#include "dosrt/cpu/shifts.h"
 
 namespace dosrt::cpu {
 

@@ -162,7 +162,7 @@ class Cpu {
   template <int kOp, typename T> void alu_reg_rm();
   template <int kOp, typename T> void alu_acc_imm();
 
-  // ---- groups (shifts.cpp, muldiv.cpp, decimal.cpp) ----
+  // ---- groups (shifts.h, muldiv.cpp, decimal.cpp) ----
   template <typename T> T shift(int op, T v, unsigned count);
   template <typename T> void group_mul_div();
   template <typename T> void multiply(bool is_signed, T v);

@@ -1,5 +1,6 @@
 // The instructions the 80186 adds to the 8086 set.
 #include "dosrt/cpu/alu.h"
+#include "dosrt/cpu/shifts.h"
 
 namespace dosrt::cpu {
 

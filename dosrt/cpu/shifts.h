@@ -1,19 +1,16 @@
 // Rotates and shifts (groups C0h C1h D0h-D3h), one bit at a time as the
-// processor does, so the flags are those of the last step.
+// processor does, so the flags are those of the last step.  Inline, so that a
+// shift by one (D0h, D1h) is a single step.
+#pragma once
 #include "dosrt/cpu/alu.h"
 
 namespace dosrt::cpu {
 
-namespace {
-
+// The eight operations of the groups, by their reg field.
 enum ShiftOp { kRol, kRor, kRcl, kRcr, kShl, kShr, kSal, kSar };
 
-bool is_rotate(int op) { return op <= kRcr; }
-
-}  // namespace
-
 template <typename T>
-T Cpu::shift(int op, T value, unsigned count) {
+[[gnu::always_inline]] inline T Cpu::shift(int op, T value, unsigned count) {
   constexpr uint32_t kMask = T(~T(0)), kMsb = kSignBit<T>;
   if (count == 0) return value;
   uint32_t v = value, carry = cf(), over = 0;
@@ -32,14 +29,11 @@ T Cpu::shift(int op, T value, unsigned count) {
   }
   carry_ = carry;
   over_ = over;
-  if (!is_rotate(op)) {
+  if (op > kRcr) {  // the rotates leave SF, ZF, PF and AF alone
     set_szp<T>(v);
     aux_ = 0;
   }
   return T(v);
 }
-
-template uint8_t Cpu::shift<uint8_t>(int, uint8_t, unsigned);
-template uint16_t Cpu::shift<uint16_t>(int, uint16_t, unsigned);
 
 }  // namespace dosrt::cpu
