@@ -9,14 +9,15 @@ namespace {
 
 constexpr int kDeclaredParts = 3;
 
-// Each byte as a channel line writes it: A-Z lowered, the rest unchanged;
-// the n command and the comma are taken apart.
+// Each byte as a channel line writes it: A-Z lowered, the rest unchanged.
+// The n command, the comma and the NUL that ends the text are 0: they end a
+// run of plain bytes.
 constexpr std::array<char, 256> kWritten = [] {
   std::array<char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  for (int c = 1; c < 256; ++c) t[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  t['n'] = t['N'] = t[','] = 0;
   return t;
 }();
-constexpr bool is_command(char c) { return c == 'n' || c == 'N' || c == ','; }
 
 void put(char** out, const char* s, size_t n) {
   std::memcpy(*out, s, n);
@@ -34,34 +35,40 @@ size_t convert_channel_line(const char* cleaned, char* out, LineProblemReport re
   char* o = out;
   put(&o, "\tRAREde_Ch1\t", 12);
   int segment = 1;
-  // Past the declared parts nothing is written: the bytes go to a scratch area.
-  char muted[8];
-  char* parked = nullptr;
+  // Past the declared parts nothing is written: an n command's text goes to
+  // a scratch area.
+  bool muted = false;
+  char scratch[8];
   // A cleaned text never holds more than kConfigTextMax characters, and the
-  // output room is reckoned for that.
+  // output room is reckoned for that; it ends in a NUL.
   const char* end = cleaned + strnlen(cleaned, kConfigTextMax);
-  for (const char* p = cleaned; p < end; ++p) {
-    char c = *p;
-    if (!is_command(c)) {
-      *o++ = kWritten[static_cast<unsigned char>(c)];
-    } else if (c == ',') {
+  const char* p = cleaned;
+  for (;;) {
+    if (muted) {
+      while (kWritten[static_cast<unsigned char>(*p)] != 0) ++p;
+    } else {
+      for (char w; (w = kWritten[static_cast<unsigned char>(*p)]) != 0; ++p) *o++ = w;
+    }
+    if (p >= end) break;
+    if (*p == ',') {
       ++segment;
       if (segment <= kDeclaredParts) put_part_header(&o, segment);
       if (segment == kDeclaredParts + 1) {
         report(LineProblem::kTooManyChannels);
-        parked = o;
+        muted = true;
       }
-    } else {
-      // The n command takes the next character as its parameter, whatever it is.
-      char parameter = p + 1 < end ? p[1] : '\0';
-      if (parameter == '0') put(&o, "q80", 3);
-      else if (parameter == '1') put(&o, "q100", 4);
-      else report(LineProblem::kBadNParameter);
-      if (p + 1 < end) ++p;
+      ++p;
+      continue;
     }
-    if (parked) o = muted;
+    // The n command takes the next character as its parameter, whatever it is.
+    char parameter = p + 1 < end ? p[1] : '\0';
+    char* text = muted ? scratch : o;
+    if (parameter == '0') put(&text, "q80", 3);
+    else if (parameter == '1') put(&text, "q100", 4);
+    else report(LineProblem::kBadNParameter);
+    if (!muted) o = text;
+    p += p + 1 < end ? 2 : 1;
   }
-  if (parked) o = parked;
   put(&o, ";\n\n", 3);
   return size_t(o - out);
 }

@@ -156,6 +156,25 @@ bool buffer_bytes(File* f, const uint8_t* bytes, size_t n) {
   return true;
 }
 
+// Appends n bytes to the write buffer, each line feed as CR LF; the buffer
+// has room for 2 n bytes.
+void expand_line_feeds(File* f, const uint8_t* bytes, size_t n) {
+  uint8_t* out = f->buffer + f->filled;
+  const uint8_t* end = bytes + n;
+  while (bytes < end) {
+    const void* hit = std::memchr(bytes, '\n', size_t(end - bytes));
+    const uint8_t* stop = hit ? static_cast<const uint8_t*>(hit) : end;
+    std::memcpy(out, bytes, size_t(stop - bytes));
+    out += stop - bytes;
+    if (!hit) break;
+    out[0] = '\r';
+    out[1] = '\n';
+    out += 2;
+    bytes = stop + 1;
+  }
+  f->filled = size_t(out - f->buffer);
+}
+
 // Writes n bytes as the stream's mode says; the bytes taken are counted in *taken.
 bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
   *taken = 0;
@@ -173,6 +192,12 @@ bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
     return true;
   }
   // Text: the runs between line feeds go in whole, each line feed as CR LF.
+  if (n <= (f->capacity - f->filled) / 2) {
+    // Room even if every byte were a line feed: straight into the buffer.
+    expand_line_feeds(f, bytes, n);
+    *taken = n;
+    return f->filled < f->capacity || flush_writes(f) == 0;
+  }
   static const uint8_t kCrLf[2] = {'\r', '\n'};
   const uint8_t* end = bytes + n;
   for (const uint8_t* run = bytes; run < end;) {
