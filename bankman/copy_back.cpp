@@ -23,6 +23,9 @@ int kept(const char* library_path, const char* temporary_path) {
 // Opens the file that receives the copy: a new file that is to replace the
 // library (*fresh names it), or else the library itself, emptied.
 dos::Error open_destination(const char* library_path, std::string* fresh, uint16_t* handle) {
+  // DOS refuses to create over a read-only library, and a rename must not
+  // take its name behind the user's back either.
+  if (dos::is_read_only(library_path)) return dos::kAccessDenied;
   if (dos::begin_replacement(library_path, fresh) == dos::kOk) {
     if (dos::open(fresh->c_str(), dos::kWrite, handle) == dos::kOk) return dos::kOk;
     dos::remove(fresh->c_str());

@@ -30,6 +30,8 @@ Error claim_private(const char* path) {
 
 bool is_claimed(const char* path) { return host::is_claimed_file(path); }
 
+bool is_read_only(const char* path) { return host::is_read_only_file(path); }
+
 Error begin_replacement(const char* path, std::string* fresh) {
   if (host::check_replaceable(path) != 0) return kAccessDenied;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

@@ -27,6 +27,10 @@ Error begin_replacement(const char* path, std::string* fresh);
 // renames it over path.  On failure fresh is removed and path is unchanged.
 Error finish_replacement(const char* fresh, const char* path);
 
+// True when path names a file DOS sees as read-only (no write bit, or one this
+// user may not write): DOS refuses to create over such a file.
+bool is_read_only(const char* path);
+
 // Function 68h by name: writes the data of the file at path through to the disk.
 Error commit_file(const char* path);
 

@@ -111,6 +111,14 @@ int check_replaceable(std::string_view dos) {
   return whole ? 0 : EXDEV;
 }
 
+bool is_read_only_file(std::string_view dos) {
+  std::string host;
+  struct stat st;
+  if (map_existing(dos, &host) != 0 || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // No write bit at all marks it read-only also for a user the host lets write anyway.
+  return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 int create_exclusive_file(std::string_view dos) {
   if (fault_refuses(FaultOp::kCreate)) return EACCES;
   std::string host;

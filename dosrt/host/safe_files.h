@@ -24,6 +24,10 @@ int create_exclusive_file(std::string_view dos);
 // disk and renames it over target.  On failure fresh is removed.
 int replace_by_rename(std::string_view fresh, std::string_view target);
 
+// True when dos names a regular file (links followed) that has no write bit or
+// that this user may not write: to DOS a read-only file.
+bool is_read_only_file(std::string_view dos);
+
 // Writes the data of the file at dos through to the disk.
 int commit_file(std::string_view dos);
 

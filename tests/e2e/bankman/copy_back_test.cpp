@@ -67,6 +67,19 @@ TEST_F(CopyBack, ReplacesTheLibraryKeepingItsPermissions) {
   expect_no_stray_files();
 }
 
+// A read-only library cannot be created over, so it stays as it was and the
+// new library is kept in the temporary file.
+TEST_F(CopyBack, ReadOnlyLibraryIsLeftAsItWas) {
+  fs::permissions(b.path("music.lis"), fs::perms(0444));
+  e2e::Result r = add_drum();
+  EXPECT_EQ(r.out, Bankman::start() + "Can't creat file 'music.lis'\n" + kept());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), kOld);
+  EXPECT_EQ(fs::status(b.path("music.lis")).permissions(), fs::perms(0444));
+  EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
+  expect_no_stray_files();
+}
+
 // DOS names are case-insensitive: the library found as MUSIC.LIS is the one
 // replaced, and no second library appears beside it.
 TEST_F(CopyBack, LibraryOfAnotherCaseIsTheOneReplaced) {
