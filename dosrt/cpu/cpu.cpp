@@ -10,10 +10,29 @@ namespace {
 // A run of prefixes longer than this cannot be one instruction; the CPU treats
 // it as a run that never ends, so the budget still stops it.
 constexpr int kMaxPrefixes = 0x10000;
+// The most bytes an instruction takes after its prefixes (opcode, ModR/M,
+// displacement, immediate), with room to spare.
+constexpr uint16_t kLongestInstruction = 16;
 }  // namespace
 
 Cpu::Cpu(Memory& memory, const Hooks& hooks)
-    : mem_(memory.raw()), hooks_(hooks), modrm_table_(modrm_table()), modrm_(modrm_table_) {}
+    : mem_(memory.raw()), hooks_(hooks), modrm_table_(modrm_table()), modrm_(modrm_table_) {
+  point_code();
+}
+
+void Cpu::point_code() {
+  code_wraps_ = sreg_[CS] > 0xF000;
+  if (!code_wraps_) {
+    code_ = mem_ + base(CS);
+    return;
+  }
+  if (!code_window_) code_window_ = std::make_shared<uint8_t[]>(0x10000);
+  code_ = code_window_.get();
+}
+
+void Cpu::fill_code_window() {
+  for (uint16_t i = 0; i < kLongestInstruction; ++i) code_window_[uint16_t(ip_ + i)] = mem8(CS, uint16_t(ip_ + i));
+}
 
 void Cpu::set_regs(const Regs& g) {
   r_[AX] = g.ax; r_[CX] = g.cx; r_[DX] = g.dx; r_[BX] = g.bx;
@@ -46,6 +65,7 @@ inline bool Cpu::step() {
   seg_override_ = kNoOverride;
   rep_ = 0;
   int prefixes = 0;
+  if (code_wraps_) [[unlikely]] fill_code_window();
   uint8_t op = fetch8();
 
 dispatch:
@@ -59,6 +79,7 @@ dispatch:
       ++prefixes;
       if (op == 0xF2 || op == 0xF3) rep_ = op;
       else if (op != 0xF0) seg_override_ = uint8_t((op >> 3) & 3);  // LOCK has nothing to lock here
+      if (code_wraps_) [[unlikely]] fill_code_window();
       op = fetch8();
       goto dispatch;
 

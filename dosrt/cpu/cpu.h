@@ -5,6 +5,7 @@
 // through Hooks, so the machine decides what they mean.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "dosrt/cpu/modrm.h"
 #include "dosrt/machine/memory.h"
@@ -68,6 +69,7 @@ class Cpu {
   void set_sreg(int seg, uint16_t v) {
     sreg_[seg] = v;
     base_[seg] = uint32_t(v) << 4;
+    if (seg == CS) point_code();
   }
   uint8_t mem8(int seg, uint16_t off) const { return mem_[(base(seg) + off) & kAddressMask]; }
   void put8(int seg, uint16_t off, uint8_t v) { mem_[(base(seg) + off) & kAddressMask] = v; }
@@ -88,9 +90,17 @@ class Cpu {
     put8(seg, off, uint8_t(v));
     put8(seg, uint16_t(off + 1), uint8_t(v >> 8));
   }
-  uint8_t fetch8() { return mem8(CS, ip_++); }
+  // ---- instruction fetch ----
+  void point_code();
+  void fill_code_window();
+  uint8_t fetch8() { return code_[ip_++]; }
   uint16_t fetch16() {
-    uint16_t v = mem16(CS, ip_);
+    if (ip_ == 0xFFFF) [[unlikely]] {  // the word wraps within the segment
+      uint16_t v = mem16(CS, ip_);
+      ip_ = 1;
+      return v;
+    }
+    uint16_t v = uint16_t(code_[ip_] | (code_[ip_ + 1] << 8));
     ip_ = uint16_t(ip_ + 2);
     return v;
   }
@@ -196,6 +206,13 @@ class Cpu {
   uint16_t sreg_[4] = {};
   uint32_t base_[4] = {};  // each segment register times 16, kept beside it
   uint16_t ip_ = 0;
+  // code_[ip] is the byte at CS:ip for every ip.  It points into memory,
+  // except where the code segment runs past the end of the 1 MiB (CS above
+  // F000h): there it points at a window that holds the bytes that follow IP,
+  // filled before each instruction and after each prefix.
+  const uint8_t* code_ = nullptr;
+  bool code_wraps_ = false;
+  std::shared_ptr<uint8_t[]> code_window_;
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
   uint32_t carry_ = 0, over_ = 0, aux_ = 0, zero_ = 1, parity_ = 1;
