@@ -124,7 +124,7 @@ template <int kOp, typename T>
 }
 
 // The sixteen conditions of Jcc, by the low four bits of the opcode.
-inline bool Cpu::condition(int cc) const {
+[[gnu::always_inline]] inline bool Cpu::condition(int cc) const {
   bool r;
   switch (cc >> 1) {
     case 0: r = of(); break;

@@ -142,12 +142,15 @@ dispatch:
       execute_80186(op);
       break;
 
-    case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
-    case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: {
-      int8_t d = int8_t(fetch8());
-      if (condition(op & 15)) ip_ = uint16_t(ip_ + d);
-      break;
-    }
+    // Jcc, one case each, so that every condition is tested straight
+    case 0x70: jump_short_if(condition(0x0)); break; case 0x71: jump_short_if(condition(0x1)); break;
+    case 0x72: jump_short_if(condition(0x2)); break; case 0x73: jump_short_if(condition(0x3)); break;
+    case 0x74: jump_short_if(condition(0x4)); break; case 0x75: jump_short_if(condition(0x5)); break;
+    case 0x76: jump_short_if(condition(0x6)); break; case 0x77: jump_short_if(condition(0x7)); break;
+    case 0x78: jump_short_if(condition(0x8)); break; case 0x79: jump_short_if(condition(0x9)); break;
+    case 0x7A: jump_short_if(condition(0xA)); break; case 0x7B: jump_short_if(condition(0xB)); break;
+    case 0x7C: jump_short_if(condition(0xC)); break; case 0x7D: jump_short_if(condition(0xD)); break;
+    case 0x7E: jump_short_if(condition(0xE)); break; case 0x7F: jump_short_if(condition(0xF)); break;
 
     case 0x80: case 0x82: {
       decode_modrm();
@@ -281,18 +284,11 @@ dispatch:
       decode_modrm();  // coprocessor escape: no coprocessor, nothing happens
       break;
 
-    case 0xE0: case 0xE1: case 0xE2: {  // LOOPNZ LOOPZ LOOP
-      int8_t d = int8_t(fetch8());
+    case 0xE0: case 0xE1: case 0xE2:  // LOOPNZ LOOPZ LOOP
       r_[CX] = uint16_t(r_[CX] - 1);
-      bool go = r_[CX] != 0 && (op == 0xE2 || zf() == (op == 0xE1));
-      if (go) ip_ = uint16_t(ip_ + d);
+      jump_short_if(r_[CX] != 0 && (op == 0xE2 || zf() == (op == 0xE1)));
       break;
-    }
-    case 0xE3: {
-      int8_t d = int8_t(fetch8());
-      if (r_[CX] == 0) ip_ = uint16_t(ip_ + d);
-      break;
-    }
+    case 0xE3: jump_short_if(r_[CX] == 0); break;
     case 0xE4: set_reg8(0, uint8_t(port_in(fetch8(), false))); break;
     case 0xE5: r_[AX] = port_in(fetch8(), true); break;
     case 0xE6: port_out(fetch8(), reg8(0), false); break;
@@ -314,11 +310,7 @@ dispatch:
       set_sreg(CS, seg);
       break;
     }
-    case 0xEB: {
-      int8_t d = int8_t(fetch8());
-      ip_ = uint16_t(ip_ + d);
-      break;
-    }
+    case 0xEB: jump_short_if(true); break;
     case 0xEC: set_reg8(0, uint8_t(port_in(r_[DX], false))); break;
     case 0xED: r_[AX] = port_in(r_[DX], true); break;
     case 0xEE: port_out(r_[DX], reg8(0), false); break;

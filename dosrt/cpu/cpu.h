@@ -104,6 +104,11 @@ class Cpu {
     ip_ = uint16_t(ip_ + 2);
     return v;
   }
+  // A short jump: its displacement byte is read whether it is taken or not.
+  void jump_short_if(bool taken) {
+    const int8_t d = int8_t(fetch8());
+    if (taken) ip_ = uint16_t(ip_ + d);
+  }
   void push(uint16_t v) {
     r_[SP] = uint16_t(r_[SP] - 2);
     put16(SS, r_[SP], v);
