@@ -1,18 +1,27 @@
 #include "tuneconv/song_names.h"
 
 #include <cstdio>
+#include <cstring>
 
 void song_names_from_argument(const char* argument, SongNames* names) {
-  DosPathParts* parts = &names->argument;
-  dos_split_path(argument, parts);
-  dos_merge_path(names->input_path, parts->drive, parts->dir, parts->name, ".bgm");
+  while (*argument == ' ') ++argument;
+  size_t folder = dos_folder_length(argument, std::strlen(argument));
+  if (folder >= kSongFolderMax) {
+    // Too long for any host path: the empty input path, which is never found.
+    names->folder[0] = names->base[0] = names->input_path[0] = '\0';
+    return;
+  }
+  std::memcpy(names->folder, argument, folder);
+  names->folder[folder] = '\0';
+
+  DosPathParts file;
+  dos_split_path(argument + folder, &file);
+  std::snprintf(names->input_path, sizeof names->input_path, "%s%s.bgm", names->folder, file.name);
   // Never half a double-byte character: that would make an invalid file name.
-  dos_cut_text(parts->name, kOutputBaseMax);
+  dos_cut_text(file.name, kOutputBaseMax);
+  std::memcpy(names->base, file.name, std::strlen(file.name) + 1);
 }
 
 void song_output_path(const SongNames* names, int number, char* out) {
-  const DosPathParts* parts = &names->argument;
-  char name[kOutputBaseMax + 16];
-  std::snprintf(name, sizeof name, "%s%02d", parts->name, number);
-  dos_merge_path(out, parts->drive, parts->dir, name, ".mmd", kSongPathMax);
+  std::snprintf(out, kSongPathMax, "%s%s%02d.mmd", names->folder, names->base, number);
 }

@@ -19,6 +19,9 @@ TEST(TuneconvCommandLine, NoArgumentPrintsTheUsageAndLooksForNothing) {
 }
 
 TEST(TuneconvCommandLine, InputAndOutputNames) {
+  // Host folders are often deeper than a DOS directory holds.
+  const std::string deep = "deep/" + std::string(70, 'x') + "/";
+  const std::string deep_song = deep + "song", deep_input = deep + "song.bgm", deep_output = deep + "song01.mmd";
   struct Case {
     const char* argument;
     const char* input_file;   // host file written as the input
@@ -35,6 +38,7 @@ TEST(TuneconvCommandLine, InputAndOutputNames) {
       {"music\\fantasia", "music/fantasia.bgm", "music\\fantasia.bgm", "music/fantas01.mmd", "music\\fantas01.mmd"},
       {"d:\\music\\tune.x", "ddrive/music/tune.bgm", "d:\\music\\tune.bgm", "ddrive/music/tune01.mmd",
        "d:\\music\\tune01.mmd"},
+      {deep_song.c_str(), deep_input.c_str(), deep_input.c_str(), deep_output.c_str(), deep_output.c_str()},
   };
   for (const Case& c : cases) {
     Tuneconv t;

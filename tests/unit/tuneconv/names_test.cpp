@@ -45,6 +45,23 @@ TEST(SongNames, SongNumbersPastTheDosPathLengthStayWhole) {
   EXPECT_EQ(std::string(path), dir + "fantas100000.mmd");
 }
 
+// Cut to the 65 characters of a DOS directory, a host folder would name
+// another folder (here its parent) or none.
+TEST(SongNames, HostFoldersDeeperThanADosDirectoryStayWhole) {
+  std::string parent = "/home/" + std::string(58, 'p') + "/";
+  std::string deep = parent + "songs/";
+  SongNames names;
+  song_names_from_argument((deep + "VeryLongName.txt").c_str(), &names);
+  EXPECT_EQ(std::string(names.input_path), deep + "VeryLong.bgm");
+  char path[kSongPathMax];
+  song_output_path(&names, 1, path);
+  EXPECT_EQ(std::string(path), deep + "VeryLo01.mmd");
+
+  std::string endless = "/" + std::string(kSongPathMax, 'd') + "/song";
+  song_names_from_argument(endless.c_str(), &names);
+  EXPECT_STREQ(names.input_path, "");
+}
+
 TEST(ConfigPath, BesideTheProgram) {
   struct Case { const char* program; const char* config; };
   const Case cases[] = {
