@@ -16,7 +16,7 @@ constexpr uint16_t kLongestInstruction = 16;
 }  // namespace
 
 Cpu::Cpu(Memory& memory, const Hooks& hooks)
-    : mem_(memory.raw()), hooks_(hooks), modrm_table_(modrm_table()), modrm_(modrm_table_) {
+    : mem_(memory.raw()), hooks_(hooks) {
   point_code();
 }
 

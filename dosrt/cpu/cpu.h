@@ -127,7 +127,7 @@ class Cpu {
   // Decodes the ModR/M byte and any displacement; a memory operand's segment
   // and offset go to ea_seg_ and ea_off_.
   [[gnu::always_inline]] void decode_modrm() {
-    modrm_ = modrm_table_ + fetch8();
+    modrm_ = &kModRmTable.entries[fetch8()];
     if (modrm_->is_reg) return;
     uint16_t off = uint16_t(r_[modrm_->base] + r_[modrm_->index]);
     if (modrm_->disp == 1) off = uint16_t(off + int8_t(fetch8()));
@@ -224,8 +224,7 @@ class Cpu {
   int32_t sign_ = 0;
   bool tf_ = false, if_ = false, df_ = false;
 
-  const ModRm* modrm_table_;
-  const ModRm* modrm_ = nullptr;
+  const ModRm* modrm_ = kModRmTable.entries;
   int ea_seg_ = DS;
   uint16_t ea_off_ = 0;
   uint8_t seg_override_ = kNoOverride;
