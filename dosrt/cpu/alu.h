@@ -28,8 +28,8 @@ template <typename T>
 [[gnu::always_inline]] inline T Cpu::add(T a, T b, unsigned c) {
   uint32_t r = uint32_t(a) + b + c;
   carry_ = r & kCarryBit<T>;
-  over_ = (r ^ a) & (r ^ b) & kSignBit<T>;
-  aux_ = r ^ a ^ b;
+  over_ = uint16_t((r ^ a) & (r ^ b) & kSignBit<T>);
+  aux_ = uint8_t(r ^ a ^ b);
   set_szp<T>(r);
   return T(r);
 }
@@ -38,8 +38,8 @@ template <typename T>
 [[gnu::always_inline]] inline T Cpu::sub(T a, T b, unsigned c) {
   uint32_t r = uint32_t(a) - b - c;
   carry_ = r & kCarryBit<T>;
-  over_ = (a ^ b) & (a ^ r) & kSignBit<T>;
-  aux_ = r ^ a ^ b;
+  over_ = uint16_t((a ^ b) & (a ^ r) & kSignBit<T>);
+  aux_ = uint8_t(r ^ a ^ b);
   set_szp<T>(r);
   return T(r);
 }

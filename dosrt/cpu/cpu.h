@@ -220,8 +220,12 @@ class Cpu {
   std::shared_ptr<uint8_t[]> code_window_;
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
-  uint32_t carry_ = 0, over_ = 0, aux_ = 0, zero_ = 1, parity_ = 1;
-  int32_t sign_ = 0;
+  // Each as narrow as what it keeps: the carry out of bit 7 or 15, the
+  // overflow in bit 7 or 15, the half carry in bit 4, the result for ZF and SF.
+  uint32_t carry_ = 0;
+  uint16_t over_ = 0, zero_ = 1;
+  int16_t sign_ = 0;
+  uint8_t aux_ = 0, parity_ = 1;
   bool tf_ = false, if_ = false, df_ = false;
 
   const ModRm* modrm_ = kModRmTable.entries;

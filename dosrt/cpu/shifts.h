@@ -28,7 +28,7 @@ template <typename T>
     over = (before ^ v) & kMsb;  // OF: the sign changed in this step
   }
   carry_ = carry;
-  over_ = over;
+  over_ = uint16_t(over);
   if (op > kRcr) {  // the rotates leave SF, ZF, PF and AF alone
     set_szp<T>(v);
     aux_ = 0;
