@@ -6,11 +6,13 @@
 
 namespace {
 
-enum ByteClass : uint8_t { kCopied = 0, kDropped = 1, kQuote = 2, kEnd = 3 };
+// The plain classes are the bytes a byte adds to the cleaned text.
+enum ByteClass : uint8_t { kDropped = 0, kCopied = 1, kQuote = 2, kEnd = 3 };
 
 // How a byte outside double quotes is taken.
 constexpr std::array<uint8_t, 256> kOutsideQuotes = [] {
   std::array<uint8_t, 256> t{};
+  t.fill(kCopied);
   t[' '] = t['\t'] = t['\n'] = kDropped;
   t['"'] = kQuote;
   t['\0'] = t[';'] = kEnd;
@@ -26,10 +28,10 @@ void clean_config_copy(const char* text, char* work) {
   while (out < limit) {
     unsigned char c = *p++;
     uint8_t kind = kOutsideQuotes[c];
-    if (kind <= kDropped) {
+    if (kind <= kCopied) {
       // Written either way; kept only when copied, so blanks cost no branch.
       *out = char(c);
-      out += 1 - kind;
+      out += kind;
       continue;
     }
     if (kind == kEnd) break;
