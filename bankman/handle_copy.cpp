@@ -35,9 +35,13 @@ int copy_to_end(uint16_t source, uint16_t destination) {
   if (segment == 0) return -1;
   size_t size = size_t(paragraphs) * 16;
   uint8_t* buffer = dosrt::memory().span(dosrt::linear(segment, 0), size);
+  int result = -1;
   uint64_t moved = 0;
   // The buffer carries the bytes where the host cannot copy inside its kernel.
-  int result = buffer != nullptr && dos::copy_data(source, destination, UINT64_MAX, buffer, size, &moved) == dos::kOk ? 0 : -1;
+  // The copy is written through to the disk next, so its disk writes start now.
+  if (buffer != nullptr && dos::copy_data(source, destination, UINT64_MAX, buffer, size, &moved, nullptr,
+                                          dos::CopyTarget::kToDisk) == dos::kOk)
+    result = 0;
   dos::free_block(segment);
   return result;
 }

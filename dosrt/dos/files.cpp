@@ -145,7 +145,7 @@ Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position) {
 }
 
 Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer, size_t size, uint64_t* moved,
-                bool* write_failed) {
+                bool* write_failed, CopyTarget target) {
   *moved = 0;
   bool writer = false;
   if (write_failed) *write_failed = false;
@@ -153,7 +153,7 @@ Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer,
   Handle* to = lookup(destination);
   if (!from || !to || from->kind != Kind::kFile || to->kind != Kind::kFile) return kInvalidHandle;
   if (from->access == kWrite || to->access == kRead) return kAccessDenied;
-  int err = host::copy_file_data(from->fd, to->fd, n, buffer, size, moved, &writer);
+  int err = host::copy_file_data(from->fd, to->fd, n, buffer, size, target == CopyTarget::kToDisk, moved, &writer);
   if (write_failed) *write_failed = writer;
   return err ? error_from_errno(err, writer ? FileOp::kWrite : FileOp::kRead) : kOk;
 }

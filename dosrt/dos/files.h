@@ -31,8 +31,11 @@ Error adopt_host_file(int fd, uint8_t access, uint16_t* handle);
 // through buffer (size bytes) as reads of size bytes and writes of what they
 // got.  *moved is the bytes copied, fewer than n at the end of source.
 // *write_failed (may be null) tells a failed write from a failed read.
+// kToDisk: the destination is to be written through to the disk (function
+// 68h) afterwards; its disk writes start while the copy goes on.
+enum class CopyTarget : uint8_t { kCache, kToDisk };
 Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer, size_t size, uint64_t* moved,
-                bool* write_failed = nullptr);
+                bool* write_failed = nullptr, CopyTarget target = CopyTarget::kCache);
 // The length of the file behind a handle (0 for a device).
 Error handle_length(uint16_t handle, int64_t* length);
 

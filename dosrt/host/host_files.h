@@ -28,9 +28,12 @@ int write_file(int fd, const void* buffer, size_t n, size_t* put);
 // inside the kernel where the two files allow it, else through buffer (size
 // bytes) in reads of size bytes, each followed by a write of what it got.
 // While DOSRT_FAULT is set, always through buffer, so every write is counted
-// as it would be in a plain copy.  *moved is the bytes copied, fewer than n at
-// the end of in; on failure *write_failed tells which side failed.
-int copy_file_data(int in, int out, uint64_t n, void* buffer, size_t size, uint64_t* moved, bool* write_failed);
+// as it would be in a plain copy.  to_disk: out is to be written through to
+// the disk afterwards, so its disk writes start while the copy goes on.
+// *moved is the bytes copied, fewer than n at the end of in; on failure
+// *write_failed tells which side failed.
+int copy_file_data(int in, int out, uint64_t n, void* buffer, size_t size, bool to_disk, uint64_t* moved,
+                   bool* write_failed);
 int seek_file(int fd, int64_t offset, int whence, int64_t* position);
 int file_size(int fd, int64_t* size);
 
