@@ -57,7 +57,8 @@ TEST(SongNames, HostFoldersDeeperThanADosDirectoryStayWhole) {
   song_output_path(&names, 1, path);
   EXPECT_EQ(std::string(path), deep + "VeryLo01.mmd");
 
-  std::string endless = "/" + std::string(kSongPathMax, 'd') + "/song";
+  std::string endless = "/";
+  endless.append(kSongPathMax, 'd').append("/song");
   song_names_from_argument(endless.c_str(), &names);
   EXPECT_STREQ(names.input_path, "");
 }
@@ -81,7 +82,9 @@ TEST(ConfigPath, BesideTheProgram) {
   char out[kConfigPathMax];
   config_path_for((deep + "tuneconv").c_str(), out);
   EXPECT_EQ(std::string(out), deep + "tuneconv.cfg");
-  config_path_for(("/" + std::string(kConfigPathMax, 'd') + "/tuneconv").c_str(), out);
+  std::string endless = "/";
+  endless.append(kConfigPathMax, 'd').append("/tuneconv");
+  config_path_for(endless.c_str(), out);
   EXPECT_STREQ(out, "");
 }
 
