@@ -14,8 +14,10 @@ void song_names_from_argument(const char* argument, SongNames* names) {
   std::memcpy(names->folder, argument, folder);
   names->folder[folder] = '\0';
 
+  // The name and extension, by the DOS split of the last separator and what
+  // follows it (or of the drive and name), so the name keeps leading blanks.
   DosPathParts file;
-  dos_split_path(argument + folder, &file);
+  dos_split_path(folder > 0 && argument[folder - 1] != ':' ? argument + folder - 1 : argument, &file);
   std::snprintf(names->input_path, sizeof names->input_path, "%s%s.bgm", names->folder, file.name);
   // Never half a double-byte character: that would make an invalid file name.
   dos_cut_text(file.name, kOutputBaseMax);

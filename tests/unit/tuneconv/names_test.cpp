@@ -19,6 +19,8 @@ TEST(SongNames, InputAndOutputPaths) {
       {"tune", "tune.bgm", "tune01.mmd", 1234, "tune1234.mmd"},
       {"dir.x/a.b.c", "dir.x/a.b.bgm", "dir.x/a.b01.mmd", 3, "dir.x/a.b03.mmd"},
       {"VERYLONGNAME.BGM", "VERYLONG.bgm", "VERYLO01.mmd", 2, "VERYLO02.mmd"},
+      {"  dir\\ x.y", "dir\\ x.bgm", "dir\\ x01.mmd", 2, "dir\\ x02.mmd"},
+      {"a:tune", "a:tune.bgm", "a:tune01.mmd", 2, "a:tune02.mmd"},
       // Never half a double-byte character: "曲名曲名" is cut after four bytes.
       {"abcde\x8b\xc8", "abcde\x8b\xc8.bgm", "abcde01.mmd", 2, "abcde02.mmd"},
       {"\x8b\xc8\x96\xbc\x8b\xc8\x96\xbc", "\x8b\xc8\x96\xbc\x8b\xc8\x96\xbc.bgm", "\x8b\xc8\x96\xbc\x8b\xc8" "01.mmd",
