@@ -2,6 +2,7 @@
 // about, buffers in DOS memory, errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -238,6 +239,49 @@ TEST_F(StreamTest, CopyIntoAFullDisk) {
   dos::file_close(from);
   dos::file_close(to);
   EXPECT_EQ(read("dst.bin"), std::string(2500, 'a'));
+}
+
+// The handle-level copy: from each handle's position, as far as asked or to
+// the end, in the kernel or through the buffer, to the cache or the disk.
+TEST_F(StreamTest, CopyBetweenHandles) {
+  struct Case {
+    const char* faults;
+    dos::CopyTarget target;
+  } cases[] = {
+      {"", dos::CopyTarget::kCache},
+      {"", dos::CopyTarget::kToDisk},
+      {"open:1000", dos::CopyTarget::kCache},
+      {"open:1000", dos::CopyTarget::kToDisk},
+  };
+  std::string source(70000, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = char(i * 31 + 7);
+  char buffer[2048];
+  for (const Case& c : cases) {
+    use_faults(c.faults);
+    write("src.bin", source);
+    write("dst.bin", "0123456789");
+    uint16_t from, to;
+    ASSERT_EQ(dos::open("src.bin", dos::kRead, &from), dos::kOk);
+    ASSERT_EQ(dos::open("dst.bin", dos::kReadWrite, &to), dos::kOk);
+    int64_t at;
+    dos::seek(from, 100, dos::kSeekSet, &at);
+    dos::seek(to, 4, dos::kSeekSet, &at);
+    uint64_t moved = 0;
+    EXPECT_EQ(dos::copy_data(from, to, 30000, buffer, sizeof buffer, &moved, nullptr, c.target), dos::kOk);
+    EXPECT_EQ(moved, 30000u);
+    EXPECT_EQ(dos::copy_data(from, to, UINT64_MAX, buffer, sizeof buffer, &moved, nullptr, c.target), dos::kOk);
+    EXPECT_EQ(moved, source.size() - 30100);
+    dos::seek(from, 0, dos::kSeekCur, &at);
+    EXPECT_EQ(at, int64_t(source.size()));
+    dos::seek(to, 0, dos::kSeekCur, &at);
+    EXPECT_EQ(at, int64_t(source.size()) - 96);
+    // A handle that cannot take part.
+    EXPECT_EQ(dos::copy_data(to, from, 1, buffer, sizeof buffer, &moved), dos::kAccessDenied);
+    EXPECT_EQ(dos::copy_data(from, 1, 1, buffer, sizeof buffer, &moved), dos::kInvalidHandle);
+    dos::close(from);
+    dos::close(to);
+    EXPECT_EQ(read("dst.bin"), "0123" + source.substr(100)) << c.faults;
+  }
 }
 
 TEST_F(StreamTest, CloseAllFlushesEveryStream) {
