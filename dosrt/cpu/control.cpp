@@ -9,7 +9,7 @@ void Cpu::interrupt(uint8_t n) {
   const bool overrun = segment_overrun_;
   segment_overrun_ = false;
   push(flags());
-  tf_ = false;
+  set_tf(false);
   if_ = false;
   push(sreg_[CS]);
   push(ip_);

@@ -22,6 +22,7 @@ Cpu::Cpu(Memory& memory, const Hooks& hooks)
 
 void Cpu::point_code() {
   code_wraps_ = sreg_[CS] > 0xF000;
+  careful_ = tf_ || code_wraps_;
   if (!code_wraps_) {
     code_ = mem_ + base(CS);
     return;
@@ -65,7 +66,6 @@ inline bool Cpu::step() {
   seg_override_ = kNoOverride;
   rep_ = 0;
   int prefixes = 0;
-  if (code_wraps_) [[unlikely]] fill_code_window();
   uint8_t op = fetch8();
 
 dispatch:
@@ -358,17 +358,27 @@ bool Cpu::step_checking_overrun() {
   return go_on;
 }
 
+// One instruction with what the plain loop leaves out: the code window
+// filled first, and interrupt 1 after an instruction that starts and ends
+// with TF set.
+template <bool kCheckOverrun>
+bool Cpu::careful_step() {
+  const bool single_step = tf_;
+  if (code_wraps_) fill_code_window();
+  const bool go_on = kCheckOverrun ? step_checking_overrun() : step();
+  if (go_on && single_step && tf_) interrupt(1);
+  return go_on;
+}
+
 template <bool kCheckOverrun>
 Stop Cpu::run_loop(uint64_t budget) {
   for (uint64_t left = budget; left != 0; --left) {
-    const bool single_step = tf_;
-    const bool go_on = kCheckOverrun ? step_checking_overrun() : step();
+    bool go_on;
+    if (careful_) [[unlikely]] go_on = careful_step<kCheckOverrun>();
+    else go_on = kCheckOverrun ? step_checking_overrun() : step();
     if (!go_on) [[unlikely]] {
       executed_ += budget - left + 1;
       return stop_reason_;
-    }
-    if (single_step) [[unlikely]] {
-      if (tf_) interrupt(1);
     }
   }
   executed_ += budget;

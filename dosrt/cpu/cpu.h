@@ -58,6 +58,7 @@ class Cpu {
   // One instruction; false when it ends the run (stop_reason_ says why).
   [[gnu::always_inline]] inline bool step();
   template <bool kCheckOverrun> Stop run_loop(uint64_t budget);
+  template <bool kCheckOverrun> [[gnu::noinline]] bool careful_step();
   bool step_checking_overrun();
   void overrun() const;
   bool step_0f();
@@ -227,6 +228,13 @@ class Cpu {
   int16_t sign_ = 0;
   uint8_t aux_ = 0, parity_ = 1;
   bool tf_ = false, if_ = false, df_ = false;
+  // TF is set or the code is read through its window: the run loop takes
+  // careful_step(), which looks after both, instead of the plain step.
+  bool careful_ = false;
+  void set_tf(bool on) {
+    tf_ = on;
+    careful_ = tf_ || code_wraps_;
+  }
 
   const ModRm* modrm_ = kModRmTable.entries;
   int ea_seg_ = DS;

@@ -44,7 +44,7 @@ void Cpu::set_flags(uint16_t f) {
   aux_ = f & kAux;
   zero_ = (f & kZero) ? 0 : 1;
   sign_ = (f & kSign) ? -1 : 0;
-  tf_ = f & kTrap;
+  set_tf(f & kTrap);
   if_ = f & kInterrupt;
   df_ = f & kDirection;
   over_ = f & kOverflow;
