@@ -46,10 +46,11 @@ int lis_read_header(dos::File* f, const char* path) {
   return 0;
 }
 
-NextEntry lis_next_entry(dos::File* f, lis_entry* entry) {
-  int marker = dos::file_getc(f);
-  if (marker < 0) return NextEntry::kDamaged;
-  if (marker == kEndMarker) return NextEntry::kEnd;
+NextEntry lis_next_entry(dos::File* f, lis_entry* entry, uint8_t* marker) {
+  int c = dos::file_getc(f);
+  if (c < 0) return NextEntry::kDamaged;
+  if (marker) *marker = uint8_t(c);
+  if (c == kEndMarker) return NextEntry::kEnd;
   if (dos::file_read(entry->bytes, 1, lis_entry::kHeaderSize, f) != lis_entry::kHeaderSize) return NextEntry::kDamaged;
   int64_t size = entry->size();
   if (size < 0) return NextEntry::kDamaged;

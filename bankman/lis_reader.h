@@ -15,8 +15,8 @@ enum class NextEntry { kEnd, kEntry, kDamaged };
 // Reads the next entry marker and, unless it is the end marker, the entry
 // header into entry; the stream then stands at the object's first byte.  An
 // entry that ends early, has a negative size or whose object runs past the end
-// of the file is kDamaged.
-NextEntry lis_next_entry(dosrt::dos::File* f, lis_entry* entry);
+// of the file is kDamaged.  *marker (when given) gets the marker as read.
+NextEntry lis_next_entry(dosrt::dos::File* f, lis_entry* entry, uint8_t* marker = nullptr);
 
 // The message for a library that is damaged past its header.
 void report_damaged_library(const char* path);

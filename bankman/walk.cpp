@@ -21,6 +21,9 @@ struct Walk {
   const CommandLists& lists;
   const std::vector<Usability>& checked;
   NameIndex extract, remove, add;
+  // Entries kept unchanged, one after the other, are library bytes
+  // [kept_from, kept_to) that go to the temporary file in one copy.
+  int64_t kept_from = 0, kept_to = 0;
 };
 
 // The first usable added file of that name, or null.
@@ -51,10 +54,46 @@ void skip_object(const Walk& w, dos::File* library, const lis_entry& entry) {
   if (skip_bytes(library, entry.size()) != 0) damaged(w);
 }
 
-void handle_entry(const Walk& w, dos::File* library, const lis_entry& entry) {
+// Copies the entries kept so far into the temporary file, before anything
+// else happens (a message, another write), so that a failure shows where a
+// copy entry by entry would have shown it.
+void copy_kept(Walk& w, dos::File* library) {
+  if (w.kept_from == w.kept_to) return;
+  int64_t here = dos::file_tell(library);
+  if (here < 0 || dos::file_seek(library, w.kept_from, dos::kSeekSet) != 0) damaged(w);
+  switch (copy_bytes(library, temporary(), w.kept_to - w.kept_from)) {
+    case CopyResult::kOk: break;
+    case CopyResult::kShortRead: damaged(w);
+    case CopyResult::kWriteFailed: temporary_write_failed();
+  }
+  if (dos::file_seek(library, here, dos::kSeekSet) != 0) damaged(w);
+  w.kept_from = w.kept_to = 0;
+}
+
+// An entry kept as it was read: it joins the entries kept before it.
+void keep_entry(Walk& w, dos::File* library, int64_t start, const lis_entry& entry) {
+  if (w.kept_to != start) copy_kept(w, library);
+  if (w.kept_from == w.kept_to) w.kept_from = start;
+  w.kept_to = start + 1 + int64_t(lis_entry::kHeaderSize) + entry.size();
+  skip_object(w, library, entry);
+}
+
+// True when the entry is copied unchanged, with nothing printed.
+bool kept_unchanged(const Walk& w, const char* name) {
+  return w.extract.find(name) == nullptr && !deleted(w, name) && readded_by(w, name) == nullptr;
+}
+
+void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, const lis_entry& entry) {
   char name[lis_entry::kNameSize + 1];
   entry.name(name);
   char argument_name[kObjectNameMax + 1];
+
+  // Only an entry with the writers' marker is the same bytes in both files.
+  if (marker == kEntryMarker && kept_unchanged(w, name)) {
+    keep_entry(w, library, start, entry);
+    return;
+  }
+  copy_kept(w, library);
 
   if (const std::vector<size_t>* hits = w.extract.find(name)) {
     object_name(w.lists.extract[hits->front()], argument_name);
@@ -98,10 +137,14 @@ void walk_library(const char* library_path, const CommandLists& lists, const std
   if (lis_read_header(library, library_path) != 0) fatal_end();
   for (;;) {
     lis_entry entry;
-    NextEntry next = lis_next_entry(library, &entry);
+    uint8_t marker = 0;
+    int64_t start = dos::file_tell(library);
+    if (start < 0) damaged(w);
+    NextEntry next = lis_next_entry(library, &entry, &marker);
+    if (next != NextEntry::kEntry) copy_kept(w, library);
     if (next == NextEntry::kEnd) break;
     if (next == NextEntry::kDamaged) damaged(w);
-    handle_entry(w, library, entry);
+    handle_entry(w, library, start, marker, entry);
   }
   dos::file_close(library);
 }
