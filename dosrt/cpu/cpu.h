@@ -4,7 +4,9 @@
 // nothing of DOS.  Host traps (0F FF lo hi) and port accesses are reported
 // through Hooks, so the machine decides what they mean.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "dosrt/cpu/modrm.h"
@@ -66,6 +68,22 @@ class Cpu {
   void undefined_opcode();
 
   // ---- memory ----
+  // A little-endian word in two bytes, in one access where the host is
+  // little-endian too.
+  static uint16_t load16(const uint8_t* p) {
+    if constexpr (std::endian::native != std::endian::little) return uint16_t(p[0] | (p[1] << 8));
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+  static void store16(uint8_t* p, uint16_t v) {
+    if constexpr (std::endian::native != std::endian::little) {
+      p[0] = uint8_t(v);
+      p[1] = uint8_t(v >> 8);
+      return;
+    }
+    std::memcpy(p, &v, 2);
+  }
   uint32_t base(int seg) const { return base_[seg]; }
   void set_sreg(int seg, uint16_t v) {
     sreg_[seg] = v;
@@ -76,15 +94,14 @@ class Cpu {
   void put8(int seg, uint16_t off, uint8_t v) { mem_[(base(seg) + off) & kAddressMask] = v; }
   [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const {
     uint32_t a = (base(seg) + off) & kAddressMask;
-    if (off != 0xFFFF && a != kAddressMask) return uint16_t(mem_[a] | (mem_[a + 1] << 8));
+    if (off != 0xFFFF && a != kAddressMask) return load16(mem_ + a);
     if (off == 0xFFFF && segment_overrun_) overrun();
     return uint16_t(mem_[a] | (mem8(seg, uint16_t(off + 1)) << 8));
   }
   [[gnu::always_inline]] void put16(int seg, uint16_t off, uint16_t v) {
     uint32_t a = (base(seg) + off) & kAddressMask;
     if (off != 0xFFFF && a != kAddressMask) {
-      mem_[a] = uint8_t(v);
-      mem_[a + 1] = uint8_t(v >> 8);
+      store16(mem_ + a, v);
       return;
     }
     if (off == 0xFFFF && segment_overrun_) overrun();
@@ -101,7 +118,7 @@ class Cpu {
       ip_ = 1;
       return v;
     }
-    uint16_t v = uint16_t(code_[ip_] | (code_[ip_ + 1] << 8));
+    uint16_t v = load16(code_ + ip_);
     ip_ = uint16_t(ip_ + 2);
     return v;
   }
