@@ -235,7 +235,7 @@ class Cpu {
   // filled before each instruction and after each prefix.
   const uint8_t* code_ = nullptr;
   bool code_wraps_ = false;
-  std::shared_ptr<uint8_t[]> code_window_;
+  std::shared_ptr<uint8_t[]> code_window_;  // 64 KiB, made when first needed; copies share it
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
   // Each as narrow as what it keeps: the carry out of bit 7 or 15, the
