@@ -1,5 +1,6 @@
 #include "drvstat/status_viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,8 +21,13 @@ const char* const kBanner =
     "DEDEDO/VZN registered driver status viewer version 1.00\n"
     "Copyright (C) the DEDEDO/VZN tool makers\n";
 
-// The NUL-terminated ID at p, read no further than the end of its segment.
-std::string id_at(dosrt::FarPtr p) { return dosrt::memory().read_string(p, size_t(0x10000 - p.off)); }
+// The ID at p: up to its NUL, and no further than the 16 bytes of the ID
+// field, so an ID field without a NUL shows its 16 characters and not the
+// header bytes behind it.
+constexpr size_t kIdField = 16;
+std::string id_at(dosrt::FarPtr p) {
+  return dosrt::memory().read_string(p, std::min(kIdField, size_t(0x10000 - p.off)));
+}
 
 void print_slot(int slot) {
   dos::print("%2d ", slot);

@@ -22,6 +22,9 @@ uint16_t place_module(const FakeModule& m) {
   mem.fill({0, seg}, 0, 0x140);
   mem.write16(seg, module::kType, m.type);
   mem.write({module::kId, seg}, m.id.data(), std::min<size_t>(m.id.size(), module::kIdSize));
+  // As in a real module, the header goes on behind the ID field: the init
+  // entry offset follows it directly.
+  mem.write16(seg, module::kId + module::kIdSize, 0x0140);
   mem.write8(seg, module::kMinor, m.minor);
   mem.write8(seg, module::kMajor, m.major);
   mem.write8(seg, module::kChannels, m.channels);
