@@ -35,6 +35,21 @@ function(dosrt_static_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# A program of the current folder: its logic is the static library <name>_lib
+# of every .cpp but main.cpp, and main.cpp only hands the host's arguments to
+# it.  dosrt_program(<name> [LIBS ...]); common and dosrt are always linked.
+function(dosrt_program name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  add_library(${name}_lib STATIC ${sources})
+  target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_lib PUBLIC ${P_LIBS} common dosrt)
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_lib)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
 # Assembles a nasm source into a flat binary: dosrt_nasm(<target> <source.asm> <output>).
 function(dosrt_nasm target source output)
   add_custom_command(OUTPUT ${output}
