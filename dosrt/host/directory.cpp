@@ -9,19 +9,9 @@
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/permissions.h"
 
 namespace dosrt::host {
-
-namespace {
-
-// The write bit that applies to this user: owner, group or others.
-bool user_may_write(const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return st.st_mode & S_IWUSR;
-  if (st.st_gid == ::getegid()) return st.st_mode & S_IWGRP;
-  return st.st_mode & S_IWOTH;
-}
-
-}  // namespace
 
 int list_files(const std::string& host_folder, std::vector<FolderEntry>* out) {
   out->clear();
@@ -41,7 +31,7 @@ int list_files(const std::string& host_folder, std::vector<FolderEntry>* out) {
     }
     entry.size = uint64_t(st.st_size);
     entry.mtime = int64_t(st.st_mtime);
-    entry.writable = user_may_write(st);
+    entry.writable = !is_read_only(fd, e->d_name, st);
     out->push_back(std::move(entry));
   }
   return 0;

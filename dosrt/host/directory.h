@@ -11,7 +11,7 @@ struct FolderEntry {
   std::string dos_name;   // the same in CP932; empty when the code page cannot hold it
   uint64_t size = 0;
   int64_t mtime = 0;      // seconds since the epoch
-  bool writable = false;  // the user's write permission bit
+  bool writable = false;  // not read-only (see permissions.h)
 };
 
 // Lists the regular files of a folder (symbolic links followed); names that

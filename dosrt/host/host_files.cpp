@@ -10,6 +10,7 @@
 
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/permissions.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -25,11 +26,20 @@ int open_flags(Access access) {
   return O_RDWR;
 }
 
-// Refuses anything but a regular file or a device (a folder, say).
-int check_openable(int fd) {
+// Refuses anything but a regular file or a device (a folder, say), and
+// writing to a read-only file.
+int check_openable(int fd, const std::string& host, Access access) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
-  return S_ISDIR(st.st_mode) ? EACCES : 0;
+  if (S_ISDIR(st.st_mode)) return EACCES;
+  return access != Access::kRead && S_ISREG(st.st_mode) && is_read_only(AT_FDCWD, host.c_str(), st) ? EACCES : 0;
+}
+
+// A create refuses to empty a read-only file, as DOS does.
+int check_creatable(const std::string& host) {
+  struct stat st;
+  bool read_only = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && is_read_only(AT_FDCWD, host.c_str(), st);
+  return read_only ? EACCES : 0;
 }
 
 }  // namespace
@@ -40,7 +50,7 @@ int open_file(std::string_view dos, Access access, int* fd) {
   if (int err = map_existing(dos, &host)) return err;
   int opened = ::open(host.c_str(), open_flags(access) | O_CLOEXEC);
   if (opened < 0) return errno;
-  if (int err = check_openable(opened)) {
+  if (int err = check_openable(opened, host, access)) {
     ::close(opened);
     return err;
   }
@@ -52,6 +62,7 @@ int create_file(std::string_view dos, bool read_only, int* fd) {
   if (fault_refuses(FaultOp::kCreate)) return EACCES;
   std::string host;
   if (int err = map_new(dos, &host)) return err;
+  if (int err = check_creatable(host)) return err;
   mode_t mode = read_only ? 0444 : 0666;
   int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (opened < 0) return errno;

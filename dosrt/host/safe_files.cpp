@@ -11,6 +11,7 @@
 
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/permissions.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -115,8 +116,7 @@ bool is_read_only_file(std::string_view dos) {
   std::string host;
   struct stat st;
   if (map_existing(dos, &host) != 0 || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // No write bit at all marks it read-only also for a user the host lets write anyway.
-  return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0;
+  return is_read_only(AT_FDCWD, host.c_str(), st);
 }
 
 int create_exclusive_file(std::string_view dos) {

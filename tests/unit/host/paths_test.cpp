@@ -145,6 +145,21 @@ TEST_F(HandleTest, CreateEmptiesTheFileThatIsThereInAnotherCase) {
   EXPECT_EQ(read("LIB.LIS"), "");
 }
 
+// A file without write bits is read-only for DOS: it can be read, but neither
+// emptied by a create nor opened for writing, also when the run has rights
+// the host would let it write with (root).
+TEST_F(HandleTest, ReadOnlyFilesRefuseCreateAndWriting) {
+  write("RO.DAT", "kept");
+  std::filesystem::permissions(path("RO.DAT"), std::filesystem::perms::owner_read);
+  uint16_t h;
+  EXPECT_EQ(dos::create("ro.dat", 0, &h), dos::kAccessDenied);
+  EXPECT_EQ(dos::open("ro.dat", dos::kWrite, &h), dos::kAccessDenied);
+  EXPECT_EQ(dos::open("ro.dat", dos::kReadWrite, &h), dos::kAccessDenied);
+  ASSERT_EQ(dos::open("ro.dat", dos::kRead, &h), dos::kOk);
+  dos::close(h);
+  EXPECT_EQ(read("RO.DAT"), "kept");
+}
+
 // The folder's listing is kept between lookups: it must follow what the run
 // itself makes, renames and removes, and what others change meanwhile.
 TEST_F(HandleTest, CreatesFollowChangesToTheFolder) {
