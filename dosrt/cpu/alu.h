@@ -1,6 +1,6 @@
-// Arithmetic and logic with the flags kept as raw results: carry_ and over_
-// hold a nonzero value when set, aux_ holds bit 4 of the half-carry, sign_,
-// zero_ and parity_ hold the result that SF, ZF and PF are read from.  Every
+// Arithmetic and logic with the flags kept as raw results: carries_ holds the
+// carries that CF, OF and AF are read from, sign_, zero_ and parity_ the
+// result that SF, ZF and PF are read from.  Every
 // operation comes in the two widths, T = uint8_t and T = uint16_t.
 #pragma once
 #include <type_traits>
@@ -14,8 +14,6 @@ enum AluOp { kAdd, kOr, kAdc, kSbb, kAnd, kSub, kXor, kCmp };
 
 template <typename T>
 inline constexpr uint32_t kSignBit = 1u << (8 * sizeof(T) - 1);
-template <typename T>
-inline constexpr uint32_t kCarryBit = 1u << (8 * sizeof(T));
 
 template <typename T>
 [[gnu::always_inline]] inline void Cpu::set_szp(uint32_t r) {
@@ -24,12 +22,19 @@ template <typename T>
   parity_ = uint8_t(r);
 }
 
+// Bit n of a ^ b ^ r is the carry (or borrow) into bit n of r = a + b or
+// a - b.  A word's carries are where carries_ keeps them; a byte's move up by
+// eight, all but the carry into bit 4.
+template <typename T>
+[[gnu::always_inline]] inline uint32_t Cpu::carries(uint32_t a_xor_b_xor_r) {
+  if constexpr (sizeof(T) == 1) return (a_xor_b_xor_r << 8) | (a_xor_b_xor_r & 0x10);
+  else return a_xor_b_xor_r;
+}
+
 template <typename T>
 [[gnu::always_inline]] inline T Cpu::add(T a, T b, unsigned c) {
   uint32_t r = uint32_t(a) + b + c;
-  carry_ = r & kCarryBit<T>;
-  over_ = uint16_t((r ^ a) & (r ^ b) & kSignBit<T>);
-  aux_ = uint8_t(r ^ a ^ b);
+  carries_ = carries<T>(r ^ a ^ b);
   set_szp<T>(r);
   return T(r);
 }
@@ -37,16 +42,14 @@ template <typename T>
 template <typename T>
 [[gnu::always_inline]] inline T Cpu::sub(T a, T b, unsigned c) {
   uint32_t r = uint32_t(a) - b - c;
-  carry_ = r & kCarryBit<T>;
-  over_ = uint16_t((a ^ b) & (a ^ r) & kSignBit<T>);
-  aux_ = uint8_t(r ^ a ^ b);
+  carries_ = carries<T>(r ^ a ^ b);
   set_szp<T>(r);
   return T(r);
 }
 
 template <typename T>
 [[gnu::always_inline]] inline T Cpu::logic(T r) {
-  carry_ = over_ = aux_ = 0;
+  carries_ = 0;
   set_szp<T>(r);
   return r;
 }
@@ -68,9 +71,9 @@ template <typename T>
 // INC and DEC: they leave the carry as it was.
 template <typename T>
 [[gnu::always_inline]] inline T Cpu::inc_dec(T a, bool decrement) {
-  uint32_t c = carry_;
+  const bool carry = cf();
   T r = decrement ? sub<T>(a, 1, 0) : add<T>(a, 1, 0);
-  carry_ = c;
+  carries_ = carry_bits(carry, of(), af());
   return r;
 }
 

@@ -319,11 +319,11 @@ dispatch:
     case 0xF4:
       stop_reason_ = Stop::kHalt;
       return false;
-    case 0xF5: carry_ = !cf(); break;
+    case 0xF5: set_cf(!cf()); break;
     case 0xF6: group_mul_div<uint8_t>(); break;
     case 0xF7: group_mul_div<uint16_t>(); break;
-    case 0xF8: carry_ = 0; break;
-    case 0xF9: carry_ = 1; break;
+    case 0xF8: set_cf(false); break;
+    case 0xF9: set_cf(true); break;
     case 0xFA: if_ = false; break;
     case 0xFB: if_ = true; break;
     case 0xFC: df_ = false; break;

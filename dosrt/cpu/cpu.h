@@ -170,15 +170,21 @@ class Cpu {
   // ---- flags, kept as raw results ----
   uint16_t flags() const;
   void set_flags(uint16_t f);
-  bool cf() const { return carry_ != 0; }
+  bool cf() const { return (carries_ >> 16) & 1; }
   bool zf() const { return zero_ == 0; }
   bool sf() const { return sign_ < 0; }
-  bool of() const { return over_ != 0; }
+  bool of() const { return ((carries_ ^ (carries_ << 1)) & 0x10000) != 0; }  // bit 15 XOR bit 16
   bool pf() const;
-  bool af() const { return (aux_ & 0x10) != 0; }
+  bool af() const { return (carries_ & 0x10) != 0; }
+  // carries_ for the given CF, OF and AF.
+  static uint32_t carry_bits(bool cf, bool of, bool af) {
+    return uint32_t(cf) << 16 | uint32_t(cf != of) << 15 | uint32_t(af) << 4;
+  }
+  void set_cf(bool on) { carries_ = carry_bits(on, of(), af()); }
 
   // ---- arithmetic (alu.h), for bytes (T = uint8_t) and words (T = uint16_t) ----
   template <typename T> void set_szp(uint32_t r);
+  template <typename T> static uint32_t carries(uint32_t a_xor_b_xor_r);
   template <typename T> T alu(int op, T a, T b);
   template <typename T> T add(T a, T b, unsigned c);
   template <typename T> T sub(T a, T b, unsigned c);
@@ -238,12 +244,17 @@ class Cpu {
   std::shared_ptr<uint8_t[]> code_window_;  // 64 KiB, made when first needed; copies share it
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
-  // Each as narrow as what it keeps: the carry out of bit 7 or 15, the
-  // overflow in bit 7 or 15, the half carry in bit 4, the result for ZF and SF.
-  uint32_t carry_ = 0;
-  uint16_t over_ = 0, zero_ = 1;
+  // CF, OF and AF in one word, the carries of the last addition or
+  // subtraction as a ^ b ^ result gives them for a word: bit 16 is the carry
+  // out of the top bit (CF), bit 15 the carry into it (OF is the two
+  // differing), bit 4 the carry out of bit 3 (AF).  A byte operation's carries
+  // are moved to the same places (carries<uint8_t>).  One store keeps all three.
+  uint32_t carries_ = 0;
+  // The result for ZF and SF, each as narrow as what it keeps, and its low
+  // byte for PF.
+  uint16_t zero_ = 1;
   int16_t sign_ = 0;
-  uint8_t aux_ = 0, parity_ = 1;
+  uint8_t parity_ = 1;
   bool tf_ = false, if_ = false, df_ = false;
   // TF is set or the code is read through its window: the run loop takes
   // careful_step(), which looks after both, instead of the plain step.

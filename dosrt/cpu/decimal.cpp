@@ -11,9 +11,9 @@ void Cpu::decimal_adjust(bool subtract) {
   const int sign = subtract ? -1 : 1;
   const bool adjust = (al & 0x0F) > 9 || af();
   uint8_t r = adjust ? uint8_t(al + sign * 6) : al;
-  aux_ = adjust ? 0x10 : 0;
-  carry_ = al > 0x99 || carry;
-  if (carry_) r = uint8_t(r + sign * 0x60);
+  const bool carry_out = al > 0x99 || carry;
+  carries_ = carry_bits(carry_out, of(), adjust);
+  if (carry_out) r = uint8_t(r + sign * 0x60);
   set_reg8(0, r);
   set_szp<uint8_t>(r);
 }
@@ -30,8 +30,7 @@ void Cpu::ascii_adjust(bool subtract) {
   } else {
     set_reg8(0, al & 0x0F);
   }
-  aux_ = adjust ? 0x10 : 0;
-  carry_ = adjust;
+  carries_ = carry_bits(adjust, of(), adjust);
   set_szp<uint8_t>(reg8(0));
 }
 

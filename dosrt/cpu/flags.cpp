@@ -39,15 +39,13 @@ uint16_t Cpu::flags() const {
 }
 
 void Cpu::set_flags(uint16_t f) {
-  carry_ = f & kCarry;
+  carries_ = carry_bits(f & kCarry, f & kOverflow, f & kAux);
   parity_ = (f & kParity) ? 0 : 1;
-  aux_ = f & kAux;
   zero_ = (f & kZero) ? 0 : 1;
   sign_ = (f & kSign) ? -1 : 0;
   set_tf(f & kTrap);
   if_ = f & kInterrupt;
   df_ = f & kDirection;
-  over_ = f & kOverflow;
 }
 
 }  // namespace dosrt::cpu

@@ -43,14 +43,16 @@ void Cpu::multiply(bool is_signed, T v) {
     r_[AX] = low;
     r_[DX] = high;
   }
-  carry_ = over_ = is_signed ? product != int32_t(S(low)) : high != 0;
+  const bool wide = is_signed ? product != int32_t(S(low)) : high != 0;
+  carries_ = carry_bits(wide, wide, af());
   set_szp<T>(high);
 }
 
 void Cpu::imul16_into(uint16_t& dst, int16_t a, int16_t b) {
   int32_t r = int32_t(a) * b;
   dst = uint16_t(r);
-  carry_ = over_ = r != int16_t(r);
+  const bool wide = r != int16_t(r);
+  carries_ = carry_bits(wide, wide, af());
   set_szp<uint16_t>(uint16_t(r));
 }
 

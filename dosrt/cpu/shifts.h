@@ -27,12 +27,9 @@ template <typename T>
     }
     over = (before ^ v) & kMsb;  // OF: the sign changed in this step
   }
-  carry_ = carry;
-  over_ = uint16_t(over);
-  if (op > kRcr) {  // the rotates leave SF, ZF, PF and AF alone
-    set_szp<T>(v);
-    aux_ = 0;
-  }
+  const bool rotate = op <= kRcr;  // the rotates leave SF, ZF, PF and AF alone
+  carries_ = carry_bits(carry != 0, over != 0, rotate && af());
+  if (!rotate) set_szp<T>(v);
   return T(v);
 }
 
