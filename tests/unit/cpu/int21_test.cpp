@@ -15,6 +15,7 @@
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/memory.h"
 #include "tests/support/e2e.h"
+#include "tests/support/test_folder.h"
 #include "tests/unit/cpu/guest_machine.h"
 
 namespace cpu_test {
@@ -26,8 +27,7 @@ class Int21 : public GuestMachine {
  protected:
   void SetUp() override {
     GuestMachine::SetUp();
-    folder_ = fs::temp_directory_path() / ("cpu-int21-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
+    folder_ = test_support::test_folder("cpu-int21");
   }
   void TearDown() override {
     GuestMachine::TearDown();

@@ -20,6 +20,7 @@
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/mcb.h"
 #include "dosrt/machine/memory.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ std::string block_names() {
 class Image : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("image-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_support::test_folder("image");
     image = dir / "machine";
     setenv("DOSRT_MACHINE", image.c_str(), 1);
     setenv("DOSRT_MEMORY", "128", 1);
