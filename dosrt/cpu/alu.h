@@ -1,6 +1,6 @@
 // Arithmetic and logic with the flags kept as raw results: carries_ holds the
-// carries that CF, OF and AF are read from, sign_, zero_ and parity_ the
-// result that SF, ZF and PF are read from.  Every
+// carries that CF, OF and AF are read from, result_ the result that SF, ZF
+// and PF are read from.  Every
 // operation comes in the two widths, T = uint8_t and T = uint16_t.
 #pragma once
 #include <type_traits>
@@ -17,9 +17,7 @@ inline constexpr uint32_t kSignBit = 1u << (8 * sizeof(T) - 1);
 
 template <typename T>
 [[gnu::always_inline]] inline void Cpu::set_szp(uint32_t r) {
-  sign_ = std::make_signed_t<T>(T(r));
-  zero_ = T(r);
-  parity_ = uint8_t(r);
+  result_ = uint16_t(std::make_signed_t<T>(T(r)));
 }
 
 // Bit n of a ^ b ^ r is the carry (or borrow) into bit n of r = a + b or

@@ -171,8 +171,8 @@ class Cpu {
   uint16_t flags() const;
   void set_flags(uint16_t f);
   bool cf() const { return (carries_ >> 16) & 1; }
-  bool zf() const { return zero_ == 0; }
-  bool sf() const { return sign_ < 0; }
+  bool zf() const { return uint16_t(result_) == 0; }
+  bool sf() const { return ((result_ >> 15) ^ (result_ >> 31)) & 1; }
   bool of() const { return ((carries_ ^ (carries_ << 1)) & 0x10000) != 0; }  // bit 15 XOR bit 16
   bool pf() const;
   bool af() const { return (carries_ & 0x10) != 0; }
@@ -250,11 +250,11 @@ class Cpu {
   // differing), bit 4 the carry out of bit 3 (AF).  A byte operation's carries
   // are moved to the same places (carries<uint8_t>).  One store keeps all three.
   uint32_t carries_ = 0;
-  // The result for ZF and SF, each as narrow as what it keeps, and its low
-  // byte for PF.
-  uint16_t zero_ = 1;
-  int16_t sign_ = 0;
-  uint8_t parity_ = 1;
+  // The result that SF, ZF and PF are read from, in 16 bits (a byte's
+  // sign-extended): ZF is its being zero, SF its bit 15, PF the parity of its
+  // low byte.  The upper half, zero after an operation, lets a flags word set
+  // any mix of the three: bit 31 flips SF, bits 16-23 flip the parity.
+  uint32_t result_ = 1;
   bool tf_ = false, if_ = false, df_ = false;
   // TF is set or the code is read through its window: the run loop takes
   // careful_step(), which looks after both, instead of the plain step.

@@ -22,7 +22,7 @@ constexpr uint16_t kFixedOnes = 0xF002;
 
 }  // namespace
 
-bool Cpu::pf() const { return kEvenParity.even[parity_ & 0xFF]; }
+bool Cpu::pf() const { return kEvenParity.even[uint8_t(result_ ^ (result_ >> 16))]; }
 
 uint16_t Cpu::flags() const {
   uint16_t f = kFixedOnes;
@@ -40,9 +40,10 @@ uint16_t Cpu::flags() const {
 
 void Cpu::set_flags(uint16_t f) {
   carries_ = carry_bits(f & kCarry, f & kOverflow, f & kAux);
-  parity_ = (f & kParity) ? 0 : 1;
-  zero_ = (f & kZero) ? 0 : 1;
-  sign_ = (f & kSign) ? -1 : 0;
+  // A low half of 0 or 1 for ZF (its bit 15 clear), then SF and the parity
+  // set through the upper half.
+  const uint32_t low = (f & kZero) ? 0 : 1, odd = (f & kParity) ? 0 : 1;
+  result_ = low | (low ^ odd) << 16 | uint32_t((f & kSign) != 0) << 31;
   set_tf(f & kTrap);
   if_ = f & kInterrupt;
   df_ = f & kDirection;
