@@ -69,9 +69,9 @@ template <typename T>
 // INC and DEC: they leave the carry as it was.
 template <typename T>
 [[gnu::always_inline]] inline T Cpu::inc_dec(T a, bool decrement) {
-  const bool carry = cf();
+  const uint32_t before = carries_;
   T r = decrement ? sub<T>(a, 1, 0) : add<T>(a, 1, 0);
-  carries_ = carry_bits(carry, of(), af());
+  set_cf_from(before);
   return r;
 }
 

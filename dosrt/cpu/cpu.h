@@ -180,7 +180,12 @@ class Cpu {
   static uint32_t carry_bits(bool cf, bool of, bool af) {
     return uint32_t(cf) << 16 | uint32_t(cf != of) << 15 | uint32_t(af) << 4;
   }
-  void set_cf(bool on) { carries_ = carry_bits(on, of(), af()); }
+  // CF made bit 16 of cf_bit, OF and AF kept (bit 15 flips with bit 16).
+  void set_cf_from(uint32_t cf_bit) {
+    const uint32_t flip = (carries_ ^ cf_bit) & 0x10000;
+    carries_ ^= flip | flip >> 1;
+  }
+  void set_cf(bool on) { set_cf_from(uint32_t(on) << 16); }
 
   // ---- arithmetic (alu.h), for bytes (T = uint8_t) and words (T = uint16_t) ----
   template <typename T> void set_szp(uint32_t r);
