@@ -124,6 +124,12 @@ template <int kOp, typename T>
   }
 }
 
+[[gnu::always_inline]] inline void Cpu::group_alu_imm16(uint16_t imm) {
+  const int operation = modrm_->reg;
+  uint16_t r = alu<uint16_t>(operation, rm16(), imm);
+  if (operation != kCmp) set_rm16(r);
+}
+
 // The sixteen conditions of Jcc, by the low four bits of the opcode.
 [[gnu::always_inline]] inline bool Cpu::condition(int cc) const {
   bool r;

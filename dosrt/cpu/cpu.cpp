@@ -159,14 +159,8 @@ dispatch:
       if (operation != kCmp) set_rm8(r);
       break;
     }
-    case 0x81: case 0x83: {
-      decode_modrm();
-      const int operation = modrm_->reg;
-      uint16_t imm = op == 0x81 ? fetch16() : uint16_t(int8_t(fetch8()));
-      uint16_t r = alu<uint16_t>(operation, rm16(), imm);
-      if (operation != kCmp) set_rm16(r);
-      break;
-    }
+    case 0x81: decode_modrm(); group_alu_imm16(fetch16()); break;
+    case 0x83: decode_modrm(); group_alu_imm16(uint16_t(int8_t(fetch8()))); break;
     case 0x84: decode_modrm(); logic<uint8_t>(uint8_t(rm8() & modrm_reg8())); break;
     case 0x85: decode_modrm(); logic<uint16_t>(uint16_t(rm16() & modrm_reg16())); break;
     case 0x86: {

@@ -183,7 +183,7 @@ class Cpu {
   // CF made bit 16 of cf_bit, OF and AF kept (bit 15 flips with bit 16).
   void set_cf_from(uint32_t cf_bit) {
     const uint32_t flip = (carries_ ^ cf_bit) & 0x10000;
-    carries_ ^= flip | flip >> 1;
+    carries_ ^= (flip >> 1) * 3;  // bits 15 and 16 together
   }
   void set_cf(bool on) { set_cf_from(uint32_t(on) << 16); }
 
@@ -205,6 +205,9 @@ class Cpu {
   template <int kOp, typename T> void alu_rm_reg();
   template <int kOp, typename T> void alu_reg_rm();
   template <int kOp, typename T> void alu_acc_imm();
+  // Opcodes 81h and 83h once the ModR/M byte is decoded: the operation of its
+  // reg field on the r/m word and the immediate.
+  inline void group_alu_imm16(uint16_t imm);
 
   // ---- groups (shifts.h, muldiv.cpp, decimal.cpp) ----
   template <typename T> T shift(int op, T v, unsigned count);
