@@ -211,6 +211,7 @@ class Cpu {
 
   // ---- groups (shifts.h, muldiv.cpp, decimal.cpp) ----
   template <typename T> T shift(int op, T v, unsigned count);
+  template <typename T> T shift_left_once(T v);
   template <typename T> void group_mul_div();
   template <typename T> void multiply(bool is_signed, T v);
   template <typename T> bool divide(bool is_signed, T divisor);

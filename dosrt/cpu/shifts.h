@@ -9,10 +9,22 @@ namespace dosrt::cpu {
 // The eight operations of the groups, by their reg field.
 enum ShiftOp { kRol, kRor, kRcl, kRcr, kShl, kShr, kSal, kSar };
 
+// SHL by one, the commonest shift, in a few steps: the value moved up one bit
+// in 32 bits has CF in bit 16 (a byte's moved up to it) and the new sign bit
+// in bit 15, which is where carries_ keeps them (OF is the two differing).
+template <typename T>
+[[gnu::always_inline]] inline T Cpu::shift_left_once(T value) {
+  const uint32_t r = uint32_t(value) << 1;
+  carries_ = (sizeof(T) == 1 ? r << 8 : r) & 0x18000;
+  set_szp<T>(r);
+  return T(r);
+}
+
 template <typename T>
 [[gnu::always_inline]] inline T Cpu::shift(int op, T value, unsigned count) {
   constexpr uint32_t kMask = T(~T(0)), kMsb = kSignBit<T>;
   if (count == 0) return value;
+  if (count == 1 && (op == kShl || op == kSal)) return shift_left_once<T>(value);
   uint32_t v = value, carry = cf(), over = 0;
   for (unsigned i = 0; i < count; ++i) {
     uint32_t before = v;
