@@ -124,10 +124,24 @@ template <int kOp, typename T>
   }
 }
 
+template <int kOp>
+[[gnu::always_inline]] inline void Cpu::alu_rm_imm16(uint16_t imm) {
+  uint16_t r = alu<uint16_t>(kOp, rm16(), imm);
+  if (kOp != kCmp) set_rm16(r);
+}
+
+// One case for each operation, so that each is its own straight path.
 [[gnu::always_inline]] inline void Cpu::group_alu_imm16(uint16_t imm) {
-  const int operation = modrm_->reg;
-  uint16_t r = alu<uint16_t>(operation, rm16(), imm);
-  if (operation != kCmp) set_rm16(r);
+  switch (modrm_->reg) {
+    case kAdd: alu_rm_imm16<kAdd>(imm); break;
+    case kOr: alu_rm_imm16<kOr>(imm); break;
+    case kAdc: alu_rm_imm16<kAdc>(imm); break;
+    case kSbb: alu_rm_imm16<kSbb>(imm); break;
+    case kAnd: alu_rm_imm16<kAnd>(imm); break;
+    case kSub: alu_rm_imm16<kSub>(imm); break;
+    case kXor: alu_rm_imm16<kXor>(imm); break;
+    default: alu_rm_imm16<kCmp>(imm); break;
+  }
 }
 
 // The sixteen conditions of Jcc, by the low four bits of the opcode.

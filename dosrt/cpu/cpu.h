@@ -208,6 +208,7 @@ class Cpu {
   // Opcodes 81h and 83h once the ModR/M byte is decoded: the operation of its
   // reg field on the r/m word and the immediate.
   inline void group_alu_imm16(uint16_t imm);
+  template <int kOp> void alu_rm_imm16(uint16_t imm);
 
   // ---- groups (shifts.h, muldiv.cpp, decimal.cpp) ----
   template <typename T> T shift(int op, T v, unsigned count);
