@@ -18,7 +18,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_dir=${BUILD_DIR:-build}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 mkdir -p "$build_dir"
 log="$build_dir/build.log"
 echo "building in $build_dir/ (log: $log)"

@@ -4,7 +4,7 @@
 # clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 900
