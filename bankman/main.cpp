@@ -2,5 +2,14 @@
 #include "dosrt/dos/program.h"
 
 int main(int argc, char** argv) {
-  dosrt::run_program({"BANKMAN", dosrt::MachineUse::kPrivate}, argc, argv, bankman::bankman_main);
+  dosrt::run_program({.name = "BANKMAN",
+                      .machine = dosrt::MachineUse::kPrivate,
+                      .help = {.command = "bankman",
+                               .version = "1.00",
+                               .synopsis = "bankman [/option...] library [[+|-|*|-+|-*]file]...",
+                               .summary = "Maintains a sound library (.lis) of sound objects (.sbj): adds (+), deletes\n"
+                                          "(-), extracts (*), replaces (-+) and extracts and deletes (-*) objects.\n"
+                                          "Without a command it lists the library.  The new library is built in TMP."},
+                      .temporary_files = true},
+                     argc, argv, bankman::bankman_main);
 }

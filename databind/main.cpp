@@ -2,5 +2,16 @@
 #include "dosrt/dos/program.h"
 
 int main(int argc, char** argv) {
-  dosrt::run_program({"DATABIND", dosrt::MachineUse::kPrivate}, argc, argv, databind_main);
+  dosrt::run_program({.name = "DATABIND",
+                      .machine = dosrt::MachineUse::kPrivate,
+                      .help = {.command = "databind",
+                               .version = "1.10",
+                               .synopsis = "databind a library pattern...\n"
+                                           "databind e program.exe library\n"
+                                           "databind l library|program.exe\n"
+                                           "databind x library|program.exe [folder]",
+                               .summary = "Bundles the files that match DOS wildcards into a bundle library (a),\n"
+                                          "binds a bundle behind a DOS program (e), lists (l) and extracts (x)\n"
+                                          "either form."}},
+                     argc, argv, databind_main);
 }

@@ -2,5 +2,14 @@
 #include "drvload/drvload.h"
 
 int main(int argc, char** argv) {
-  dosrt::run_program({"DRVLOAD", dosrt::MachineUse::kPersistentExclusive}, argc, argv, drvload_main);
+  dosrt::run_program({.name = "DRVLOAD",
+                      .machine = dosrt::MachineUse::kPersistentExclusive,
+                      .help = {.command = "drvload",
+                               .version = kDrvloadVersion,
+                               .synopsis = "drvload [-w|/w] file [option...] [, file [option...]]...",
+                               .summary = "Loads driver modules (.qdr, searched along PATH) into the persistent machine,\n"
+                                          "runs their init code and registers them with the resident kernel.\n"
+                                          "-w installs a driver whose ID is registered already; the words after a\n"
+                                          "file are that driver's options (/name=value)."}},
+                     argc, argv, drvload_main);
 }

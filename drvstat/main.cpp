@@ -2,5 +2,12 @@
 #include "drvstat/status_viewer.h"
 
 int main(int argc, char** argv) {
-  dosrt::run_program({"DRVSTAT", dosrt::MachineUse::kPersistentShared}, argc, argv, drvstat_main);
+  dosrt::run_program({.name = "DRVSTAT",
+                      .machine = dosrt::MachineUse::kPersistentShared,
+                      .help = {.command = "drvstat",
+                               .version = "1.00",
+                               .synopsis = "drvstat",
+                               .summary = "Lists the 16 driver slots of the resident kernel in the persistent machine:\n"
+                                          "each driver's ID, segment, type, version and channel count."}},
+                     argc, argv, drvstat_main);
 }

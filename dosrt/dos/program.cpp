@@ -1,5 +1,6 @@
 #include "dosrt/dos/program.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,17 @@ void set_up_machine(MachineUse use) {
 }  // namespace
 
 void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry entry) {
+  if (host::asks_help_or_version(argc, argv, info.help)) {
+    host::print_help_or_version(argv[1], info.help);
+    std::exit(0);
+  }
   host::init_boundary();
   // Kept for the whole run: the program may hold on to its argv.
   static std::vector<std::string> args;
   static std::vector<char*> pointers;
   args = host::dos_arguments(argc, argv);
   std::vector<std::string> env = host::dos_environment();
+  if (info.temporary_files) host::prepare_temporary_folder();
   dos::register_dos_services();
   kernel::register_kernel_service();
   set_up_machine(info.machine);

@@ -1,5 +1,6 @@
 // Starting a program inside the machine.
 #pragma once
+#include "dosrt/host/help_version.h"
 
 namespace dosrt {
 
@@ -12,13 +13,16 @@ enum class MachineUse {
 struct ProgramInfo {
   const char* name;  // the program's name as its memory control blocks show it, e.g. "DRVLOAD"
   MachineUse machine;
+  host::ProgramHelp help = {};   // the answers to a sole --help or --version
+  bool temporary_files = false;  // writes into TMP, whose private folder is then made
 };
 
 using ProgramEntry = int (*)(int argc, char** argv);
 
-// Sets up the host boundary and the machine, runs entry as a DOS process with
-// the arguments converted to CP932 (argv[0] is the program's own full path),
-// and terminates the process with entry's result.  Never returns.
+// Answers a sole --help or --version; otherwise sets up the host boundary and
+// the machine, runs entry as a DOS process with the arguments converted to
+// CP932 (argv[0] is the program's own full path), and terminates the process
+// with entry's result.  Never returns.
 [[noreturn]] void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry entry);
 
 }  // namespace dosrt

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dosrt/host/argument_paths.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
 #include "dosrt/machine/fatal.h"
@@ -64,11 +65,12 @@ std::string own_path(const char* argv0) {
   return exe.empty() ? started : exe;
 }
 
-std::string to_dos(const std::string& host_text, int index) {
+// The argument as typed is named when its text cannot be converted.
+std::string to_dos(const std::string& host_text, int index, const char* typed) {
   if (!host_is_utf8()) return host_text;
   std::string dos;
   if (!utf8_to_cp932(host_text, &dos))
-    fatal("argument " + std::to_string(index) + " cannot be written in code page 932: " + host_text);
+    fatal("argument " + std::to_string(index) + " cannot be written in code page 932: " + typed);
   return dos;
 }
 
@@ -76,8 +78,9 @@ std::string to_dos(const std::string& host_text, int index) {
 
 std::vector<std::string> dos_arguments(int argc, char** argv) {
   std::vector<std::string> out;
-  out.push_back(to_dos(own_path(argc > 0 ? argv[0] : nullptr), 0));
-  for (int i = 1; i < argc; ++i) out.push_back(to_dos(argv[i], i));
+  std::string own = own_path(argc > 0 ? argv[0] : nullptr);
+  out.push_back(to_dos(own, 0, own.c_str()));
+  for (int i = 1; i < argc; ++i) out.push_back(to_dos(dos_form_of_word(argv[i]), i, argv[i]));
   return out;
 }
 

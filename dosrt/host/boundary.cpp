@@ -1,6 +1,7 @@
 #include "dosrt/host/boundary.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "dosrt/host/codepage.h"
@@ -21,8 +22,11 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The locale's character set: the part after "." and before "@".
-bool locale_is_utf8() {
+// Code page 932 when the locale's character set (after "." and before "@")
+// is Shift_JIS or CP932, spelt in any case, with or without "-" and "_".
+// Every other locale counts as UTF-8, the C and POSIX locales and no locale
+// at all included, as current language runtimes read them.
+bool locale_is_cp932() {
   const char* locale = host_setting("LC_ALL");
   if (!locale) locale = host_setting("LC_CTYPE");
   if (!locale) locale = host_setting("LANG");
@@ -30,9 +34,10 @@ bool locale_is_utf8() {
   std::string_view name(locale);
   size_t dot = name.find('.');
   if (dot == std::string_view::npos) return false;
-  std::string_view charset = name.substr(dot + 1);
-  charset = charset.substr(0, charset.find('@'));
-  return equals_ignoring_case(charset, "utf-8") || equals_ignoring_case(charset, "utf8");
+  std::string charset;
+  for (char c : name.substr(dot + 1, name.find('@', dot) - dot - 1))
+    if (c != '-' && c != '_') charset.push_back(ascii_upper(c));
+  return charset == "SHIFTJIS" || charset == "SJIS" || charset == "CP932";
 }
 
 Mode detect_mode() {
@@ -41,7 +46,7 @@ Mode detect_mode() {
     if (equals_ignoring_case(chosen, "932") || equals_ignoring_case(chosen, "cp932")) return Mode::kCp932;
     std::fprintf(stderr, "dosrt: DOSRT_CODEPAGE=%s is neither utf-8 nor 932; following the locale\n", chosen);
   }
-  return locale_is_utf8() ? Mode::kUtf8 : Mode::kCp932;
+  return locale_is_cp932() ? Mode::kCp932 : Mode::kUtf8;
 }
 
 }  // namespace

@@ -12,12 +12,18 @@ bool host_is_utf8();
 
 // The program's arguments as CP932 DOS strings.  The first is the program's own
 // full path: the path it was started by when that names a folder, else the
-// folder where PATH found it.  An argument CP932 cannot hold ends the run with
-// a message on standard error and status 255.
+// folder where PATH found it.  The others come with host paths in DOS form
+// (argument_paths.h).  An argument CP932 cannot hold ends the run with a
+// message on standard error and status 255.
 std::vector<std::string> dos_arguments(int argc, char** argv);
 
 // The DOS environment as "NAME=value" CP932 strings: the host's environment
-// converted, PATH with ";" separators, TMP from TMP, else TMPDIR, else /tmp.
+// converted, PATH with ";" separators, TMP from TMP, else TMPDIR, else the
+// private folder (private_folder.h).
 std::vector<std::string> dos_environment();
+// Makes TMP's private folder (0700) when TMP is that folder, for a program
+// that writes temporary files.  A folder that cannot be made, or one under
+// /tmp that is not private, ends the run on standard error with status 255.
+void prepare_temporary_folder();
 
 }  // namespace dosrt::host

@@ -49,6 +49,13 @@ bool resolve(const std::string& folder, const std::string& name, std::string* ho
 
 }  // namespace
 
+const char* drive_folder(char letter) {
+  char name[] = "DOSRT_DRIVE_?";
+  name[sizeof name - 2] = ascii_upper(letter);
+  if (const char* folder = host_setting(name)) return folder;
+  return name[sizeof name - 2] == 'Z' ? "/" : nullptr;
+}
+
 std::string case_folded(std::string_view name) {
   std::string folded(name);
   bool cp932_names = !host_is_utf8();
@@ -80,9 +87,7 @@ int split_dos_path(std::string_view dos, DosPath* out) {
   *out = DosPath{};
   bool drive = dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z';
   if (drive) {
-    std::string name = "DOSRT_DRIVE_";
-    name.push_back(ascii_upper(dos[0]));
-    const char* folder = host_setting(name.c_str());
+    const char* folder = drive_folder(dos[0]);
     if (!folder) return ENODEV;
     out->base = folder;
     dos.remove_prefix(2);

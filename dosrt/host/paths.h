@@ -2,8 +2,9 @@
 //
 // "\" and "/" both separate components; a 5Ch that is the second byte of a
 // double-byte character belongs to it.  "X:" names the host folder of
-// DOSRT_DRIVE_X; a path without a drive is used as written, relative to the
-// current folder or absolute.  Components are looked up by their exact name
+// DOSRT_DRIVE_X, and "Z:" the host root while DOSRT_DRIVE_Z is unset; a
+// path without a drive is used as written, relative to the current folder or
+// absolute.  Components are looked up by their exact name
 // first, then by a match that ignores ASCII case.
 //
 // Failures are errno values: ENODEV for a drive without a folder, ENOTDIR
@@ -22,6 +23,9 @@ struct DosPath {
   std::vector<std::string> components;  // "." dropped; ".." kept
   bool names_folder = false;            // ended in a separator, or had no components
 };
+
+// The host folder of a drive letter (either case), null for a drive without one.
+const char* drive_folder(char letter);
 
 // Splits a DOS path; ENODEV for an unknown drive, ENOTDIR for a ".." that
 // would climb above a drive's root.

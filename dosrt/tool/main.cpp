@@ -1,7 +1,9 @@
 // dosrt: the runtime's own command.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "dosrt/host/help_version.h"
 #include "dosrt/tool/commands.h"
 
 namespace {
@@ -20,20 +22,41 @@ constexpr Command kCommands[] = {
     {"cputest", dosrt::tool::cmd_cputest, "run CPU conformance vectors from a folder"},
 };
 
-int usage(FILE* to) {
-  std::fprintf(to, "usage: dosrt <command> [arguments]\n\ncommands:\n");
-  for (const Command& c : kCommands) std::fprintf(to, "  %-8s %s\n", c.name, c.help);
-  return to == stdout ? 0 : 2;
+std::string command_list() {
+  std::string list = "commands:\n";
+  for (const Command& c : kCommands) {
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-8s %s\n", c.name, c.help);
+    list += line;
+  }
+  return list;
+}
+
+const dosrt::host::ProgramHelp& tool_help() {
+  static const dosrt::host::ProgramHelp help = {
+      .command = "dosrt",
+      .synopsis = "dosrt command [arguments]",
+      .summary = "The DOS machine the programs run in: its persistent image, the stand-in\n"
+                 "resident kernel, music data and the CPU's conformance run.",
+      .details = command_list()};
+  return help;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage(stderr);
-  if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help"))
-    return usage(stdout);
-  for (const Command& c : kCommands)
-    if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
-  std::fprintf(stderr, "dosrt: unknown command '%s'\n", argv[1]);
-  return usage(stderr);
+  if (dosrt::host::asks_help_or_version(argc, argv, tool_help())) {
+    dosrt::host::print_help_or_version(argv[1], tool_help());
+    return 0;
+  }
+  if (argc >= 2 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help"))) {
+    dosrt::host::print_help_or_version("--help", tool_help());
+    return 0;
+  }
+  if (argc >= 2)
+    for (const Command& c : kCommands)
+      if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
+  if (argc >= 2) std::fprintf(stderr, "dosrt: unknown command '%s'\n", argv[1]);
+  std::fprintf(stderr, "usage: dosrt <command> [arguments]\n\n%s", command_list().c_str());
+  return 2;
 }

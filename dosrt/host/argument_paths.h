@@ -1,0 +1,25 @@
+// Host paths on the command line, given a DOS form.
+//
+// A DOS program reads a word that begins with "/" as a switch, so a host path
+// gets a drive before the program sees it.  A word is read as up to two
+// command marks ("+", "-", "*": "+/x/lib" adds, "-+/x/lib" replaces), then
+// the path.  The path is a host path when
+//   - it is "~" or begins with "~/" and HOME is an absolute folder: "~" is
+//     HOME; or
+//   - it begins with "/", names at least one folder below the root ("/a/b",
+//     not "/a": every switch has that shape, even when the root holds such a
+//     name), and the whole path or its folder exists on the host.
+// Its DOS form is the drive whose folder holds it (the longest such folder,
+// Z: standing for the root while DOSRT_DRIVE_Z is unset), then the rest with
+// "\" separators: "/home/u/lib" is "Z:\home\u\lib".  A path no drive holds,
+// or one with a "\" in a name (DOS would split there), stays as it is; a "~"
+// path then still becomes HOME's.  Everything else is never changed.
+#pragma once
+#include <string>
+
+namespace dosrt::host {
+
+// The word as the DOS program is to see it, still in the host's code page.
+std::string dos_form_of_word(const std::string& word);
+
+}  // namespace dosrt::host
