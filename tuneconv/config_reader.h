@@ -11,8 +11,13 @@ inline constexpr size_t kConfigPathMax = 4096;
 // The configuration path beside the program whose own path is program_path,
 // its folder taken whole; empty when it does not fit kConfigPathMax bytes.
 void config_path_for(const char* program_path, char* out /* kConfigPathMax bytes */);
+// Reads tuneconv.cfg into the channel table: the one beside the program
+// (program_path's folder), else the first in the host's configuration folders
+// (dosrt/host/config_folders.h).  When there is none, prints the message for
+// the path beside the program and notes on standard error where it looked.
+void config_load(const char* program_path);
 // Reads the configuration at path into the channel table, printing the
-// messages for a missing file and for malformed lines.
-void config_read(const char* path);
+// message for each malformed line; false when the file cannot be opened.
+bool config_read(const char* path);
 // Takes one line as read (it is cleaned in place).
 void config_apply_line(char* line);

@@ -33,9 +33,7 @@ int tuneconv_main(int argc, char** argv) {
     return kFailed;
   }
   channel_table_reset();
-  static char config_path[kConfigPathMax];
-  config_path_for(argv[0], config_path);
-  config_read(config_path);
+  config_load(argv[0]);
 
   SongNames names;
   song_names_from_argument(argv[1], &names);

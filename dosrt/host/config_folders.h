@@ -1,0 +1,18 @@
+// Where a program's configuration file is looked for once it is not beside
+// the program: the user's folder, then the installed default.
+//
+//   $XDG_CONFIG_HOME/dosrt   when XDG_CONFIG_HOME is an absolute path,
+//   $HOME/.config/dosrt      otherwise, when HOME is one;
+//   <prefix>/share/dosrt     where <prefix> is the folder above the one that
+//                            holds the running executable (<prefix>/bin).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dosrt::host {
+
+// The folders in that order, as DOS paths (CP932, host "/" separators, no
+// drive); one the code page cannot hold is left out.
+std::vector<std::string> config_folders();
+
+}  // namespace dosrt::host
