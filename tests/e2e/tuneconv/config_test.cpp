@@ -76,3 +76,75 @@ TEST(TuneconvConfig, NoStorageKeepsThePreviousAssignment) {
 
 }  // namespace
 }  // namespace tuneconv_e2e
+
+namespace tuneconv_e2e {
+namespace {
+
+// An installed converter: usr/bin/tuneconv with its default usr/share/dosrt/
+// tuneconv.cfg, started from work/ through PATH as a user starts it.
+class InstalledTuneconv : public e2e::Scratch {
+ public:
+  InstalledTuneconv() {
+    std::filesystem::create_directories(path("usr/bin"));
+    std::filesystem::create_directories(path("work"));
+    std::filesystem::copy_file(e2e::program("tuneconv"), path("usr/bin/tuneconv"));
+    write("work/song.bgm", "");
+  }
+  e2e::Result convert(e2e::Options options) const {
+    options.env["PATH"] = path("usr/bin").string() + ":/usr/bin:/bin";
+    return e2e::run_in(path("work"), "/bin/sh", {"-c", "exec tuneconv song"}, options);
+  }
+  // Where the note says the configuration was looked for.
+  std::string place(const std::string& relative) const {
+    return (std::filesystem::canonical(dir()) / relative).string();
+  }
+};
+
+TEST(TuneconvConfig, BesideTheProgramThenTheUsersThenTheInstalledDefault) {
+  struct Case {
+    const char* name;
+    bool beside, xdg, home, installed;
+    const char* xdg_config_home;  // null: unset; "config" is relative and so passed over
+    const char* expected;         // channel 1
+  } cases[] = {
+      {"beside wins", true, true, true, true, "xdg", "BESIDE(0)"},
+      {"the user's folder", false, true, true, true, "xdg", "XDG(0)"},
+      {"~/.config without XDG_CONFIG_HOME", false, true, true, true, nullptr, "HOME(0)"},
+      {"a relative XDG_CONFIG_HOME is passed over", false, false, true, true, "config", "HOME(0)"},
+      {"the installed default last", false, false, false, true, "xdg", "INSTALLED(0)"},
+  };
+  for (const Case& c : cases) {
+    InstalledTuneconv t;
+    if (c.beside) t.write("usr/bin/tuneconv.cfg", "1:BESIDE(0)\n");
+    if (c.xdg) t.write("xdg/dosrt/tuneconv.cfg", "1:XDG(0)\n");
+    if (c.home) t.write("home/.config/dosrt/tuneconv.cfg", "1:HOME(0)\n");
+    if (c.installed) t.write("usr/share/dosrt/tuneconv.cfg", "1:INSTALLED(0)\n");
+    e2e::Options options;
+    options.env["HOME"] = t.path("home").string();
+    if (c.xdg_config_home)
+      options.env["XDG_CONFIG_HOME"] = std::string(c.xdg_config_home) == "xdg" ? t.path("xdg").string() : c.xdg_config_home;
+    e2e::Result r = t.convert(options);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kBanner + progress("song.bgm", {"song01.mmd"})) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(t.read("work/song01.mmd"), dos_text(header(true, c.expected) + "}\n\n")) << c.name;
+  }
+}
+
+// With none of them the message names the path beside the program, and
+// standard error lists every place looked in.
+TEST(TuneconvConfig, NoneFoundNamesThePlaceBesideAndNotesTheOthers) {
+  InstalledTuneconv t;
+  e2e::Options options;
+  options.env["HOME"] = t.path("home").string();
+  e2e::Result r = t.convert(options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner + no_config(t.path("usr/bin/tuneconv.cfg").string()) + progress("song.bgm", {"song01.mmd"}));
+  EXPECT_EQ(r.err, "tuneconv: no configuration; looked for " + t.path("usr/bin/tuneconv.cfg").string() + ", " +
+                       t.path("home/.config/dosrt/tuneconv.cfg").string() + ", " +
+                       t.place("usr") + "/share/dosrt/tuneconv.cfg\n");
+  EXPECT_EQ(t.read("work/song01.mmd"), dos_text(header(true) + "}\n\n"));
+}
+
+}  // namespace
+}  // namespace tuneconv_e2e

@@ -44,7 +44,9 @@ Tuneconv::Tuneconv() {
 }
 
 e2e::Result Tuneconv::convert(const std::vector<std::string>& args, const e2e::Options& options) const {
-  return e2e::run_in(dir(), "prog/tuneconv", args, options);
+  e2e::Options own = options;
+  own.env.try_emplace("XDG_CONFIG_HOME", path("config").string());
+  return e2e::run_in(dir(), "prog/tuneconv", args, own);
 }
 
 }  // namespace tuneconv_e2e

@@ -24,7 +24,8 @@ std::string progress(const std::string& input, const std::vector<std::string>& o
 class Tuneconv : public e2e::Scratch {
  public:
   Tuneconv();
-  // Runs prog/tuneconv from the scratch folder (argument zero "prog/tuneconv").
+  // Runs prog/tuneconv from the scratch folder (argument zero "prog/tuneconv"),
+  // with the user's configuration folder config/dosrt/ unless options say otherwise.
   e2e::Result convert(const std::vector<std::string>& args, const e2e::Options& options = {}) const;
   // The banner and the line for the configuration missing beside the program
   // (argument zero is the program's full path).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -46,8 +47,15 @@ TEST_F(CodePageTest, ChosenBySettingThenLocale) {
       {"", "ja_JP.SJIS", "C.UTF-8", "C.UTF-8", false},
       {"", "", "C.utf8", "ja_JP.SJIS", true},
       {"", "", "", "de_DE.UTF-8@euro", true},
-      {"", "", "", "C", false},
-      {"", "", "", "", false},
+      {"", "", "", "ja_JP.Shift_JIS", false},
+      {"", "", "", "ja_JP.shift-jis@x", false},
+      {"", "", "ja_JP.CP932", "", false},
+      {"", "", "", "ja_JP.eucJP", true},
+      // No character set said: UTF-8, as language runtimes read the C locale.
+      {"", "", "", "C", true},
+      {"", "POSIX", "", "ja_JP.SJIS", true},
+      {"", "", "", "ja_JP", true},
+      {"", "", "", "", true},
   };
   for (const Case& c : cases) {
     env_.set("DOSRT_CODEPAGE", c.codepage);
@@ -114,24 +122,50 @@ TEST_F(CodePageTest, EnvironmentForDos) {
   EXPECT_EQ(env_value("SONG"), "\x8b\xc8");
   env_.set("ODD", "😀");
   EXPECT_EQ(env_value("ODD"), "<none>");
+  const std::string run = path("run").string();
+  const std::string under_tmp = "/tmp/dosrt-" + std::to_string(getuid());
   struct Case {
     const char* tmp;
     const char* tmpdir;
-    const char* expected;
+    const char* runtime_dir;
+    std::string expected;
   } cases[] = {
-      {"/scratch", "/other", "/scratch"},
-      {nullptr, "/other", "/other"},
-      {"", "/other", "/other"},
-      {nullptr, nullptr, "/tmp"},
-      {"😀", nullptr, "/tmp"},
+      {"/scratch", "/other", nullptr, "/scratch"},
+      {nullptr, "/other", nullptr, "/other"},
+      {"", "/other", nullptr, "/other"},
+      {nullptr, nullptr, run.c_str(), run + "/dosrt"},
+      {"😀", nullptr, run.c_str(), run + "/dosrt"},
+      {nullptr, nullptr, nullptr, under_tmp},
+      {nullptr, nullptr, "/run/😀", under_tmp},
   };
   for (const Case& c : cases) {
     if (c.tmp) env_.set("TMP", c.tmp); else env_.unset("TMP");
     if (c.tmpdir) env_.set("TMPDIR", c.tmpdir); else env_.unset("TMPDIR");
+    if (c.runtime_dir) env_.set("XDG_RUNTIME_DIR", c.runtime_dir); else env_.unset("XDG_RUNTIME_DIR");
     std::vector<std::string> all = host::dos_environment();
     EXPECT_EQ(env_value("TMP"), c.expected) << (c.tmp ? c.tmp : "-");
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& e) { return e.rfind("TMP=", 0) == 0; }), 1);
   }
+  EXPECT_FALSE(fs::exists(path("run"))) << "the environment alone makes no folder";
+}
+
+TEST_F(CodePageTest, TemporaryFolderIsMadePrivateOnlyWhenTaken) {
+  env_.unset("TMPDIR");
+  env_.set("TMP", "/scratch");
+  env_.set("XDG_RUNTIME_DIR", path("run").string());
+  host::prepare_temporary_folder();
+  EXPECT_FALSE(fs::exists(path("run")));
+  env_.unset("TMP");
+  host::prepare_temporary_folder();
+  for (const char* folder : {"run", "run/dosrt"}) {
+    struct stat st;
+    ASSERT_EQ(::stat(path(folder).c_str(), &st), 0) << folder;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+  }
+  write("file", "");
+  env_.set("XDG_RUNTIME_DIR", path("file").string());
+  EXPECT_EXIT(host::prepare_temporary_folder(), ::testing::ExitedWithCode(255),
+              "dosrt: cannot make the temporary folder .*/file/dosrt: Not a directory; set TMP");
 }
 
 }  // namespace

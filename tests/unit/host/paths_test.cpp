@@ -111,11 +111,16 @@ TEST_F(HandleTest, CaseFoldingLeavesSecondBytesAlone) {
 TEST_F(HandleTest, DrivesAndMissingPieces) {
   write("dc/in/file.dat", "on drive c");
   env_.set("DOSRT_DRIVE_C", path("dc").string());
+  env_.unset("DOSRT_DRIVE_Q");
   env_.unset("DOSRT_DRIVE_Z");
   EXPECT_EQ(read_through_dos("C:\\IN\\FILE.DAT"), "on drive c");
   EXPECT_EQ(read_through_dos("c:in/file.dat"), "on drive c");
+  // Z: is the host root unless DOSRT_DRIVE_Z says otherwise.
+  EXPECT_EQ(read_through_dos("Z:" + path("dc/in/file.dat").string()), "on drive c");
+  env_.set("DOSRT_DRIVE_Z", path("dc").string());
+  EXPECT_EQ(read_through_dos("Z:\\in\\file.dat"), "on drive c");
   uint16_t h;
-  EXPECT_EQ(dos::open("Z:\\file.dat", dos::kRead, &h), dos::kInvalidDrive);
+  EXPECT_EQ(dos::open("Q:\\file.dat", dos::kRead, &h), dos::kInvalidDrive);
   EXPECT_EQ(dos::open("C:\\in\\none.dat", dos::kRead, &h), dos::kFileNotFound);
   EXPECT_EQ(dos::open("C:\\out\\file.dat", dos::kRead, &h), dos::kPathNotFound);
   EXPECT_EQ(dos::open("C:\\in", dos::kRead, &h), dos::kAccessDenied);
