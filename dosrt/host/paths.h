@@ -4,8 +4,8 @@
 // double-byte character belongs to it.  "X:" names the host folder of
 // DOSRT_DRIVE_X, and "Z:" the host root while DOSRT_DRIVE_Z is unset; a
 // path without a drive is used as written, relative to the current folder or
-// absolute.  Components are looked up by their exact name
-// first, then by a match that ignores ASCII case.
+// absolute.  Components are looked up by their exact name first, then by a
+// match that ignores ASCII case.
 //
 // Failures are errno values: ENODEV for a drive without a folder, ENOTDIR
 // for a missing folder on the way, ENOENT for a missing last component,
