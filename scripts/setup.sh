@@ -118,7 +118,7 @@ jobs=${JOBS:-$(nproc)}
 mkdir -p "$build_dir"
 scope=()
 if [ $tests -eq 1 ]; then
-  scope=(-DDOSRT_TESTS=ON)
+  scope=(-DDOSRT_TESTS=ON -DDOSRT_BENCH=ON)
 elif [ ! -f "$build_dir/CMakeCache.txt" ]; then
   scope=(-DDOSRT_TESTS=OFF -DDOSRT_BENCH=OFF)
 fi
