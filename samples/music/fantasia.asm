@@ -8,6 +8,15 @@
 
         org     0
 
+; The end of a track entry whose data is stored unpacked at LABEL, up to
+; LABEL_end: data offset, data size, method, packed size (unused).
+%macro stored 1
+        dd      %1, %1_end - %1
+        db      '--'
+        dw      0
+%endmacro
+%define no_candidate db 0, 0            ; an empty ID and its attribute byte
+
         db      'Zelvt'                 ; signature
         db      2                       ; format version
         db      1, 0                    ; header values 1 and 2
@@ -36,19 +45,15 @@
         db      10h                     ; track 0: PSG, else MINIMAL
         db      'PSG', 0, 21h
         db      'MINIMAL', 0, 01h
-        db      0, 0
-        db      0, 0
-        dd      scale, scale_end - scale
-        db      '--'                    ; stored
-        dw      0
+        no_candidate
+        no_candidate
+        stored  scale
         db      10h                     ; track 1: only a PCM driver plays it
         db      'PCM', 0, 31h
-        db      0, 0
-        db      0, 0
-        db      0, 0
-        dd      beat, beat_end - beat
-        db      '--'
-        dw      0
+        no_candidate
+        no_candidate
+        no_candidate
+        stored  beat
         db      0FFh                    ; end of the tracks
 
 fm_section:
@@ -56,27 +61,23 @@ fm_section:
         db      10h                     ; track 0: OPNA, else FMSOUND; packed
         db      'OPNA', 0, 12h
         db      'FMSOUND', 0, 11h
-        db      0, 0
-        db      0, 0
+        no_candidate
+        no_candidate
         dd      melody_packed, 32       ; unpacked, the melody is 32 bytes
         db      'FZ'
         dw      melody_packed_end - melody_packed
         db      10h                     ; track 1: FMSOUND, stored
         db      'FMSOUND', 0, 13h
-        db      0, 0
-        db      0, 0
-        db      0, 0
-        dd      scale, scale_end - scale
-        db      '--'
-        dw      0
+        no_candidate
+        no_candidate
+        no_candidate
+        stored  scale
         db      10h                     ; track 2: the TEMPO timer driver
         db      'TEMPO', 0, 40h
-        db      0, 0
-        db      0, 0
-        db      0, 0
-        dd      beat, beat_end - beat
-        db      '--'
-        dw      0
+        no_candidate
+        no_candidate
+        no_candidate
+        stored  beat
         db      0FFh
 
 ; Track data.
