@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR: builds the Debian package of the build tree and
 # checks it against cmake --install into /usr: the same files (dpkg-deb -c
-# against install_manifest.txt), the same bytes, and the library dependencies
-# that dpkg-shlibdeps found.
+# against install_manifest.txt, where a file installed twice counts once),
+# the same bytes, and the library dependencies that dpkg-shlibdeps found.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -17,7 +17,7 @@ debs=("$work"/out/*.deb)
 deb=${debs[0]}
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
-sed "s|^$work/root||" "$build/install_manifest.txt" | sort >"$work/installed"
+sed "s|^$work/root||" "$build/install_manifest.txt" | sort -u >"$work/installed"
 [ -s "$work/installed" ] || fail "cmake --install installed nothing"
 # Regular files and links of the package, as absolute paths.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/packaged"
