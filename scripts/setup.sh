@@ -32,7 +32,7 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-lists_fresh=0
+lists_fresh=0 installed_any=0
 refresh_lists() {
   if [ $lists_fresh -eq 0 ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq </dev/null
@@ -42,6 +42,7 @@ refresh_lists() {
 apt_install() {
   refresh_lists
   echo "packages: installing $*"
+  installed_any=1
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" </dev/null >/dev/null
 }
 
@@ -86,7 +87,7 @@ install_packages() {
   done
   if [ ${#missing[@]} -gt 0 ]; then apt_install "${missing[@]}"; fi
   if [ $tests -eq 1 ]; then install_sanitizer_runtime; fi
-  if [ ${#missing[@]} -eq 0 ]; then echo "packages: all present"; fi
+  if [ $installed_any -eq 0 ]; then echo "packages: all present"; fi
 }
 
 # Shows what matters of a failed stage's log: the error lines with some
