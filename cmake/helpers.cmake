@@ -60,12 +60,14 @@ function(dosrt_nasm target source output)
 endfunction()
 
 # A GoogleTest unit test: dosrt_unit_test(<name> SOURCES ... LIBS ...).
+# CTest names the cases of both kinds as GoogleTest does, never by a printed
+# parameter value.
 function(dosrt_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS unit)
 endfunction()
 
 # An end-to-end suite: GoogleTest cases that run the real programs in scratch folders.
@@ -74,7 +76,7 @@ function(dosrt_e2e_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE e2e_support ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS e2e)
 endfunction()
 
 # A libFuzzer target and its short smoke run (label fuzz), only when clang

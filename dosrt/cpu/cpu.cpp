@@ -27,7 +27,8 @@ void Cpu::point_code() {
     code_ = mem_ + base(CS);
     return;
   }
-  if (!code_window_) code_window_ = std::make_shared<uint8_t[]>(0x10000);
+  // Zeroed, as make_shared<T[]> would make it; GCC 11's library lacks that form.
+  if (!code_window_) code_window_.reset(new uint8_t[0x10000]());
   code_ = code_window_.get();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bankman_e2e {
 namespace {
@@ -16,6 +17,7 @@ TEST(BankmanCommandLine, WithoutArgumentsPrintsUsage) {
 }
 
 struct LibraryArgumentCase {
+  const char* what;
   std::vector<std::string> args;
   std::string path;  // the library path the run names
 };
@@ -32,14 +34,17 @@ TEST_P(LibraryArgument, ExtensionIsAlwaysLis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LibraryArgument,
-                         ::testing::Values(LibraryArgumentCase{{"music"}, "music.lis"},
-                                           LibraryArgumentCase{{"music.dat"}, "music.lis"},
-                                           LibraryArgumentCase{{"music.lis"}, "music.lis"},
-                                           LibraryArgumentCase{{"/opt", "MUSIC"}, "MUSIC.lis"},
-                                           LibraryArgumentCase{{"sub\\verylongname.x"}, "sub\\verylong.lis"},
-                                           LibraryArgumentCase{{"sub/music."}, "sub/music.lis"}));
+                         ::testing::Values(LibraryArgumentCase{"no extension", {"music"}, "music.lis"},
+                                           LibraryArgumentCase{"other extension", {"music.dat"}, "music.lis"},
+                                           LibraryArgumentCase{"lis extension", {"music.lis"}, "music.lis"},
+                                           LibraryArgumentCase{"after an option", {"/opt", "MUSIC"}, "MUSIC.lis"},
+                                           LibraryArgumentCase{"long name in a folder", {"sub\\verylongname.x"},
+                                                               "sub\\verylong.lis"},
+                                           LibraryArgumentCase{"empty extension", {"sub/music."}, "sub/music.lis"}),
+                         test_support::NameFromWhat{});
 
 struct PrefixErrorCase {
+  const char* what;
   std::string argument;
   std::string printed;  // the text after the prefix characters
 };
@@ -57,10 +62,15 @@ TEST_P(PrefixError, ArgumentIsDroppedAndRunGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefixes, PrefixError,
-                         ::testing::Values(PrefixErrorCase{"song", "song"}, PrefixErrorCase{"++song", "song"},
-                                           PrefixErrorCase{"--song", "song"}, PrefixErrorCase{"**song", "song"},
-                                           PrefixErrorCase{"+*song", "song"}, PrefixErrorCase{"*+song", "song"},
-                                           PrefixErrorCase{"+++song", "+song"}, PrefixErrorCase{"/x", "/x"}));
+                         ::testing::Values(PrefixErrorCase{"no prefix", "song", "song"},
+                                           PrefixErrorCase{"plus plus", "++song", "song"},
+                                           PrefixErrorCase{"minus minus", "--song", "song"},
+                                           PrefixErrorCase{"star star", "**song", "song"},
+                                           PrefixErrorCase{"plus star", "+*song", "song"},
+                                           PrefixErrorCase{"star plus", "*+song", "song"},
+                                           PrefixErrorCase{"three plus", "+++song", "+song"},
+                                           PrefixErrorCase{"slash after the library", "/x", "/x"}),
+                         test_support::NameFromWhat{});
 
 TEST(BankmanCommandLine, PrefixErrorsAmongCommandsKeepTheirOrder) {
   Bankman b;

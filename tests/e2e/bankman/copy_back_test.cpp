@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bankman_e2e {
 namespace {
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"disk full during the copy", "write-after:" + std::to_string(kNewSize + kNewSize / 2), "", false},
         FaultCase{"disk full on the last byte of the copy", "write-after:" + std::to_string(2 * kNewSize - 1), "",
                   false}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test_support::NameFromWhat{});
 
 // In place there is no old library left to keep: the message says where the
 // whole new one is.

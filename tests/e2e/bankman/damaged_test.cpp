@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bankman_e2e {
 namespace {
@@ -67,7 +68,7 @@ TEST_P(DamagedLibrary, ChangeEndsWithStatusOneAndLeavesTheLibrary) {
   b.expect_fatal(b.run({"music", "+drum", "-song"}), GetParam().message, GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Libraries, DamagedLibrary, ::testing::ValuesIn(kDamages));
+INSTANTIATE_TEST_SUITE_P(Libraries, DamagedLibrary, ::testing::ValuesIn(kDamages), test_support::NameFromWhat{});
 
 TEST(BankmanDamaged, ObjectEndingInsideItsHeaderTextEndsTheRun) {
   Bankman b;

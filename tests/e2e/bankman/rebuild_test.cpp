@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bankman_e2e {
 namespace {
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/song.sbj", kNewSong}}, {"-+song", "+sub\\song"}, "Warning: file not found 'song'.\n",
                  {{"song.sbj", kNewSong}}, {}},
         Scenario{"an explicit deletion stands without its re-addition", true, {{"song.sbj", kSong}, {"drum.sbj", kDrum}},
-                 {}, {"-song", "+song"}, "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}}, {}}));
+                 {}, {"-song", "+song"}, "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}}, {}}),
+    test_support::NameFromWhat{});
 
 }  // namespace
 }  // namespace bankman_e2e

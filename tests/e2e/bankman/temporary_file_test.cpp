@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bankman_e2e {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(TemporaryFile, LeftoverFileOfAnEarlierRunIsOverwritten) {
 }
 
 struct TmpCase {
+  const char* what;
   std::string tmp;
   std::string path;  // the temporary path the run uses
 };
@@ -104,10 +106,11 @@ TEST_P(TemporaryPath, OneBackslashSeparatesTmpFromTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmp, TemporaryPath,
-                         ::testing::Values(TmpCase{"C:\\TEMP\\", "C:\\TEMP\\$bnktmp$.$$$"},
-                                           TmpCase{"C:\\TEMP", "C:\\TEMP\\$bnktmp$.$$$"},
-                                           TmpCase{"C:\\", "C:\\$bnktmp$.$$$"},
-                                           TmpCase{"TEMP\\\\", "TEMP\\\\$bnktmp$.$$$"}));
+                         ::testing::Values(TmpCase{"folder with backslash", "C:\\TEMP\\", "C:\\TEMP\\$bnktmp$.$$$"},
+                                           TmpCase{"folder", "C:\\TEMP", "C:\\TEMP\\$bnktmp$.$$$"},
+                                           TmpCase{"drive root", "C:\\", "C:\\$bnktmp$.$$$"},
+                                           TmpCase{"two backslashes", "TEMP\\\\", "TEMP\\\\$bnktmp$.$$$"}),
+                         test_support::NameFromWhat{});
 
 TEST(BankmanTemporaryPath, TmpOnADriveIsUsed) {
   Bankman b;

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "bankman/names.h"
+#include "tests/support/case_name.h"
 
 namespace bankman {
 namespace {
 
 struct NameCase {
+  const char* what;
   const char* argument;
   const char* library;  // library_path
   const char* object;   // object_name
@@ -27,14 +29,19 @@ TEST_P(Names, DerivedFromTheDosParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Names,
-    ::testing::Values(NameCase{"music", "music.lis", "music.sbj", "music.sbj"},
-                      NameCase{"song.mml", "song.lis", "song.sbj", "song.sbj"},
-                      NameCase{"c:\\work\\song", "c:\\work\\song.lis", "song.sbj", "c:\\work\\song.sbj"},
-                      NameCase{"SUB/VeryLongName.X", "SUB/VeryLong.lis", "VeryLong.sbj", "SUB/VeryLong.sbj"},
-                      NameCase{"a.b.c", "a.b.lis", "a.b.sbj", "a.b.sbj"},  // the name is cut at 8, not at a dot
-                      NameCase{"", ".lis", ".sbj", ".sbj"},
+    ::testing::Values(NameCase{"plain", "music", "music.lis", "music.sbj", "music.sbj"},
+                      NameCase{"extension replaced", "song.mml", "song.lis", "song.sbj", "song.sbj"},
+                      NameCase{"drive and folders", "c:\\work\\song", "c:\\work\\song.lis", "song.sbj",
+                               "c:\\work\\song.sbj"},
+                      NameCase{"long name cut", "SUB/VeryLongName.X", "SUB/VeryLong.lis", "VeryLong.sbj",
+                               "SUB/VeryLong.sbj"},
+                      // the name is cut at 8, not at a dot
+                      NameCase{"dots in the name", "a.b.c", "a.b.lis", "a.b.sbj", "a.b.sbj"},
+                      NameCase{"empty", "", ".lis", ".sbj", ".sbj"},
                       // 0x95 0x5C is one Shift-JIS character, not a backslash.
-                      NameCase{"\x95\x5c\x95\x5c.x", "\x95\x5c\x95\x5c.lis", "\x95\x5c\x95\x5c.sbj", "\x95\x5c\x95\x5c.sbj"}));
+                      NameCase{"double-byte character ending in 5Ch", "\x95\x5c\x95\x5c.x", "\x95\x5c\x95\x5c.lis",
+                               "\x95\x5c\x95\x5c.sbj", "\x95\x5c\x95\x5c.sbj"}),
+    test_support::NameFromWhat{});
 
 TEST(TemporaryPath, OneTrailingBackslashOfTmpIsDropped) {
   const std::pair<const char*, const char*> cases[] = {

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# walkthrough_test.sh BUILD_DIR README: installs the build tree into a scratch
+# prefix and runs the commands of the README's "After installing" section
+# there, as a new user would paste them (with the scratch prefix for
+# /usr/local and a scratch home), then checks what they made.
+set -euo pipefail
+build=$1 readme=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "walkthrough_test: $*" >&2; exit 1; }
+
+commands=$(awk '
+  /^## / { section = ($0 == "## After installing") }
+  section && /^```/ { if (block) exit; block = 1; next }
+  section && block { print }
+' "$readme")
+[ -n "$commands" ] || fail "$readme has no command block under \"## After installing\""
+
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+mkdir -p "$work/home"
+(
+  cd "$work/home"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" DOSRT_MACHINE="$work/machine"
+  export PATH="$work/usr/bin:$PATH" DOSRT_CODEPAGE=utf-8
+  bash -euo pipefail -c "${commands//\/usr\/local/$work/usr}"
+) >"$work/out" 2>"$work/err" || { cat "$work/out" "$work/err"; fail "a command failed"; }
+
+expect() { grep -qF -- "$1" "$work/out" || { cat "$work/out"; fail "the output lacks: $1"; }; }
+expect "Enabled : [FMSOUND]"
+expect "track 0: FMSOUND attr=11 size=32 crc32=25a802f5"
+expect "strings.sbj"
+expect "The DATABINDED file was installed in EXE file."
+expect "Converted  fantas03.mmd!"
+samples="$work/home/dosrt-samples"
+for made in bankman/music.lis databind/songs.dat tuneconv/fantas01.mmd tuneconv/fantas03.mmd; do
+  [ -s "$samples/$made" ] || fail "the walkthrough made no $made"
+done
+echo "walkthrough_test: passed"
