@@ -25,8 +25,9 @@ class ArgumentPathTest : public HostTest {
     root_ = dir_.string();
   }
   // The scratch folder's path in DOS form on drive Z:, then rest.
-  std::string z(const std::string& rest = "") const {
-    std::string dos = "Z:" + root_;
+  // The DOS form of root_ + rest, with marks (a command prefix) in front.
+  std::string z(const std::string& rest = "", const std::string& marks = "") const {
+    std::string dos = marks + "Z:" + root_;
     for (char& c : dos)
       if (c == '/') c = '\\';
     return dos + rest;
@@ -71,13 +72,13 @@ TEST_F(ArgumentPathTest, HostPathsGetDriveZ) {
       {root_ + "/lib/*.*", z("\\lib\\*.*")},
       {root_ + "//lib/./piano", z("\\lib\\piano")},
       {"/./tmp", "Z:\\tmp"},  // the way to name something in the root
-      {"+" + root_ + "/lib/piano", "+" + z("\\lib\\piano")},
-      {"-+" + root_ + "/lib/piano", "-+" + z("\\lib\\piano")},
-      {"*-" + root_ + "/lib/piano", "*-" + z("\\lib\\piano")},
+      {"+" + root_ + "/lib/piano", z("\\lib\\piano", "+")},
+      {"-+" + root_ + "/lib/piano", z("\\lib\\piano", "-+")},
+      {"*-" + root_ + "/lib/piano", z("\\lib\\piano", "*-")},
       {"~", z()},
       {"~/lib/piano", z("\\lib\\piano")},
       {"~/not/there", z("\\not\\there")},  // "~" is never a switch: always expanded
-      {"+~/lib", "+" + z("\\lib")},
+      {"+~/lib", z("\\lib", "+")},
   });
 }
 
