@@ -49,13 +49,14 @@ void warn(const char* argument, Usability state) {
   }
 }
 
-void append_one(const char* argument) {
+// True when the file is appended.
+bool append_one(const char* argument) {
   lis_entry entry{};
   dos::File* f;
   Usability state = open_object(argument, &entry, &f);
   if (state != Usability::kUsable) {
     warn(argument, state);
-    return;
+    return false;
   }
   char name[kObjectNameMax + 1];
   object_name(argument, name);
@@ -64,6 +65,7 @@ void append_one(const char* argument) {
   dos::file_close(f);
   if (written == EntryWrite::kWriteFailed) temporary_write_failed();
   if (written == EntryWrite::kShortObject) damaged_object(argument);  // shrank since it was checked
+  return true;
 }
 
 }  // namespace
@@ -81,10 +83,11 @@ std::vector<Usability> check_added_files(const std::vector<const char*>& add) {
   return checked;
 }
 
-void append_added_files(const std::vector<const char*>& add, const std::vector<Usability>& checked) {
+void append_added_files(const std::vector<const char*>& add, const std::vector<Usability>& checked,
+                        NameIndex* appended) {
   for (size_t i = 0; i < add.size(); ++i) {
-    if (checked[i] == Usability::kUsable) append_one(add[i]);
-    else warn(add[i], checked[i]);
+    if (checked[i] != Usability::kUsable) warn(add[i], checked[i]);
+    else if (append_one(add[i])) appended->add(add[i], i);
   }
 }
 

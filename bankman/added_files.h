@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "bankman/name_index.h"
 #include "bankman/sbj_reader.h"
 
 namespace bankman {
@@ -15,7 +16,9 @@ enum class Usability { kUsable, kNotFound, kNotObject, kTooLarge };
 std::vector<Usability> check_added_files(const std::vector<const char*>& add);
 
 // Appends the usable files to the temporary file in list order, and warns of
-// every other one.
-void append_added_files(const std::vector<const char*>& add, const std::vector<Usability>& checked);
+// every other one, and of one that is no longer usable (it vanished or
+// changed since the check).  *appended gets every file really appended.
+void append_added_files(const std::vector<const char*>& add, const std::vector<Usability>& checked,
+                        NameIndex* appended);
 
 }  // namespace bankman

@@ -1,7 +1,5 @@
 #include "bankman/bankman.h"
 
-#include <string>
-
 #include "bankman/added_files.h"
 #include "bankman/command_line.h"
 #include "bankman/copy_back.h"
@@ -40,18 +38,23 @@ void print_usage() {
 }
 
 // Writes the new library into the temporary file and puts it in place.
-int rebuild(const char* library, const char* temporary_path, const CommandLists& lists) {
-  dos::File* out = create_temporary(temporary_path);
+int rebuild(const char* library, const CommandLists& lists) {
+  dos::File* out = create_temporary();
   if (out == nullptr) {
-    dos::print(dosrt::cp932("Can't creat temporary file '%s'\n"), temporary_path);
+    dos::print(dosrt::cp932("Can't creat temporary file '%s'\n"), temporary_file_path());
     return 1;
   }
   if (lis_write_header(out) != 0) temporary_write_failed();
   std::vector<Usability> checked = check_added_files(lists.add);
-  walk_library(library, lists, checked);
-  append_added_files(lists.add, checked);
+  GivenUp given_up;
+  walk_library(library, lists, checked, &given_up);
+  NameIndex appended;
+  append_added_files(lists.add, checked, &appended);
+  int carried_back = carry_back_unreplaced(&given_up, library, appended);
   if (lis_write_end(out) != 0 || close_temporary() != 0) temporary_write_failed();
-  return copy_back(library, temporary_path);
+  int status = copy_back(library);
+  // A replacement that did not arrive is a failure, though nothing was lost.
+  return carried_back > 0 ? 1 : status;
 }
 
 }  // namespace
@@ -69,9 +72,9 @@ int bankman_main(int argc, char** argv) {
   CommandLists lists;
   collect_commands(argc, argv, first + 1, &lists);
   dos::print("%s:\n", library);
-  std::string temporary = temporary_path(dos::get_env("TMP"));
+  set_temporary_path(temporary_path(dos::get_env("TMP")).c_str());
   if (lists.empty()) return list_library(library);
-  return rebuild(library, temporary.c_str(), lists);
+  return rebuild(library, lists);
 }
 
 }  // namespace bankman

@@ -29,19 +29,22 @@ uint16_t take_buffer(uint16_t* paragraphs) {
 
 }  // namespace
 
-int copy_to_end(uint16_t source, uint16_t destination) {
+HandleCopy copy_to_end(uint16_t source, uint16_t destination) {
   uint16_t paragraphs = 0;
   uint16_t segment = take_buffer(&paragraphs);
-  if (segment == 0) return -1;
+  if (segment == 0) return HandleCopy::kNoBuffer;
   size_t size = size_t(paragraphs) * 16;
   uint8_t* buffer = dosrt::memory().span(dosrt::linear(segment, 0), size);
-  int result = -1;
+  HandleCopy result = HandleCopy::kNoBuffer;
   uint64_t moved = 0;
+  bool write_failed = false;
   // The buffer carries the bytes where the host cannot copy inside its kernel.
   // The copy is written through to the disk next, so its disk writes start now.
-  if (buffer != nullptr && dos::copy_data(source, destination, UINT64_MAX, buffer, size, &moved, nullptr,
-                                          dos::CopyTarget::kToDisk) == dos::kOk)
-    result = 0;
+  if (buffer != nullptr) {
+    dos::Error e = dos::copy_data(source, destination, UINT64_MAX, buffer, size, &moved, &write_failed,
+                                  dos::CopyTarget::kToDisk);
+    result = e == dos::kOk ? HandleCopy::kOk : write_failed ? HandleCopy::kWriteFailed : HandleCopy::kReadFailed;
+  }
   dos::free_block(segment);
   return result;
 }

@@ -13,22 +13,26 @@ namespace dos = dosrt::dos;
 
 namespace {
 
+std::string path;
 dos::File* stream = nullptr;
-std::string created_path;  // empty until this run has created the file
+bool created = false;  // this run has claimed the file at path
 
 }  // namespace
 
-dos::File* create_temporary(const char* path) {
-  if (dos::claim_private(path) != dos::kOk) return nullptr;
+void set_temporary_path(const char* p) { path = p; }
+const char* temporary_file_path() { return path.c_str(); }
+
+dos::File* create_temporary() {
+  if (dos::claim_private(path.c_str()) != dos::kOk) return nullptr;
   // The claim left the file empty: opened without truncating it again.
-  stream = dos::file_open(path, "r+b");
-  if (stream != nullptr && dos::is_claimed(path)) {
-    created_path = path;
+  stream = dos::file_open(path.c_str(), "r+b");
+  if (stream != nullptr && dos::is_claimed(path.c_str())) {
+    created = true;
     return stream;
   }
   if (stream != nullptr) dos::file_close(stream);
   stream = nullptr;
-  if (dos::is_claimed(path)) dos::remove(path);
+  dos::remove_claimed(path.c_str());
   return nullptr;
 }
 
@@ -42,22 +46,31 @@ int close_temporary() {
   return failed ? -1 : 0;
 }
 
+int protect_temporary() { return dos::keep_claimed(path.c_str()) == dos::kOk ? 0 : -1; }
+
+int kept_in_temporary(const char* library_path) {
+  dos::print(dosrt::cp932("The new library for '%s' is kept in '%s'\n"), library_path, path.c_str());
+  return 1;
+}
+
+void remove_temporary() { dos::remove_claimed(path.c_str()); }
+
 void fatal_end() {
   close_temporary();
-  // Only a file this run made is removed: a file of that name from another
-  // run, or a new library kept from a failed copy-back, stays.
-  if (!created_path.empty()) dos::remove(created_path.c_str());
+  if (created) remove_temporary();
+  else if (!path.empty()) dos::remove_leftover(path.c_str());
   dos::terminate(1);
 }
 
 void temporary_write_failed() {
-  dos::print(dosrt::cp932("Can't write temporary file '%s'\n"), created_path.c_str());
+  dos::print(dosrt::cp932("Can't write temporary file '%s'\n"), path.c_str());
   fatal_end();
 }
 
 void reset_temporary() {
+  path.clear();
   stream = nullptr;
-  created_path.clear();
+  created = false;
 }
 
 }  // namespace bankman

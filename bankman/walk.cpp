@@ -20,6 +20,7 @@ struct Walk {
   const char* library_path;
   const CommandLists& lists;
   const std::vector<Usability>& checked;
+  GivenUp* given_up;
   NameIndex extract, remove, add;
   // Entries kept unchanged, one after the other, are library bytes
   // [kept_from, kept_to) that go to the temporary file in one copy.
@@ -35,14 +36,14 @@ const char* readded_by(const Walk& w, const char* name) {
   return nullptr;
 }
 
-// A deletion by a replacement only counts when a file of that name is really
-// appended: its own, or another addition of the same object name.
-bool deleted(const Walk& w, const char* name) {
+// A deletion given on its own ("-name") always counts; one made by a
+// replacement ("-+name") only when the file is appended (see readded_by).
+bool deleted_plainly(const Walk& w, const char* name) {
   const std::vector<size_t>* hits = w.remove.find(name);
   if (hits == nullptr) return false;
   for (size_t i : *hits)
     if (w.lists.remove[i].replaced_by < 0) return true;
-  return readded_by(w, name) != nullptr;
+  return false;
 }
 
 [[noreturn]] void damaged(const Walk& w) {
@@ -80,7 +81,7 @@ void keep_entry(Walk& w, dos::File* library, int64_t start, const lis_entry& ent
 
 // True when the entry is copied unchanged, with nothing printed.
 bool kept_unchanged(const Walk& w, const char* name) {
-  return w.extract.find(name) == nullptr && !deleted(w, name) && readded_by(w, name) == nullptr;
+  return w.extract.find(name) == nullptr && !deleted_plainly(w, name) && readded_by(w, name) == nullptr;
 }
 
 void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, const lis_entry& entry) {
@@ -99,13 +100,20 @@ void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, co
     object_name(w.lists.extract[hits->front()], argument_name);
     extract_object(library, w.library_path, entry, argument_name);
   }
-  if (deleted(w, name)) {
+  if (deleted_plainly(w, name)) {
     skip_object(w, library, entry);
     return;
   }
   if (const char* argument = readded_by(w, name)) {
-    object_name(argument, argument_name);
-    dos::print(dosrt::cp932("Warning: '%s' is already registerd.\n"), argument_name);
+    // A replacement gives the old object up silently, a plain addition with
+    // a warning.
+    if (w.remove.find(name) == nullptr) {
+      object_name(argument, argument_name);
+      dos::print(dosrt::cp932("Warning: '%s' is already registerd.\n"), argument_name);
+    }
+    int64_t at = dos::file_tell(library);
+    if (at < 0) damaged(w);
+    w.given_up->objects.push_back({at, entry});
     skip_object(w, library, entry);
     return;
   }
@@ -118,8 +126,9 @@ void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, co
 
 }  // namespace
 
-void walk_library(const char* library_path, const CommandLists& lists, const std::vector<Usability>& checked) {
-  Walk w{library_path, lists, checked, {}, {}, {}};
+void walk_library(const char* library_path, const CommandLists& lists, const std::vector<Usability>& checked,
+                  GivenUp* given_up) {
+  Walk w{library_path, lists, checked, given_up, {}, {}, {}};
   for (size_t i = 0; i < lists.extract.size(); ++i) w.extract.add(lists.extract[i], i);
   for (size_t i = 0; i < lists.remove.size(); ++i) w.remove.add(lists.remove[i].text, i);
   for (size_t i = 0; i < lists.add.size(); ++i) w.add.add(lists.add[i], i);
@@ -146,7 +155,7 @@ void walk_library(const char* library_path, const CommandLists& lists, const std
     if (next == NextEntry::kDamaged) damaged(w);
     handle_entry(w, library, start, marker, entry);
   }
-  dos::file_close(library);
+  given_up->library = library;
 }
 
 }  // namespace bankman

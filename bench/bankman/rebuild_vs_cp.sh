@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # A rebuild of a sound library of 1,000 objects and 1 GiB in all, against cp
 # of the same library twice (into a temporary file and back: the least any
-# rebuild through a temporary file must do).  Prints the best of three runs
-# of each and their ratio.
+# rebuild through a temporary file must do), and, when a second bin folder is
+# given, against the rebuild of that build.  Prints min/median/max of each and
+# of their ratio (bench/ab.sh).
 #
-#   bench/bankman/rebuild_vs_cp.sh [bin folder] [objects] [MiB in all]
+#   bench/bankman/rebuild_vs_cp.sh [bin folder] [objects] [MiB in all] [other bin folder] [rounds]
 set -euo pipefail
+source "$(dirname "$0")/../ab.sh"
 bin=$(cd "${1:-build/bin}" && pwd)
 objects=${2:-1000}
 mib=${3:-1024}
+other=${4:+$(cd "$4" && pwd)}
+rounds=${5:-5}
 work=$(mktemp -d "${TMPDIR:-/tmp}/bankman-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -35,17 +39,12 @@ PY
 cp music.lis original.lis
 echo "library: $(stat -c %s music.lis) bytes, $objects objects"
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-smaller() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
-
 # Each run starts from the same library with nothing of it waiting to be written.
-t_rebuild="" t_cp=""
-for _ in 1 2 3; do
-  cp original.lis music.lis
-  sync
-  t_rebuild=$(smaller "$t_rebuild" "$(seconds "$bin/bankman" music -obj0 +new)")
-  sync
-  t_cp=$(smaller "$t_cp" "$(seconds sh -c 'cp original.lis copy1.lis && cp copy1.lis copy2.lis')")
-  rm -f copy1.lis copy2.lis
-done
-printf 'bankman rebuild: %.3f s\ncp twice:        %.3f s\nratio:           %.2f\n' "$t_rebuild" "$t_cp" "$(echo "$t_rebuild / $t_cp" | bc -l)"
+fresh() { cp original.lis music.lis; rm -f copy1.lis copy2.lis; sync; }
+rebuild() { "$bin/bankman" music -obj0 +new; }
+rebuild_other() { "$other/bankman" music -obj0 +new; }
+cp_twice() { cp original.lis copy1.lis && cp copy1.lis copy2.lis; }
+
+ab_compare "bankman rebuild vs cp twice" "$rounds" rebuild cp_twice fresh
+[ -n "$other" ] && ab_compare "bankman rebuild vs $4" "$rounds" rebuild rebuild_other fresh
+exit 0

@@ -1,37 +1,62 @@
 // File operations for programs that must not lose a file or let a planted
-// name redirect a write: a private temporary file, and replacing a file by a
-// rename so that its name always stands for the old file or the whole new one.
-// Paths are DOS paths in CP932.
+// name redirect a write: a private temporary file, and replacing a file so
+// that its name always stands for the old file or the whole new one.  Paths
+// are DOS paths in CP932.
 #pragma once
-#include <string>
+#include <cstdint>
 
 #include "dosrt/dos/errors.h"
+#include "dosrt/host/safe_files.h"
 
 namespace dosrt::dos {
 
-// Creates path, or empties it when it is this user's own regular file, and
-// claims it for this run: a symbolic link at path is not followed, a file of
-// another user (or with other hard links) is refused, and the claim lasts until
-// the process ends, so that a second run claiming the same path is refused
-// (kAccessDenied) while this one lives.  The caller then opens it by name.
+// Creates path, or empties it when it is this user's own writable regular
+// file, and claims it for this run: a symbolic link at path is not followed,
+// a file of another user, with other hard links or read-only (a kept file,
+// see keep_claimed) is refused (kAccessDenied).  While another run holds
+// the claim on it, this one waits (a note on standard error says so).  The
+// claim lasts until the process ends.  The caller then opens it by name.
 Error claim_private(const char* path);
 // True while path still names the file this run claimed.
 bool is_claimed(const char* path);
+// Commits the claimed file to the disk and makes it read-only: it holds
+// something that must outlive the run, and no later claim or leftover
+// removal touches it.
+Error keep_claimed(const char* path);
+// Deletes the file at path while it is the one this run claimed.
+Error remove_claimed(const char* path);
+// Deletes a leftover of an earlier run at path: only this user's own
+// writable regular file with no other hard link that no run holds.
+// kFileNotFound when nothing is there, kAccessDenied when it stays.
+Error remove_leftover(const char* path);
 
-// Creates a new, empty file beside path that is to take its place; *fresh gets
-// its path.  kAccessDenied when a rename would not replace the file path
-// stands for whole (a symbolic link, a file with other hard links, another
-// user's file), or when the folder takes no new file.
-Error begin_replacement(const char* path, std::string* fresh);
-// Gives fresh the permissions of the file at path, commits it to the disk and
-// renames it over path.  On failure fresh is removed and path is unchanged.
-Error finish_replacement(const char* fresh, const char* path);
+// The replacement of one file (see host::Replacement): begin resolves the
+// name once and opens the file the new contents go to, as a DOS handle at
+// offset 0; commit closes it and puts it in place.  Until the commit nothing
+// under the name has changed, except in place, where the target itself is
+// written.  Abandoning (or destroying) an uncommitted replacement removes its
+// new file.
+// Not copyable, as the host replacement it holds.
+class Replacement {
+ public:
+  ~Replacement() { abandon(); }
 
-// True when path names a file DOS sees as read-only (no write bit, or one this
-// user may not write): DOS refuses to create over such a file.
-bool is_read_only(const char* path);
+  // kAccessDenied for a read-only or special target, or a folder that takes
+  // no new file; the DOS error of the create otherwise.
+  Error begin(const char* path);
+  bool in_place() const { return host_.in_place(); }
+  uint16_t handle() const { return handle_; }
+  // kWriteFault or kHandleDiskFull when the last bytes or the commit to the
+  // disk failed; the error of the rename otherwise.
+  Error commit();
+  void abandon();
 
-// Function 68h by name: writes the data of the file at path through to the disk.
-Error commit_file(const char* path);
+ private:
+  Error close_handle();
+
+  host::Replacement host_;
+  uint16_t handle_ = 0;
+  bool open_ = false;
+};
 
 }  // namespace dosrt::dos

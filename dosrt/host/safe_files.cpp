@@ -2,17 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "dosrt/host/console_out.h"
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
-#include "dosrt/host/permissions.h"
 #include "dosrt/host/paths.h"
+#include "dosrt/host/permissions.h"
 
 namespace dosrt::host {
 
@@ -21,7 +22,8 @@ namespace {
 struct Claim {
   dev_t dev;
   ino_t ino;
-  int fd;  // holds the lock until the process ends
+  int fd;  // holds the lock
+  std::string host;
 };
 
 std::vector<Claim>& claims() {
@@ -31,17 +33,41 @@ std::vector<Claim>& claims() {
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Opens host for writing without following a link, checks whose file it is,
-// locks it, and checks that the name still stands for the locked file.
+// This user's own writable regular file with no other name: one that a
+// private file may be made of, or a leftover that may be removed.
+bool is_own_single_file(int fd, const std::string& host, struct stat* st) {
+  return ::fstat(fd, st) == 0 && S_ISREG(st->st_mode) && st->st_uid == ::geteuid() && st->st_nlink == 1 &&
+         !is_read_only(AT_FDCWD, host.c_str(), *st);
+}
+
+// Opens host without following a link; a FIFO standing there cannot stall
+// the open.
+int open_no_follow(const std::string& host, int flags, int* fd) {
+  *fd = ::open(host.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  if (*fd >= 0) return 0;
+  return errno == ELOOP || errno == ENXIO ? EACCES : errno;
+}
+
+int lock_waiting(int fd, const std::string& host) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  if (errno != EWOULDBLOCK) return errno;
+  diagnostic("waiting for the temporary file " + host + ", in use by another run");
+  while (::flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// Opens host for writing, checks whose file it is, locks it (waiting for the
+// run that holds it), checks again what that run left, and checks that the
+// name still stands for the locked file (EAGAIN when it was removed or
+// replaced meanwhile).
 int open_and_lock(const std::string& host, int* fd, struct stat* st) {
-  int opened = ::open(host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (opened < 0) return errno == ELOOP ? EACCES : errno;
+  int opened;
+  if (int err = open_no_follow(host, O_WRONLY | O_CREAT, &opened)) return err;
   struct stat now;
-  int err = 0;
-  if (::fstat(opened, st) != 0) err = errno;
-  else if (!S_ISREG(st->st_mode) || st->st_uid != ::geteuid() || st->st_nlink != 1) err = EACCES;
-  else if (::flock(opened, LOCK_EX | LOCK_NB) != 0) err = errno;
-  else if (::lstat(host.c_str(), &now) != 0 || !same_file(*st, now)) err = EAGAIN;  // replaced meanwhile
+  int err = is_own_single_file(opened, host, st) ? lock_waiting(opened, host) : EACCES;
+  if (err == 0 && (::lstat(host.c_str(), &now) != 0 || !same_file(*st, now))) err = EAGAIN;
+  if (err == 0 && !is_own_single_file(opened, host, st)) err = EACCES;  // as the run waited for left it
   if (err != 0) {
     ::close(opened);
     return err;
@@ -51,25 +77,66 @@ int open_and_lock(const std::string& host, int* fd, struct stat* st) {
   return 0;
 }
 
-int sync_path(const std::string& host, int flags) {
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno;
-  int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return err == EINVAL ? 0 : err;  // a file system without a disk to commit to
+// The claim that dos names, or null.
+Claim* claim_at(std::string_view dos, std::string* host) {
+  struct stat st;
+  if (map_existing(dos, host) != 0 || ::lstat(host->c_str(), &st) != 0) return nullptr;
+  for (Claim& c : claims())
+    if (c.dev == st.st_dev && c.ino == st.st_ino) return &c;
+  return nullptr;
 }
 
-// The permissions the replacement takes over: those of the file it replaces,
-// or a new file's.
-mode_t replacement_mode(const std::string& fresh, const std::string& target) {
-  struct stat st;
-  if (::stat(target.c_str(), &st) != 0) {
+int sync_fd(int fd) {
+  if (::fsync(fd) == 0) return 0;
+  return errno == EINVAL ? 0 : errno;  // a file system without a disk to commit to
+}
+
+// A suffix that makes a name of its own beside the file it is to replace.
+std::string fresh_suffix() {
+  static std::mt19937 random{std::random_device{}()};
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix = "-";
+  for (int i = 0; i < 6; ++i) suffix += kChars[random() % (sizeof kChars - 1)];
+  return suffix;
+}
+
+constexpr int kLinkHops = 40;
+constexpr int kNameAttempts = 16;
+// Rounds of a claim whose file another run removed or replaced meanwhile.
+constexpr int kClaimRounds = 64;
+
+// Follows symbolic links from host to the path of the file they name (which
+// need not exist).
+int resolve_links(std::string* host) {
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(host->c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    std::string link(size_t(st.st_size) + 1, '\0');
+    ssize_t n = ::readlink(host->c_str(), link.data(), link.size());
+    if (n < 0) return errno;
+    if (size_t(n) >= link.size()) return ELOOP;  // changed while being read
+    link.resize(size_t(n));
+    *host = link.front() == '/' ? link : folder_of(*host) + "/" + link;
+  }
+  return ELOOP;
+}
+
+std::string name_part(const std::string& host) {
+  size_t slash = host.rfind('/');
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+// The permissions a new file takes over: those of the file it replaces, or a
+// new file's.
+mode_t replacement_mode(int fd, bool target_exists, const struct stat& target) {
+  if (!target_exists) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
   }
-  mode_t mode = st.st_mode & 07777;
-  if (::chown(fresh.c_str(), st.st_uid, st.st_gid) != 0) mode &= 0777;  // set-id bits only with the same group
+  mode_t mode = target.st_mode & 07777;
+  if (::fchown(fd, target.st_uid, target.st_gid) != 0) mode &= 0777;  // set-id bits only with the same group
   return mode;
 }
 
@@ -81,7 +148,7 @@ int claim_private_file(std::string_view dos) {
   if (int err = map_new(dos, &host)) return err;
   int fd = -1, err = EAGAIN;
   struct stat st;
-  for (int attempt = 0; attempt < 3 && err == EAGAIN; ++attempt) err = open_and_lock(host, &fd, &st);
+  for (int round = 0; round < kClaimRounds && err == EAGAIN; ++round) err = open_and_lock(host, &fd, &st);
   if (err != 0) return err == EAGAIN ? EACCES : err;
   // Only a file with bytes in it is cut: cutting an empty one would make some
   // file systems write the whole new contents out at close.
@@ -90,67 +157,140 @@ int claim_private_file(std::string_view dos) {
     ::close(fd);
     return err;
   }
-  claims().push_back({st.st_dev, st.st_ino, fd});
+  claims().push_back({st.st_dev, st.st_ino, fd, host});
   return 0;
 }
 
 bool is_claimed_file(std::string_view dos) {
   std::string host;
-  struct stat st;
-  if (map_existing(dos, &host) != 0 || ::lstat(host.c_str(), &st) != 0) return false;
-  for (const Claim& c : claims())
-    if (c.dev == st.st_dev && c.ino == st.st_ino) return true;
-  return false;
+  return claim_at(dos, &host) != nullptr;
 }
 
-int check_replaceable(std::string_view dos) {
+int keep_claimed_file(std::string_view dos) {
   std::string host;
-  if (int err = map_new(dos, &host)) return err;
-  struct stat st;
-  if (::lstat(host.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-  bool whole = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
-  return whole ? 0 : EXDEV;
+  Claim* c = claim_at(dos, &host);
+  if (c == nullptr) return ENOENT;
+  if (int err = sync_fd(c->fd)) return err;
+  return ::fchmod(c->fd, 0400) == 0 ? 0 : errno;
 }
 
-bool is_read_only_file(std::string_view dos) {
+int remove_claimed_file(std::string_view dos) {
   std::string host;
-  struct stat st;
-  if (map_existing(dos, &host) != 0 || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return is_read_only(AT_FDCWD, host.c_str(), st);
+  Claim* c = claim_at(dos, &host);
+  if (c == nullptr) return ENOENT;
+  if (::unlink(host.c_str()) != 0) return errno;
+  note_removed(host);
+  // A run waiting for the lock now finds the name gone and makes its own.
+  ::close(c->fd);
+  claims().erase(claims().begin() + (c - claims().data()));
+  return 0;
 }
 
-int create_exclusive_file(std::string_view dos) {
+int remove_leftover_file(std::string_view dos) {
+  std::string host;
+  if (int err = map_existing(dos, &host)) return err;
+  int fd;
+  if (int err = open_no_follow(host, O_RDONLY, &fd)) return err;
+  struct stat st, now;
+  int err = 0;
+  if (!is_own_single_file(fd, host, &st) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) err = EACCES;
+  else if (::lstat(host.c_str(), &now) != 0 || !same_file(st, now)) err = EACCES;
+  else if (::unlink(host.c_str()) != 0) err = errno;
+  else note_removed(host);
+  ::close(fd);
+  return err;
+}
+
+int Replacement::begin(std::string_view dos) {
+  abandon();
   if (fault_refuses(FaultOp::kCreate)) return EACCES;
   std::string host;
   if (int err = map_new(dos, &host)) return err;
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return errno;
-  ::close(fd);
-  note_created(host);
-  return 0;
+  if (int err = resolve_links(&host)) return err;
+  folder_path_ = folder_of(host);
+  target_name_ = name_part(host);
+  if (target_name_.empty() || target_name_ == "." || target_name_ == "..") return EISDIR;
+  folder_ = ::open(folder_path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) return errno;
+  int err = 0;
+  target_exists_ = ::fstatat(folder_, target_name_.c_str(), &target_, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!target_exists_ && errno != ENOENT) err = errno;
+  else if (target_exists_ && !S_ISREG(target_.st_mode)) err = EACCES;
+  // DOS refuses to create over a read-only file, and a rename must not take
+  // its name behind the user's back either.
+  else if (target_exists_ && is_read_only(folder_, target_name_.c_str(), target_)) err = EACCES;
+  else {
+    in_place_ = target_exists_ && (target_.st_nlink > 1 || target_.st_uid != ::geteuid());
+    err = open_fresh();
+  }
+  if (err != 0) close_all();
+  return err;
 }
 
-int replace_by_rename(std::string_view fresh_dos, std::string_view target_dos) {
-  std::string fresh, target;
-  int err = map_existing(fresh_dos, &fresh);
-  if (err == 0) err = map_new(target_dos, &target);
-  if (err == 0 && ::chmod(fresh.c_str(), replacement_mode(fresh, target)) != 0) err = errno;
-  if (err == 0) err = sync_path(fresh, O_RDONLY);
-  if (err == 0 && ::rename(fresh.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    if (!fresh.empty() && ::unlink(fresh.c_str()) == 0) note_removed(fresh);
+// The file that receives the new contents: the target itself in place, else
+// a new file of this user only beside it.
+int Replacement::open_fresh() {
+  if (in_place_) {
+    fd_ = ::openat(folder_, target_name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) return errno == ELOOP ? EACCES : errno;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno;
+    return same_file(st, target_) ? 0 : EAGAIN;  // replaced since it was looked at
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = target_name_ + fresh_suffix();
+    fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd_ >= 0) {
+      fresh_name_ = name;
+      note_created(in_folder(name));
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int Replacement::commit() {
+  if (fd_ < 0) return EBADF;
+  int err = 0;
+  if (in_place_) {
+    off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd_, end) != 0) err = errno;
+    if (err == 0) err = sync_fd(fd_);
+    close_all();
     return err;
   }
-  note_removed(fresh);
-  note_created(target);
-  sync_path(folder_of(target), O_RDONLY | O_DIRECTORY);  // the rename lasts once the folder is written
+  if (::fchmod(fd_, replacement_mode(fd_, target_exists_, target_)) != 0) err = errno;
+  if (err == 0) err = sync_fd(fd_);
+  if (err == 0 && ::renameat(folder_, fresh_name_.c_str(), folder_, target_name_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    abandon();
+    return err;
+  }
+  note_removed(in_folder(fresh_name_));
+  note_created(in_folder(target_name_));
+  sync_fd(folder_);  // the rename lasts once the folder is written
+  fresh_name_.clear();
+  close_all();
   return 0;
 }
 
-int commit_file(std::string_view dos) {
-  std::string host;
-  if (int err = map_existing(dos, &host)) return err;
-  return sync_path(host, O_RDONLY);
+void Replacement::abandon() {
+  if (!fresh_name_.empty() && folder_ >= 0 && ::unlinkat(folder_, fresh_name_.c_str(), 0) == 0)
+    note_removed(in_folder(fresh_name_));
+  fresh_name_.clear();
+  close_all();
+}
+
+std::string Replacement::in_folder(const std::string& name) const {
+  return folder_path_ == "/" ? "/" + name : folder_path_ + "/" + name;
+}
+
+void Replacement::close_all() {
+  if (fd_ >= 0) ::close(fd_);
+  if (folder_ >= 0) ::close(folder_);
+  fd_ = folder_ = -1;
+  in_place_ = false;
 }
 
 }  // namespace dosrt::host

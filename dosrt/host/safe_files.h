@@ -1,34 +1,76 @@
 // Host side of the files a program must not lose or let be redirected: the
-// private temporary file and the replacement of a file by a rename.  Every
-// call returns 0 or an errno value; paths are DOS paths (CP932).
+// private temporary file and the replacement of a file.  Every call returns 0
+// or an errno value; paths are DOS paths (CP932).
 #pragma once
+#include <sys/stat.h>
+
+#include <string>
 #include <string_view>
 
 namespace dosrt::host {
 
 // Creates or empties a file private to this run without following a symbolic
-// link; a file that is not this user's own single-linked regular file is
-// refused (EACCES), and so is one another run has claimed (EWOULDBLOCK).
-// The claim (a lock) is held until the process ends.
+// link.  A file that is not this user's own writable, single-linked regular
+// file is refused (EACCES).  A file another run has claimed is waited for,
+// with a note on standard error; what that run leaves is taken over.  The
+// claim (a lock) is held until the process ends or the file is removed.
 int claim_private_file(std::string_view dos);
 // True while dos still names, without a link on the last step, a file this
 // run has claimed.
 bool is_claimed_file(std::string_view dos);
+// Commits the claimed file at dos to the disk and makes it read-only, so that
+// no later run takes it over or removes it as a leftover.
+int keep_claimed_file(std::string_view dos);
+// Removes the file at dos while it is the one this run claimed.
+int remove_claimed_file(std::string_view dos);
+// Removes what an earlier run left at dos: only this user's writable,
+// single-linked regular file that no run holds.  ENOENT when nothing is
+// there; EACCES, leaving it alone, for anything else (a link, a kept file,
+// another user's file, one that a running program holds).
+int remove_leftover_file(std::string_view dos);
 
-// EXDEV when a rename onto dos would not replace the file it stands for whole:
-// a symbolic link, a file with other hard links, another user's file.
-int check_replaceable(std::string_view dos);
-// Creates dos as a new empty file of this user only; EEXIST when it is there.
-int create_exclusive_file(std::string_view dos);
-// Gives fresh the permissions of target (when there is one), commits it to the
-// disk and renames it over target.  On failure fresh is removed.
-int replace_by_rename(std::string_view fresh, std::string_view target);
+// One file put in place of another, so that its name always stands for the
+// old file or the whole new one.  begin resolves the name once, following
+// symbolic links to the file they name, and the object carries that file's
+// folder and its own open file through to commit:
+//  - by rename: a new file in the target's folder, committed to the disk and
+//    renamed over the target (or made under its name when there is none);
+//  - in place, where a rename would not replace the file whole (other hard
+//    links, another user's file): the target itself, written over from its
+//    start and cut to its new length at the commit.
+// A read-only target, one that is not a regular file, or a folder that takes
+// no new file is refused (EACCES and the like).  Honours DOSRT_FAULT as one
+// create.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement() { abandon(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
 
-// True when dos names a regular file (links followed) that has no write bit or
-// that this user may not write: to DOS a read-only file.
-bool is_read_only_file(std::string_view dos);
+  int begin(std::string_view dos);
+  bool in_place() const { return in_place_; }
+  // The file the new contents are written to, at offset 0; the object keeps
+  // it open until commit or abandon.
+  int fd() const { return fd_; }
+  // By rename: gives the new file the target's permissions, commits it and
+  // renames it over the target.  In place: cuts the target at the current
+  // position of fd() and commits it.  On failure the new file is removed.
+  int commit();
+  // Removes a new file that was not committed; an in-place target stays as
+  // it was written.
+  void abandon();
 
-// Writes the data of the file at dos through to the disk.
-int commit_file(std::string_view dos);
+ private:
+  int open_fresh();
+  void close_all();
+  std::string in_folder(const std::string& name) const;  // its host path
+
+  int folder_ = -1;  // the target's folder, open for the whole replacement
+  int fd_ = -1;
+  std::string folder_path_, target_name_, fresh_name_;
+  bool target_exists_ = false, in_place_ = false;
+  struct stat target_ {};
+};
 
 }  // namespace dosrt::host

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include "tests/support/e2e.h"
 
@@ -52,6 +53,13 @@ class Bankman : public e2e::Scratch {
   std::string temporary() const { return path("tmp/$bnktmp$.$$$").string(); }
   // The "name:" line and the banner before it.
   static std::string start(const std::string& library = "music.lis") { return kBanner + library + ":\n"; }
+  // Starts bankman as run() does, without waiting for it: standard output
+  // goes nowhere, standard error into the file err_file of the scratch
+  // folder (when given).
+  pid_t spawn(const std::vector<std::string>& args, const std::string& err_file = "") const;
+  // Waits for a spawned run and gives its exit status, 128 + signal when a
+  // signal ended it; a run still going after `seconds` is killed (-1).
+  static int wait_for(pid_t pid, int seconds = 30);
   // Checks that the library file holds exactly entries, its time bytes within
   // the run's time.
   ::testing::AssertionResult holds(const std::string& file, const std::vector<Entry>& entries) const;

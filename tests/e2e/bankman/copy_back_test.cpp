@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -50,7 +51,7 @@ class CopyBack : public ::testing::Test {
   void expect_no_stray_files() const {
     for (const auto& e : fs::directory_iterator(b.dir())) {
       std::string name = e.path().filename().string();
-      EXPECT_TRUE(name == "music.lis" || name == "drum.sbj" || name == "tmp" || name == "store" || name == "other.lis")
+      EXPECT_TRUE(name == "music.lis" || name == "drum.sbj" || name == "tmp" || name == "store" || name == "other.lis" || name == "loop.lis")
           << name;
     }
   }
@@ -101,22 +102,88 @@ TEST_F(CopyBack, LittleFreeMemoryGivesASmallerBuffer) {
   }
 }
 
-// A rename would put a file in the link's place: the file it points at is
-// rewritten instead, and the link stays.
-TEST_F(CopyBack, SymbolicLinkedLibraryIsRewrittenInPlace) {
-  b.write("store/real.lis", kOld);
-  fs::remove(b.path("music.lis"));
-  fs::create_symlink("store/real.lis", b.path("music.lis"));
-  EXPECT_EQ(add_drum().status, 0);
-  EXPECT_TRUE(fs::is_symlink(b.path("music.lis")));
-  EXPECT_TRUE(b.holds("store/real.lis", kNewEntries));
+// Where the library's name leads, and how it is replaced there.
+struct LinkCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> links;  // symbolic links: name, what it names
+  std::string library;                                      // the library argument
+  std::string file;                                         // the file that holds the library
+  bool hard_link = false;                                   // file also has the name other.lis
+};
+
+std::ostream& operator<<(std::ostream& os, const LinkCase& c) { return os << c.what; }
+
+class CopyBackThroughLinks : public CopyBack, public ::testing::WithParamInterface<LinkCase> {
+ protected:
+  void SetUp() override {
+    const LinkCase& c = GetParam();
+    fs::remove(b.path("music.lis"));
+    b.write("drum.sbj", kDrum);
+    b.write(c.file, kOld);
+    for (const auto& [name, target] : c.links) {
+      fs::create_directories(b.path(name).parent_path());
+      fs::create_symlink(target, b.path(name));
+    }
+    if (c.hard_link) fs::create_hard_link(b.path(c.file), b.path("other.lis"));
+  }
+  ino_t inode(const std::string& file) const {
+    struct stat st;
+    return ::stat(b.path(file).c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+};
+
+// A symbolic link stays a link and the file it names is replaced by a
+// rename in its own folder; a file with other hard links is written over in
+// place, so that every name sees the new library.
+TEST_P(CopyBackThroughLinks, FileTheNameStandsForIsReplaced) {
+  const LinkCase& c = GetParam();
+  ino_t before = inode(c.file);
+  e2e::Result r = b.run({c.library, "+drum"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(b.holds(c.file, kNewEntries));
+  for (const auto& [name, target] : c.links) {
+    EXPECT_TRUE(fs::is_symlink(b.path(name))) << name;
+    EXPECT_EQ(fs::read_symlink(b.path(name)), target) << name;
+  }
+  if (c.hard_link) {
+    EXPECT_TRUE(b.holds("other.lis", kNewEntries));
+  }
+  EXPECT_EQ(inode(c.file) == before, c.hard_link) << "replaced in place, or by a rename";
+  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  for (const char* folder : {".", "store", "sub"}) {
+    if (!fs::is_directory(b.path(folder))) continue;
+    for (const auto& e : fs::directory_iterator(b.path(folder)))
+      EXPECT_EQ(e.path().filename().string().find(".lis-"), std::string::npos) << e.path();
+  }
 }
 
-TEST_F(CopyBack, HardLinkedLibraryIsRewrittenForEveryName) {
-  fs::create_hard_link(b.path("music.lis"), b.path("other.lis"));
-  EXPECT_EQ(add_drum().status, 0);
-  EXPECT_TRUE(b.holds("music.lis", kNewEntries));
-  EXPECT_TRUE(b.holds("other.lis", kNewEntries));
+INSTANTIATE_TEST_SUITE_P(
+    Links, CopyBackThroughLinks,
+    ::testing::Values(LinkCase{"link into another folder", {{"music.lis", "store/real.lis"}}, "music", "store/real.lis"},
+                      LinkCase{"chain of links",
+                               {{"music.lis", "middle.lis"}, {"middle.lis", "store/real.lis"}},
+                               "music",
+                               "store/real.lis"},
+                      LinkCase{"link relative to its own folder", {{"sub/music.lis", "../store/real.lis"}}, "sub\\music",
+                               "store/real.lis"},
+                      LinkCase{"hard link", {}, "music", "music.lis", true},
+                      LinkCase{"link to a file with another hard link", {{"music.lis", "store/real.lis"}}, "music",
+                               "store/real.lis", true}),
+    test_support::NameFromWhat{});
+
+// A link that names no file (it dangles, or links go round in a circle) is
+// a library that is there but cannot be read: it is left alone.
+TEST_F(CopyBack, LinkThatNamesNoFileIsLeftAlone) {
+  const std::vector<std::pair<std::string, std::string>> cases[] = {{{"music.lis", "store/real.lis"}},
+                                                                     {{"music.lis", "loop.lis"}, {"loop.lis", "music.lis"}}};
+  for (const auto& links : cases) {
+    SCOPED_TRACE(links.back().second);
+    for (const char* name : {"music.lis", "loop.lis"}) fs::remove(b.path(name));
+    for (const auto& [name, target] : links) fs::create_symlink(target, b.path(name));
+    b.expect_fatal(add_drum(), "Can't read library file 'music.lis'.\n", "");
+    EXPECT_EQ(fs::read_symlink(b.path("music.lis")), links.front().second);
+    expect_no_stray_files();
+  }
 }
 
 // A new file would be this user's: another user's library is rewritten in
@@ -131,59 +198,65 @@ TEST_F(CopyBack, AnotherUsersLibraryKeepsItsOwner) {
   EXPECT_EQ(st.st_uid, 65534u);
 }
 
+bool read_only(const fs::path& p) { return (fs::status(p).permissions() & fs::perms::owner_write) == fs::perms::none; }
+
 // Opens of a run adding drum: 1 temporary file, 2 drum checked, 3 library,
-// 4 drum appended, 5 temporary file read back, 6 new library file.  Creates:
-// 1 the temporary file, 2 the new library file, 3 the library itself in place.
+// 4 drum appended, 5 temporary file read back.  Creates: 1 the temporary
+// file, 2 the library's replacement.
 struct FaultCase {
   const char* what;
   std::string fault;
-  std::string message;  // after the "music.lis:" line; "kept" adds the kept message
-  bool updated;         // the library holds the new entries afterwards
+  std::string message;  // after the "music.lis:" line, before the kept message
 };
 
 std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.what; }
 
 class CopyBackFault : public CopyBack, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(CopyBackFault, LibraryIsOldOrNewAndNothingIsLost) {
+// Whatever fails, the library is the old one and the complete new one stays
+// in the temporary file.
+TEST_P(CopyBackFault, LibraryIsOldAndTheNewOneIsKept) {
   const FaultCase& c = GetParam();
   e2e::Result r = add_drum(c.fault);
-  if (c.updated) {
-    EXPECT_EQ(r.out, Bankman::start() + expand(c.message));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(b.holds("music.lis", kNewEntries));
-    EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
-  } else {
-    EXPECT_EQ(r.out, Bankman::start() + expand(c.message) + kept());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(b.read("music.lis"), kOld);
-    EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
-  }
+  EXPECT_EQ(r.out, Bankman::start() + expand(c.message) + kept());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), kOld);
+  EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
   expect_no_stray_files();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CopyBackFault,
     ::testing::Values(
-        FaultCase{"temporary file cannot be read back", "open:5",
-                  "Can't read temporary file '{tmp}'\n", false},
-        FaultCase{"new file cannot be opened: rewritten in place", "open:6", "", true},
-        FaultCase{"folder takes no new file: rewritten in place", "create:2", "", true},
-        FaultCase{"neither new file nor library can be created", "create:2,create:3", "Can't creat file 'music.lis'\n",
-                  false},
-        FaultCase{"disk full during the copy", "write-after:" + std::to_string(kNewSize + kNewSize / 2), "", false},
-        FaultCase{"disk full on the last byte of the copy", "write-after:" + std::to_string(2 * kNewSize - 1), "",
-                  false}),
+        FaultCase{"temporary file cannot be read back", "open:5", "Can't read temporary file '{tmp}'\n"},
+        FaultCase{"replacement cannot be created", "create:2", "Can't creat file 'music.lis'\n"},
+        FaultCase{"replacement cannot be created, then the disk fills",
+                  "create:2,write-after:" + std::to_string(kNewSize + 100), "Can't creat file 'music.lis'\n"},
+        FaultCase{"disk full during the copy", "write-after:" + std::to_string(kNewSize + kNewSize / 2),
+                  "Can't write file 'music.lis'\n"},
+        FaultCase{"disk full on the last byte of the copy", "write-after:" + std::to_string(2 * kNewSize - 1),
+                  "Can't write file 'music.lis'\n"}),
     test_support::NameFromWhat{});
 
-// In place there is no old library left to keep: the message says where the
-// whole new one is.
+// In place there is no old library left to keep: the complete new one is on
+// the disk in the temporary file before the library is touched, read-only so
+// that no later run empties it, and the message says where.
 TEST_F(CopyBack, DiskFullWhileRewritingInPlaceKeepsTheNewLibrary) {
   fs::create_hard_link(b.path("music.lis"), b.path("other.lis"));
   e2e::Result r = add_drum("write-after:" + std::to_string(kNewSize + 100));
-  EXPECT_EQ(r.out, Bankman::start() + kept());
+  EXPECT_EQ(r.out, Bankman::start() + "Can't write file 'music.lis'\n" + kept());
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
+  EXPECT_TRUE(read_only(b.temporary()));
+}
+
+// Written over in place, a shorter library is cut to its new length.
+TEST_F(CopyBack, InPlaceRewriteOfALongerLibraryIsCut) {
+  b.write("music.lis", library(kNewEntries));
+  fs::create_hard_link(b.path("music.lis"), b.path("other.lis"));
+  EXPECT_EQ(b.run({"music", "-drum"}).status, 0);
+  EXPECT_TRUE(b.holds("music.lis", kOldEntries));
+  EXPECT_TRUE(b.holds("other.lis", kOldEntries));
 }
 
 // The walk writes into the temporary file only: a full disk there ends the
@@ -202,29 +275,21 @@ TEST_F(CopyBack, DiskFullDuringAnExtractionEndsTheRun) {
                  kOld);
 }
 
-// Starts bankman without waiting for it.
-pid_t spawn(const Bankman& b, const std::vector<std::string>& args) {
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C", "DOSRT_CODEPAGE=932",
-                                  "DOSRT_MACHINE=" + b.path("machine").string(), "TMP=" + b.path("tmp").string()};
-  std::string exe = e2e::program("bankman").string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(b.dir().c_str()) != 0) _exit(126);
-    std::vector<char*> argv{exe.data()}, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execve(exe.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  return pid;
+// How the library's name is set up for a kill.
+enum class Kind { kPlain, kSymbolicLink, kHardLink };
+
+const char* kind_name(Kind k) {
+  return k == Kind::kPlain ? "plain" : k == Kind::kSymbolicLink ? "symbolic link" : "hard link";
 }
 
-// Killed at any moment, a rebuild leaves the old library or the whole new one.
-TEST(BankmanKill, LibraryIsAlwaysOldOrNew) {
+std::ostream& operator<<(std::ostream& os, Kind k) { return os << kind_name(k); }
+
+class BankmanKill : public ::testing::TestWithParam<Kind> {};
+
+// Killed at any moment, a rebuild leaves the old library or the whole new
+// one; written over in place (a hard link), a torn library only ever comes
+// with the whole new one in the temporary file, read-only.
+TEST_P(BankmanKill, LibraryIsAlwaysOldOrNew) {
   Bankman b;
   std::vector<Entry> old_entries, new_entries;
   for (int i = 0; i < 24; ++i) {
@@ -235,35 +300,62 @@ TEST(BankmanKill, LibraryIsAlwaysOldOrNew) {
   std::string added = object("NEW", std::string(size_t(200 * 1024), 'n'));
   new_entries.push_back({"added.sbj", added});
   const std::string old_library = library(old_entries);
+  const std::string new_library = library(new_entries);
   b.write("added.sbj", added);
+  const std::string file = GetParam() == Kind::kSymbolicLink ? "store/real.lis" : "music.lis";
+  auto prepare = [&] {
+    fs::remove(b.temporary());
+    fs::remove(b.path("music.lis"));
+    fs::remove(b.path("other.lis"));
+    b.write(file, old_library);
+    if (GetParam() == Kind::kSymbolicLink) fs::create_symlink("store/real.lis", b.path("music.lis"));
+    if (GetParam() == Kind::kHardLink) fs::create_hard_link(b.path(file), b.path("other.lis"));
+  };
 
-  auto begin = std::chrono::steady_clock::now();
-  b.write("music.lis", old_library);
-  ASSERT_EQ(b.run({"music", "-obj0", "+added"}).status, 0);
-  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  // The kills fall at moments spread over the time of a whole run.
+  int64_t whole = INT64_MAX;
+  for (int i = 0; i < 3; ++i) {
+    prepare();
+    auto begin = std::chrono::steady_clock::now();
+    pid_t pid = b.spawn({"music", "-obj0", "+added"});
+    ASSERT_EQ(Bankman::wait_for(pid), 0);
+    whole = std::min<int64_t>(
+        whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count());
+  }
 
+  constexpr int kRounds = 30;
   std::mt19937 random(20261220);
-  int old_seen = 0, new_seen = 0;
-  for (int round = 0; round < 30; ++round) {
-    b.write("music.lis", old_library);
-    pid_t pid = spawn(b, {"music", "-obj0", "+added"});
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % uint64_t(whole.count() + 1)));
+  int old_seen = 0, new_seen = 0, kept_seen = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    prepare();
+    int64_t moment = (round * whole + int64_t(random() % uint64_t(whole))) / kRounds;
+    pid_t pid = b.spawn({"music", "-obj0", "+added"});
+    std::this_thread::sleep_for(std::chrono::microseconds(moment));
     kill(pid, SIGKILL);
-    int status;
-    waitpid(pid, &status, 0);
-    std::string now = b.read("music.lis");
+    Bankman::wait_for(pid);
+    std::string now = b.read(file);
+    if (GetParam() == Kind::kSymbolicLink) {
+      EXPECT_TRUE(fs::is_symlink(b.path("music.lis"))) << "round " << round;
+    }
     if (now == old_library) ++old_seen;
-    else if (without_time(now) == library(new_entries)) ++new_seen;
+    else if (without_time(now) == new_library) ++new_seen;
+    else if (GetParam() == Kind::kHardLink && without_time(b.read("tmp/$bnktmp$.$$$")) == new_library &&
+             read_only(b.temporary()))
+      ++kept_seen;
     else ADD_FAILURE() << "round " << round << ": the library is neither the old nor the new one (" << now.size()
                        << " bytes)";
   }
-  // Whatever a kill left behind, the next run works.
-  b.write("music.lis", old_library);
+  // Whatever a kill left behind (a kept library aside), the next run works.
+  prepare();
   EXPECT_EQ(b.run({"music", "-obj0", "+added"}).status, 0);
-  EXPECT_TRUE(b.holds("music.lis", new_entries));
+  EXPECT_TRUE(b.holds(file, new_entries));
   RecordProperty("old", old_seen);
   RecordProperty("new", new_seen);
+  RecordProperty("kept", kept_seen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BankmanKill, ::testing::Values(Kind::kPlain, Kind::kSymbolicLink, Kind::kHardLink),
+                         [](const auto& info) { return test_support::case_name(kind_name(info.param)); });
 
 }  // namespace
 }  // namespace bankman_e2e

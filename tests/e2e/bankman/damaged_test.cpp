@@ -2,7 +2,12 @@
 // status 1, and the library is left as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
 #include "tests/support/case_name.h"
@@ -108,15 +113,79 @@ TEST(BankmanDamaged, ExtractionFileThatCannotBeMadeEndsTheRun) {
   b.expect_fatal(b.run({"music", "*song"}), "Can't make file.\n", kGood);
 }
 
-// A listing that ends on a damaged library never deletes a file it did not
-// make: another run's temporary file, or a new library kept from a failed
-// copy-back.
-TEST(BankmanDamaged, ListingLeavesAnotherRunsTemporaryFile) {
+// A listing that ends on a damaged library removes what an earlier run left
+// at the temporary path, but only a plain file of this user that no run
+// holds: never a link, a file with another name, a new library kept from an
+// in-place rewrite (read-only) or a file a running bankman is writing.
+struct LeftoverCase {
+  const char* what;
+  std::function<int(Bankman&)> plant;  // puts it there; an open descriptor to close afterwards, or -1
+  bool removed;
+};
+
+std::ostream& operator<<(std::ostream& os, const LeftoverCase& c) { return os << c.what; }
+
+class ListingLeftover : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(ListingLeftover, OnlyAnUnheldPlainFileIsRemoved) {
   Bankman b;
   b.write("music.lis", "not a library");
-  b.write("tmp/$bnktmp$.$$$", kGood);
+  b.write("victim", kGood);
+  int held = GetParam().plant(b);
   e2e::Result r = b.run({"music"});
+  if (held >= 0) ::close(held);
+  EXPECT_EQ(r.out, Bankman::start() + kNotLibrary);
   EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::filesystem::symlink_status(b.temporary()).type() == std::filesystem::file_type::not_found,
+            GetParam().removed);
+  EXPECT_EQ(b.read("victim"), kGood);
+}
+
+int plain_file(Bankman& b) {
+  b.write("tmp/$bnktmp$.$$$", kGood);
+  return -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, ListingLeftover,
+    ::testing::Values(
+        LeftoverCase{"plain file of an earlier run", plain_file, true},
+        LeftoverCase{"symbolic link to another file",
+                     [](Bankman& b) {
+                       std::filesystem::create_symlink(b.path("victim"), b.temporary());
+                       return -1;
+                     },
+                     false},
+        LeftoverCase{"hard link to another file",
+                     [](Bankman& b) {
+                       std::filesystem::create_hard_link(b.path("victim"), b.temporary());
+                       return -1;
+                     },
+                     false},
+        LeftoverCase{"new library kept from an in-place rewrite",
+                     [](Bankman& b) {
+                       plain_file(b);
+                       std::filesystem::permissions(b.temporary(), std::filesystem::perms::owner_read);
+                       return -1;
+                     },
+                     false},
+        LeftoverCase{"file another run is writing",
+                     [](Bankman& b) {
+                       plain_file(b);
+                       int fd = ::open(b.temporary().c_str(), O_RDWR | O_CLOEXEC);
+                       ::flock(fd, LOCK_EX);
+                       return fd;
+                     },
+                     false}),
+    test_support::NameFromWhat{});
+
+TEST(BankmanDamaged, ListingLeavesAnotherUsersLeftover) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to give a file away";
+  Bankman b;
+  b.write("music.lis", "not a library");
+  plain_file(b);
+  ASSERT_EQ(::chown(b.temporary().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(b.run({"music"}).status, 1);
   EXPECT_EQ(b.read("tmp/$bnktmp$.$$$"), kGood);
 }
 

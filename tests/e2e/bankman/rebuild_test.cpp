@@ -137,5 +137,71 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, {"-song", "+song"}, "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}}, {}}),
     test_support::NameFromWhat{});
 
+// An old object given up for a file that was usable when checked but is not
+// appended after all (removed, unreadable, changed meanwhile) is carried into
+// the new library behind the added objects, with a warning, and the run ends
+// with status 1.  Opens of these runs: 1 temporary file, then the checks of
+// the added files, the library, the appends.
+struct Unarrived {
+  const char* what;
+  std::vector<Entry> before;
+  Files files;
+  std::vector<std::string> args;
+  std::string fault;
+  std::string out;  // after the "music.lis:" line
+  std::vector<Entry> after;
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& os, const Unarrived& s) { return os << s.what; }
+
+class UnarrivedReplacement : public ::testing::TestWithParam<Unarrived> {};
+
+TEST_P(UnarrivedReplacement, OldObjectStays) {
+  const Unarrived& s = GetParam();
+  Bankman b;
+  b.write("music.lis", library(s.before));
+  for (const auto& [name, bytes] : s.files) b.write(name, bytes);
+  std::vector<std::string> args{"music"};
+  args.insert(args.end(), s.args.begin(), s.args.end());
+  e2e::Result r = s.fault.empty() ? b.run(args) : b.run(args, with_env({{"DOSRT_FAULT", s.fault}}));
+  EXPECT_EQ(r.out, Bankman::start() + s.out);
+  EXPECT_EQ(r.status, s.status);
+  EXPECT_TRUE(b.holds("music.lis", s.after));
+  EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+}
+
+const std::string kJunk = "bytes that are no sound object";
+const char* kNotFoundKept = "Warning: file not found 'song'.\nWarning: 'song.sbj' is not replaced, the old object is kept.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, UnarrivedReplacement,
+    ::testing::Values(
+        Unarrived{"replacement that cannot be opened to be appended", {{"song.sbj", kSong}, {"drum.sbj", kDrum}},
+                  {{"song.sbj", kNewSong}}, {"-+song"}, "open:4", kNotFoundKept,
+                  {{"drum.sbj", kDrum}, {"song.sbj", kSong}}, 1},
+        Unarrived{"re-addition that cannot be opened to be appended", {{"song.sbj", kSong}, {"drum.sbj", kDrum}},
+                  {{"song.sbj", kNewSong}}, {"+song"}, "open:4",
+                  std::string("Warning: 'song.sbj' is already registerd.\n") + kNotFoundKept,
+                  {{"drum.sbj", kDrum}, {"song.sbj", kSong}}, 1},
+        Unarrived{"every entry of the name comes back, in library order",
+                  {{"song.sbj", kSong}, {"drum.sbj", kDrum}, {"SONG.SBJ", kBass}}, {{"song.sbj", kNewSong}}, {"-+song"},
+                  "open:4",
+                  "Warning: file not found 'song'.\nWarning: 'song.sbj' is not replaced, the old object is kept.\n"
+                  "Warning: 'SONG.SBJ' is not replaced, the old object is kept.\n",
+                  {{"drum.sbj", kDrum}, {"song.sbj", kSong}, {"SONG.SBJ", kBass}}, 1},
+        Unarrived{"a twin that is appended takes the name", {{"song.sbj", kSong}, {"drum.sbj", kDrum}},
+                  {{"song.sbj", kNewSong}, {"sub/song.sbj", kBass}}, {"-+song", "+sub\\song"}, "open:5",
+                  "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}, {"song.sbj", kBass}}, 0},
+        // No fault injected: the extraction writes the old object's bytes
+        // into the file that was checked, and they are no sound object.
+        Unarrived{"extraction turns the checked file into a non-object",
+                  {{"song.sbj", kJunk, "PIANO"}, {"drum.sbj", kDrum}}, {{"song.sbj", kNewSong}}, {"*song", "-+song"}, "",
+                  "song.sbj: Extracting(" + std::to_string(kJunk.size()) +
+                      "bytes)...done\nWarning: 'song' isn't sound object format\n"
+                      "Warning: 'song.sbj' is not replaced, the old object is kept.\n",
+                  {{"drum.sbj", kDrum}, {"song.sbj", kJunk, "PIANO"}}, 1}),
+    test_support::NameFromWhat{});
+
 }  // namespace
 }  // namespace bankman_e2e

@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/bankman/bankman_fixture.h"
 #include "tests/support/case_name.h"
@@ -63,16 +67,13 @@ TEST_F(TemporaryFile, HardLinkedFileIsRefused) {
   EXPECT_EQ(b.read("mine"), "linked");
 }
 
-// Two runs sharing TMP: the second one finds the file locked and leaves the
-// first one's output alone.
-TEST_F(TemporaryFile, FileInUseByAnotherRunIsRefused) {
-  b.write("tmp/$bnktmp$.$$$", "another run's half-written library");
-  int fd = ::open(b.temporary().c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+// A read-only file there is a new library kept while the library was written
+// over in place, maybe its only complete copy: no later run empties it.
+TEST_F(TemporaryFile, KeptNewLibraryIsNotTakenOver) {
+  b.write("tmp/$bnktmp$.$$$", "the only copy of a new library");
+  fs::permissions(b.temporary(), fs::perms::owner_read);
   expect_refused(b.run({"music", "+drum"}));
-  ::close(fd);
-  EXPECT_EQ(b.read("tmp/$bnktmp$.$$$"), "another run's half-written library");
+  EXPECT_EQ(b.read("tmp/$bnktmp$.$$$"), "the only copy of a new library");
 }
 
 // A leftover file of this user from an earlier run is simply reused.
@@ -82,6 +83,74 @@ TEST_F(TemporaryFile, LeftoverFileOfAnEarlierRunIsOverwritten) {
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(b.holds("music.lis", {{"song.sbj", kSong}, {"drum.sbj", object("DRUMS")}}));
   EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+}
+
+// How the run holding the temporary file ends.
+enum class Holder { kRemovesIt, kLeavesIt, kKeepsIt };
+
+class TemporaryFileInUse : public TemporaryFile, public ::testing::WithParamInterface<Holder> {};
+
+// A second run sharing TMP waits for the first, with a note on standard
+// error, and then goes on with what the first one left: nothing, a leftover
+// it takes over, or a kept library it must not touch.
+TEST_P(TemporaryFileInUse, SecondRunWaitsForTheFirst) {
+  b.write("tmp/$bnktmp$.$$$", "another run's half-written library");
+  int fd = ::open(b.temporary().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  pid_t pid = b.spawn({"music", "+drum"}, "err.txt");
+  const std::string note = "dosrt: waiting for the temporary file " + b.temporary() + ", in use by another run\n";
+  for (int i = 0; i < 5000 && b.read("err.txt") != note; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(b.read("err.txt"), note);
+  int status;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the second run did not wait";
+  EXPECT_EQ(b.read("music.lis"), kOld);
+
+  if (GetParam() == Holder::kRemovesIt) fs::remove(b.temporary());
+  if (GetParam() == Holder::kKeepsIt) fs::permissions(b.temporary(), fs::perms::owner_read);
+  ::close(fd);
+  int ended = Bankman::wait_for(pid);
+  if (GetParam() == Holder::kKeepsIt) {
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(b.read("music.lis"), kOld);
+    EXPECT_EQ(b.read("tmp/$bnktmp$.$$$"), "another run's half-written library");
+  } else {
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(b.holds("music.lis", {{"song.sbj", kSong}, {"drum.sbj", object("DRUMS")}}));
+    EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, TemporaryFileInUse,
+                         ::testing::Values(Holder::kRemovesIt, Holder::kLeavesIt, Holder::kKeepsIt),
+                         [](const auto& info) {
+                           return std::string(info.param == Holder::kRemovesIt ? "RemovesIt"
+                                              : info.param == Holder::kLeavesIt ? "LeavesIt"
+                                                                                 : "KeepsIt");
+                         });
+
+// Rebuilds of different libraries started together with one TMP all end
+// well, each with its own new library.
+TEST(BankmanSharedTmp, RebuildsStartedTogetherAllSucceed) {
+  Bankman b;
+  constexpr int kRuns = 4;
+  std::vector<std::vector<Entry>> wanted(kRuns);
+  for (int i = 0; i < kRuns; ++i) {
+    std::string lib = "lib" + std::to_string(i);
+    std::string big = object("BIG", std::string(size_t(512 * 1024), char('a' + i)));
+    b.write(lib + ".lis", library({{"big.sbj", big}}));
+    b.write("add" + std::to_string(i) + ".sbj", object("ADD" + std::to_string(i)));
+    wanted[size_t(i)] = {{"big.sbj", big}, {"add" + std::to_string(i) + ".sbj", object("ADD" + std::to_string(i))}};
+  }
+  for (int round = 0; round < 5; ++round) {
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kRuns; ++i) runs.push_back(b.spawn({"lib" + std::to_string(i), "-+add" + std::to_string(i)}));
+    for (int i = 0; i < kRuns; ++i) {
+      EXPECT_EQ(Bankman::wait_for(runs[size_t(i)]), 0) << "round " << round << ", run " << i;
+      EXPECT_TRUE(b.holds("lib" + std::to_string(i) + ".lis", wanted[size_t(i)])) << "round " << round;
+    }
+    EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
+  }
 }
 
 struct TmpCase {

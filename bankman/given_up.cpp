@@ -1,0 +1,38 @@
+#include "bankman/given_up.h"
+
+#include "bankman/lis_reader.h"
+#include "bankman/lis_writer.h"
+#include "bankman/temporary_file.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/host/codepage.h"
+
+namespace bankman {
+
+namespace dos = dosrt::dos;
+
+int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const NameIndex& appended) {
+  int carried = 0;
+  for (const GivenUp::Object& o : given_up->objects) {
+    char name[lis_entry::kNameSize + 1];
+    o.entry.name(name);
+    if (appended.find(name) != nullptr) continue;
+    if (dos::file_seek(given_up->library, o.at, dos::kSeekSet) != 0) {
+      report_damaged_library(library_path);
+      fatal_end();
+    }
+    switch (lis_write_entry(temporary(), o.entry, given_up->library)) {
+      case EntryWrite::kOk: break;
+      case EntryWrite::kShortObject:
+        report_damaged_library(library_path);
+        fatal_end();
+      case EntryWrite::kWriteFailed: temporary_write_failed();
+    }
+    dos::print(dosrt::cp932("Warning: '%s' is not replaced, the old object is kept.\n"), name);
+    ++carried;
+  }
+  if (given_up->library != nullptr) dos::file_close(given_up->library);
+  given_up->library = nullptr;
+  return carried;
+}
+
+}  // namespace bankman

@@ -1,0 +1,30 @@
+// Old objects the walk leaves out for an added file of their name.  The old
+// library stays open with them until the added files are appended, so that
+// an object whose replacement does not arrive after all (its file vanished or
+// changed after it was checked) is carried into the new library instead of
+// being lost.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "bankman/lis_entry.h"
+#include "bankman/name_index.h"
+#include "dosrt/dos/files.h"
+
+namespace bankman {
+
+struct GivenUp {
+  struct Object {
+    int64_t at;  // the object's first byte in the old library
+    lis_entry entry;
+  };
+  dosrt::dos::File* library = nullptr;  // the old library, still open (null: there was none)
+  std::vector<Object> objects;          // in library order
+};
+
+// Appends to the temporary file, after the added objects, every given-up
+// object whose name no appended file took, each with a warning; then closes
+// the old library.  Returns how many were carried back.
+int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const NameIndex& appended);
+
+}  // namespace bankman
