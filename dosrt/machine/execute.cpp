@@ -22,19 +22,32 @@ std::string hex4(uint16_t v) {
 
 std::string where(uint16_t seg, uint16_t off) { return hex4(seg) + ":" + hex4(off); }
 
-// The flags a service reports its results in (carry above all).
+// The flags a service may report its results in (carry above all).
 constexpr uint16_t kResultFlags = kCarry | kParity | kAux | kZero | kSign | kOverflow;
 
-// A service behind a stub answers in the flags as well; the stub's IRET would
-// give the caller its old flags back, so the results go into the flags word
-// the interrupt pushed.  The caller's TF, IF and DF stay as they were.
-void pass_result_flags(const Regs& regs) {
-  Memory& m = memory();
-  if (m.read8(regs.cs, regs.ip) != kIretOpcode) return;
-  const uint16_t at = uint16_t(regs.sp + 4);
-  const uint16_t stacked = m.read16(regs.ss, at);
-  m.write16(regs.ss, at, uint16_t((stacked & ~kResultFlags) | (regs.flags & kResultFlags)));
-}
+// A service behind a stub answers in the caller's flags: the stub's IRET
+// gives back the flags word the interrupt pushed, so the service starts from
+// the status flags found there and its results go back there.  A service that
+// sets no flag leaves the caller's flags as they were, whatever the code that
+// reached the stub held in its own (a driver's hook chaining on with a far
+// jump, say).  The caller's TF, IF and DF are never touched.
+class StackedFlags {
+ public:
+  explicit StackedFlags(Regs& regs)
+      : at_stub_(memory().read8(regs.cs, regs.ip) == kIretOpcode), ss_(regs.ss), at_(uint16_t(regs.sp + 4)) {
+    if (at_stub_) regs.flags = merged(regs.flags, memory().read16(ss_, at_));
+  }
+  void give_back(const Regs& regs) const {
+    if (at_stub_) memory().write16(ss_, at_, merged(memory().read16(ss_, at_), regs.flags));
+  }
+
+ private:
+  static uint16_t merged(uint16_t word, uint16_t results) {
+    return uint16_t((word & ~kResultFlags) | (results & kResultFlags));
+  }
+  bool at_stub_;
+  uint16_t ss_, at_;
+};
 
 // Host traps reached by guest code: the return trap ends the run, every other
 // number calls its service.
@@ -43,8 +56,9 @@ bool on_host_trap(void*, uint16_t number, Regs& regs) {
   HostService service = host_service(number);
   if (!service)
     fatal("unknown host trap " + hex4(number) + "h at " + where(regs.cs, uint16_t(regs.ip - 4)));
+  const StackedFlags flags(regs);
   service(regs);
-  pass_result_flags(regs);
+  flags.give_back(regs);
   return true;
 }
 

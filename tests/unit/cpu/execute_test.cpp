@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "dosrt/dos/console.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/interrupts.h"
@@ -72,6 +73,23 @@ TEST_F(Execute, InterruptFromHostCodeRunsTheHandlerUntilItsIret) {
   EXPECT_TRUE(regs.flags & dosrt::kInterrupt) << "IRET gives the caller's flags back";
   EXPECT_TRUE(regs.carry());
   EXPECT_EQ(regs.sp, kStackTop);
+}
+
+TEST_F(Execute, AHookThatChainsOnLeavesTheCallerTheFlagsOfDos) {
+  const uint16_t seg = load_fixture("hook21");
+  const dosrt::FarPtr before = dosrt::get_vector(0x21);
+  dosrt::Regs out;
+  testing::internal::CaptureStdout();
+  out = call(seg);
+  dosrt::dos::console_flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), ".");
+  EXPECT_TRUE(out.ax & dosrt::kCarry) << "30h sets no flag: the caller's carry stays";
+  EXPECT_FALSE(out.bx & dosrt::kZero) << "02h sets no flag: the caller's ZF stays clear";
+  EXPECT_FALSE(out.cx & dosrt::kCarry) << "58h clears the carry on success";
+  EXPECT_TRUE(out.dx & dosrt::kCarry) << "3Eh sets the carry on failure";
+  EXPECT_EQ(out.si, 6) << "invalid handle";
+  EXPECT_EQ(dosrt::get_vector(0x21).seg, before.seg);
+  EXPECT_EQ(dosrt::get_vector(0x21).off, before.off);
 }
 
 struct StopCase {
