@@ -439,12 +439,17 @@ int file_seek(File* f, int64_t offset, int whence) {
     int64_t here;
     if (!logical_position(f, &here)) return -1;
     target += here;
-    whence = kSeekSet;
   }
   if (file_flush(f) != 0) return -1;
-  if (whence == kSeekSet && target < 0) return -1;
+  if (whence == kSeekEnd) {
+    // As the C library's: a target before the start fails and moves nothing.
+    int64_t length;
+    if (handle_length(f->handle, &length) != kOk) return -1;
+    target += length;
+  }
+  if (target < 0) return -1;
   int64_t position;
-  if (seek(f->handle, target, uint8_t(whence), &position) != kOk || position < 0) return -1;
+  if (seek(f->handle, target, kSeekSet, &position) != kOk) return -1;
   f->at_end = false;
   return 0;
 }

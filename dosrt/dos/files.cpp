@@ -21,6 +21,10 @@ struct Handle {
   Kind kind = Kind::kClosed;
   int fd = -1;
   uint8_t access = kRead;
+  // DOS moves a file's pointer before its start without complaint and fails
+  // the reads and writes there; the host cannot, so such a position is kept
+  // here (negative) while the host's stays where it was.
+  int64_t before_start = 0;
 };
 
 struct HandleTable {
@@ -102,7 +106,7 @@ Error read(uint16_t handle, void* buffer, size_t n, size_t* got) {
       return err ? error_from_errno(err, FileOp::kRead) : kOk;
     }
     case Kind::kFile: {
-      if (h->access == kWrite) return kAccessDenied;
+      if (h->access == kWrite || h->before_start < 0) return kAccessDenied;
       int err = host::read_file(h->fd, buffer, n, got);
       return err ? error_from_errno(err, FileOp::kRead) : kOk;
     }
@@ -122,7 +126,7 @@ Error write(uint16_t handle, const void* buffer, size_t n, size_t* put) {
       *put = n;
       return kOk;
     case Kind::kFile: {
-      if (h->access == kRead) return kAccessDenied;
+      if (h->access == kRead || h->before_start < 0) return kAccessDenied;
       int err = host::write_file(h->fd, buffer, n, put);
       return err ? error_from_errno(err, FileOp::kWrite) : kOk;
     }
@@ -132,6 +136,23 @@ Error write(uint16_t handle, const void* buffer, size_t n, size_t* put) {
   }
 }
 
+namespace {
+
+// Where a seek from whence leads as DOS counts, for a target the host refused
+// or a pointer already before the start: the kept position, the host's
+// position or its length, plus the offset.
+Error seek_target(const Handle& h, int64_t offset, uint8_t whence, int64_t* target) {
+  int64_t base = 0;
+  int err = 0;
+  if (whence == kSeekCur && h.before_start < 0) base = h.before_start;
+  else if (whence == kSeekCur) err = host::seek_file(h.fd, 0, kSeekCur, &base);
+  else if (whence == kSeekEnd) err = host::file_size(h.fd, &base);
+  *target = base + offset;
+  return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+}
+
+}  // namespace
+
 Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position) {
   Handle* h = lookup(handle);
   if (!h) return kInvalidHandle;
@@ -140,8 +161,21 @@ Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position) {
     *position = 0;
     return kOk;
   }
-  int err = host::seek_file(h->fd, offset, whence, position);
-  return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+  if (h->before_start == 0 || whence != kSeekCur) {
+    int err = host::seek_file(h->fd, offset, whence, position);
+    if (err == 0) h->before_start = 0;
+    if (err != EINVAL) return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+  }
+  int64_t target = 0;
+  if (Error e = seek_target(*h, offset, whence, &target)) return e;
+  if (target >= 0) {
+    h->before_start = 0;
+    int err = host::seek_file(h->fd, target, kSeekSet, position);
+    return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+  }
+  h->before_start = target;
+  *position = target;
+  return kOk;
 }
 
 Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer, size_t size, uint64_t* moved,
@@ -152,7 +186,8 @@ Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer,
   Handle* from = lookup(source);
   Handle* to = lookup(destination);
   if (!from || !to || from->kind != Kind::kFile || to->kind != Kind::kFile) return kInvalidHandle;
-  if (from->access == kWrite || to->access == kRead) return kAccessDenied;
+  if (from->access == kWrite || to->access == kRead || from->before_start < 0 || to->before_start < 0)
+    return kAccessDenied;
   int err = host::copy_file_data(from->fd, to->fd, n, buffer, size, target == CopyTarget::kToDisk, moved, &writer);
   if (write_failed) *write_failed = writer;
   return err ? error_from_errno(err, writer ? FileOp::kWrite : FileOp::kRead) : kOk;

@@ -102,6 +102,21 @@ TEST_F(Int21, ProgramCreatesWritesSeeksAndClosesAFile) {
   EXPECT_EQ(e2e::read_file(file), "hEllo");
 }
 
+TEST_F(Int21, APointerBeforeTheStartIsKeptAndRefusesReadsAndWrites) {
+  const fs::path file = folder_ / "TWELVE.DAT";
+  std::ofstream(file, std::ios::binary) << "0123456789ABCDEF";
+  const uint16_t seg = load_with_path("seekback", file.string());
+  const dosrt::Regs out = call(seg);
+  ASSERT_NE(out.ax, 0xFFFF) << "error " << out.bx;
+  EXPECT_EQ(out.dx, 0xFFFF);
+  EXPECT_EQ(out.ax, 0xFFA8) << "DX:AX = -88";
+  EXPECT_EQ(out.bx, 5) << "a read there is refused";
+  EXPECT_EQ(out.cx, 5) << "a write there is refused";
+  EXPECT_EQ(out.si, 12) << "moving on from -88 by 100";
+  EXPECT_EQ(out.di, 'C');
+  EXPECT_EQ(e2e::read_file(file), "0123456789ABCDEF") << "nothing written";
+}
+
 TEST_F(Int21, AllocateAndFreeWorkOnTheMemoryControlChain) {
   const uint16_t seg = load_fixture("memory");
   dosrt::Regs in;

@@ -148,6 +148,10 @@ TEST_F(StreamTest, SeekTellAndLargeBlocks) {
   ASSERT_EQ(dos::file_seek(f, -10, dos::kSeekCur), 0);
   EXPECT_EQ(dos::file_getc(f), (unsigned char)big[big.size() - 15]);
   EXPECT_EQ(dos::file_seek(f, -1, dos::kSeekSet), -1);
+  // A target before the start fails and leaves the position where it was.
+  EXPECT_EQ(dos::file_seek(f, -int64_t(big.size()) - 1, dos::kSeekEnd), -1);
+  EXPECT_EQ(dos::file_seek(f, -int64_t(big.size()), dos::kSeekCur), -1);
+  EXPECT_EQ(dos::file_getc(f), (unsigned char)big[big.size() - 14]);
   // Items are counted whole.
   ASSERT_EQ(dos::file_seek(f, -5, dos::kSeekEnd), 0);
   EXPECT_EQ(dos::file_read(head, 2, 4, f), 2u);
