@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -189,19 +190,62 @@ TEST_F(Int21, VectorsVersionPspAndStrategy) {
   int21(with_ax(0x5801, 0));
 }
 
-TEST_F(Int21, DateAndTimeComeInTheirRegisters) {
+struct ClockCase {
+  const char* setting;
+  uint16_t year;
+  uint8_t month, day, weekday, hour, minute, second, hundredths;
+};
+
+TEST_F(Int21, DateAndTimeOfAFixedClock) {
+  const ClockCase cases[] = {
+      {"2024-02-29 13:45:07.25", 2024, 2, 29, 4, 13, 45, 7, 25},
+      {"1980-01-01 00:00:00", 1980, 1, 1, 2, 0, 0, 0, 0},
+      {"2099-12-31 23:59:59.99", 2099, 12, 31, 4, 23, 59, 59, 99},
+  };
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.setting);
+    setenv("DOSRT_CLOCK", c.setting, 1);
+    const dosrt::Regs date = int21(with_ax(0x2A00));
+    const dosrt::Regs time = int21(with_ax(0x2C00));
+    unsetenv("DOSRT_CLOCK");
+    EXPECT_EQ(date.cx, c.year);
+    EXPECT_EQ(date.dh(), c.month);
+    EXPECT_EQ(date.dl(), c.day);
+    EXPECT_EQ(date.al(), c.weekday);
+    EXPECT_EQ(time.ch(), c.hour);
+    EXPECT_EQ(time.cl(), c.minute);
+    EXPECT_EQ(time.dh(), c.second);
+    EXPECT_EQ(time.dl(), c.hundredths);
+  }
+}
+
+TEST_F(Int21, DateAgreesWithTheHostsLocalClock) {
+  auto today = [] {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::vector<int>{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+  };
+  const std::vector<int> before = today();
   const dosrt::Regs date = int21(with_ax(0x2A00));
-  EXPECT_GE(date.cx, 1980);
-  EXPECT_GE(date.dh(), 1);
-  EXPECT_LE(date.dh(), 12);
-  EXPECT_GE(date.dl(), 1);
-  EXPECT_LE(date.dl(), 31);
-  EXPECT_LE(date.al(), 6);
-  const dosrt::Regs time = int21(with_ax(0x2C00));
-  EXPECT_LE(time.ch(), 23);
-  EXPECT_LE(time.cl(), 59);
-  EXPECT_LE(time.dh(), 59);
-  EXPECT_LE(time.dl(), 99);
+  const std::vector<int> after = today();
+  const std::vector<int> got = {date.cx, date.dh(), date.dl(), date.al()};
+  EXPECT_TRUE(got == before || got == after);
+}
+
+TEST_F(Int21DeathTest, AClockSettingOfAnotherFormIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* bad : {"2024-02-30 00:00:00", "2024-02-29T13:45:07", "1979-12-31 23:59:59", "2024-02-29 24:00:00",
+                          "2024-02-29 13:45:07.5", "2024-2-29 13:45:07"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EXIT(
+        {
+          setenv("DOSRT_CLOCK", bad, 1);
+          int21(with_ax(0x2A00));
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(255), "DOSRT_CLOCK is not a date and time");
+  }
 }
 
 TEST_F(Int21DeathTest, TerminateEndsTheProgramWithItsStatus) {
