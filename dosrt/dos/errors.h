@@ -18,6 +18,7 @@ enum Error : uint16_t {
   kInvalidAccess = 12,
   kInvalidData = 13,
   kInvalidDrive = 15,
+  kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kWriteFault = 29,
   kReadFault = 30,

@@ -26,6 +26,7 @@ Error error_from_errno(int err, FileOp op) {
     case EDQUOT:
     case EFBIG: return kHandleDiskFull;
     case EBADF: return kInvalidHandle;
+    case EXDEV: return kNotSameDevice;
     case EINVAL: return op == FileOp::kSeek ? kInvalidFunction : kGeneralFailure;
     default: break;
   }

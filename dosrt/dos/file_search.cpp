@@ -76,13 +76,19 @@ void fill(FindData* data, const Found& f) {
   std::memcpy(data->name, f.name.data(), std::min(f.name.size(), sizeof data->name - 1));
 }
 
-Error collect(const char* pattern, std::vector<Found>* found) {
+// Whether a pattern's last component holds a wildcard.
+bool has_wildcard(const std::string& component) { return component.find_first_of("*?") != std::string::npos; }
+
+// The files a pattern matches; *exact tells a pattern without wildcards.
+Error collect(const char* pattern, std::vector<Found>* found, bool* exact) {
   host::DosPath path;
   if (int err = host::split_dos_path(pattern, &path)) return error_from_errno(err, FileOp::kFind);
   size_t folders = path.names_folder ? path.components.size() : path.components.size() - 1;
   std::string folder;
   if (int err = host::map_folder(path, folders, &folder)) return error_from_errno(err, FileOp::kFind);
+  *exact = false;
   if (path.names_folder) return kOk;  // a folder names no file
+  *exact = !has_wildcard(path.components.back());
   std::vector<host::FolderEntry> entries;
   if (int err = host::list_files(folder, &entries)) return error_from_errno(err == ENOENT ? ENOTDIR : err, FileOp::kFind);
   FcbName wanted = fcb_pattern(path.components.back());
@@ -98,10 +104,12 @@ Error collect(const char* pattern, std::vector<Found>* found) {
 
 }  // namespace
 
-Error find_first(const char* pattern, uint8_t /*attributes*/, FindData* data) {
+Error find_first(const char* pattern, uint8_t attributes, FindData* data) {
+  if (attributes == kVolume) return kNoMoreFiles;  // a search for the volume label alone: there is none
   std::vector<Found> found;
-  if (Error err = collect(pattern, &found)) return err;
-  if (found.empty()) return kNoMoreFiles;
+  bool exact = false;
+  if (Error err = collect(pattern, &found, &exact)) return err;
+  if (found.empty()) return exact ? kFileNotFound : kNoMoreFiles;
   fill(data, found[0]);
   data->search_id = ++g_last_id;
   data->index = 1;

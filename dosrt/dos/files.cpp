@@ -5,6 +5,9 @@
 
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/file_errors.h"
+#include "dosrt/host/attributes.h"
+#include "dosrt/host/codepage.h"
+#include "dosrt/host/drives.h"
 #include "dosrt/host/host_files.h"
 
 namespace dosrt::dos {
@@ -25,6 +28,8 @@ struct Handle {
   // the reads and writes there; the host cannot, so such a position is kept
   // here (negative) while the host's stays where it was.
   int64_t before_start = 0;
+  char drive = 0;        // the drive its path named, 0 for the current drive
+  bool written = false;  // since it was opened
 };
 
 struct HandleTable {
@@ -51,7 +56,7 @@ Handle* lookup(uint16_t handle) {
 Error adopt_host_file(int fd, uint8_t access, uint16_t* handle) {
   for (uint16_t h = kFirstFileHandle; h < kHandles; ++h) {
     if (g_table.slots[h].kind != Kind::kClosed) continue;
-    g_table.slots[h] = {Kind::kFile, fd, access};
+    g_table.slots[h] = Handle{Kind::kFile, fd, access};
     *handle = h;
     return kOk;
   }
@@ -60,6 +65,12 @@ Error adopt_host_file(int fd, uint8_t access, uint16_t* handle) {
 }
 
 namespace {
+
+// The drive a path names, 0 for none.
+char drive_of(const char* path) {
+  const char letter = ascii_upper(path[0]);
+  return letter >= 'A' && letter <= 'Z' && path[1] == ':' ? letter : 0;
+}
 
 bool table_full() {
   for (uint16_t h = kFirstFileHandle; h < kHandles; ++h)
@@ -76,14 +87,18 @@ Error open(const char* path, uint8_t mode, uint16_t* handle) {
   host::Access how = access == kRead ? host::Access::kRead : access == kWrite ? host::Access::kWrite : host::Access::kReadWrite;
   int fd;
   if (int err = host::open_file(path, how, &fd)) return error_from_errno(err, FileOp::kOpen);
-  return adopt_host_file(fd, access, handle);
+  Error e = adopt_host_file(fd, access, handle);
+  if (e == kOk) g_table.slots[*handle].drive = drive_of(path);
+  return e;
 }
 
 Error create(const char* path, uint16_t attribute, uint16_t* handle) {
   if (table_full()) return kTooManyOpenFiles;
   int fd;
   if (int err = host::create_file(path, (attribute & kReadOnly) != 0, &fd)) return error_from_errno(err, FileOp::kCreate);
-  return adopt_host_file(fd, kReadWrite, handle);
+  Error e = adopt_host_file(fd, kReadWrite, handle);
+  if (e == kOk) g_table.slots[*handle].drive = drive_of(path);
+  return e;
 }
 
 Error close(uint16_t handle) {
@@ -127,6 +142,7 @@ Error write(uint16_t handle, const void* buffer, size_t n, size_t* put) {
       return kOk;
     case Kind::kFile: {
       if (h->access == kRead || h->before_start < 0) return kAccessDenied;
+      h->written = true;
       int err = host::write_file(h->fd, buffer, n, put);
       return err ? error_from_errno(err, FileOp::kWrite) : kOk;
     }
@@ -188,9 +204,24 @@ Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer,
   if (!from || !to || from->kind != Kind::kFile || to->kind != Kind::kFile) return kInvalidHandle;
   if (from->access == kWrite || to->access == kRead || from->before_start < 0 || to->before_start < 0)
     return kAccessDenied;
+  to->written = true;
   int err = host::copy_file_data(from->fd, to->fd, n, buffer, size, target == CopyTarget::kToDisk, moved, &writer);
   if (write_failed) *write_failed = writer;
   return err ? error_from_errno(err, writer ? FileOp::kWrite : FileOp::kRead) : kOk;
+}
+
+Error device_info(uint16_t handle, uint16_t* info) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  const bool standard = h->kind == Kind::kStdin || h->kind == Kind::kStdout || h->kind == Kind::kStderr;
+  if (h->kind == Kind::kNull) *info = kNullDevice;
+  else if (standard && host::is_device(int(handle))) *info = kConsoleDevice;
+  else {
+    const char drive = h->drive ? h->drive : host::current_drive();
+    const bool written = h->kind == Kind::kFile ? h->written : h->kind != Kind::kStdin;
+    *info = uint16_t((drive - 'A') | (written ? 0 : kNotWritten));
+  }
+  return kOk;
 }
 
 Error handle_length(uint16_t handle, int64_t* size) {

@@ -22,6 +22,17 @@ Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position); 
 Error remove(const char* path);                                         // 41h
 Error rename(const char* from, const char* to);                         // 56h
 bool exists(const char* path);                                          // access test
+// Attributes of a file (kArchive, with kReadOnly when it is read-only) or a
+// folder (kDirectory).  Setting them keeps the read-only bit alone, on the
+// host's write permission; the others are accepted and ignored, except
+// kVolume and kDirectory, which DOS refuses with kAccessDenied.
+Error get_attributes(const char* path, uint16_t* attributes);           // 43h 00h
+Error set_attributes(const char* path, uint16_t attributes);            // 43h 01h
+// The device information of a handle (44h 00h): kConsoleDevice for the
+// standard handles on a terminal or pipe, kNullDevice for NUL, else a file's
+// word: its drive (0 = A:) and kNotWritten until it is written.
+Error device_info(uint16_t handle, uint16_t* info);
+inline constexpr uint16_t kConsoleDevice = 0x80D3, kNullDevice = 0x8084, kNotWritten = 0x0040;
 // Gives a host file the host layer opened a DOS handle with the given access
 // (kRead, kWrite, kReadWrite); with no handle free the file is closed and
 // kTooManyOpenFiles returned.
@@ -85,7 +96,12 @@ struct FindData {
   uint32_t search_id;  // the runtime's own
   uint32_t index;
 };
-enum Attribute : uint8_t { kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10, kArchive = 0x20 };
+enum Attribute : uint8_t {
+  kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10, kArchive = 0x20,
+};
+// Normal files match whatever attributes are asked for, as on DOS; only a
+// search for the volume label alone (kVolume) finds nothing.  No match is
+// kFileNotFound for a name without wildcards, else kNoMoreFiles.
 Error find_first(const char* pattern, uint8_t attributes, FindData* data);
 Error find_next(FindData* data);
 

@@ -91,6 +91,10 @@ void write_psp(uint16_t seg, uint16_t env_seg, uint16_t parent, const std::vecto
 
 uint16_t current_psp() { return memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp); }
 
+FarPtr current_dta() { return memory().read_far(layout::kVarsSeg, layout::kVarDta); }
+
+void set_dta(FarPtr dta) { memory().write_far(layout::kVarsSeg, layout::kVarDta, dta); }
+
 const char* get_env(const char* name) {
   static std::map<std::string, std::string> values;  // stable storage for the results
   uint16_t psp = current_psp();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/machine/memory.h"
+
 namespace dosrt::dos {
 
 // Paragraphs of a program's own block: the PSP and the program's stack.
@@ -12,6 +14,10 @@ inline constexpr uint16_t kProgramBlockParagraphs = 0x100;
 inline constexpr uint16_t kEnvironmentMax = 0x8000;
 
 uint16_t current_psp();
+// The disk transfer area (functions 1Ah and 2Fh): PSP:0080h of a process
+// when it starts.
+FarPtr current_dta();
+void set_dta(FarPtr dta);
 // The value of a variable in the current process's DOS environment, or null.
 const char* get_env(const char* name);
 

@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "dosrt/host/boundary.h"
-#include "dosrt/host/convert.h"
+#include "dosrt/host/paths.h"
 #include "dosrt/host/permissions.h"
 
 namespace dosrt::host {
@@ -24,11 +23,7 @@ int list_files(const std::string& host_folder, std::vector<FolderEntry>* out) {
     if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
     FolderEntry entry;
     entry.host_name = e->d_name;
-    if (host_is_utf8()) {
-      if (!utf8_to_cp932(entry.host_name, &entry.dos_name)) entry.dos_name.clear();
-    } else {
-      entry.dos_name = entry.host_name;
-    }
+    if (dos_name(entry.host_name, &entry.dos_name) != 0) entry.dos_name.clear();
     entry.size = uint64_t(st.st_size);
     entry.mtime = int64_t(st.st_mtime);
     entry.writable = !is_read_only(fd, e->d_name, st);

@@ -8,6 +8,7 @@
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/drives.h"
 #include "dosrt/host/folder_cache.h"
 #include "dosrt/host/host_env.h"
 
@@ -83,39 +84,27 @@ int host_name(std::string_view dos_name, std::string* out) {
   return cp932_to_utf8(dos_name, out) ? 0 : EILSEQ;
 }
 
-int split_dos_path(std::string_view dos, DosPath* out) {
-  *out = DosPath{};
-  bool drive = dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z';
-  if (drive) {
-    const char* folder = drive_folder(dos[0]);
-    if (!folder) return ENODEV;
-    out->base = folder;
-    dos.remove_prefix(2);
-  } else if (!dos.empty() && is_separator(dos[0])) {
-    out->base.assign(1, '/');
+int dos_name(std::string_view host_name, std::string* out) {
+  if (!host_is_utf8()) {
+    out->assign(host_name);
+    return 0;
   }
-  // Split first, by the Shift-JIS rule, then look at each component.
+  return utf8_to_cp932(host_name, out) ? 0 : EILSEQ;
+}
+
+void split_components(std::string_view dos, std::vector<std::string>* components, bool* names_folder) {
+  components->clear();
   std::string current;
   bool ended_with_separator = true;
-  int depth = 0;
-  auto finish_component = [&]() -> bool {
-    if (current.empty() || current == ".") {
-      current.clear();
-      return true;
-    }
-    if (current == "..") {
-      if (drive && --depth < 0) return false;
-    } else {
-      ++depth;
-    }
-    out->components.push_back(std::move(current));
+  auto finish_component = [&] {
+    if (!current.empty() && current != ".") components->push_back(std::move(current));
     current.clear();
-    return true;
   };
+  // Split first, by the Shift-JIS rule, then look at each component.
   for (size_t i = 0; i < dos.size(); ++i) {
     char c = dos[i];
     if (is_separator(c)) {
-      if (!finish_component()) return ENOTDIR;
+      finish_component();
       ended_with_separator = true;
       continue;
     }
@@ -124,8 +113,25 @@ int split_dos_path(std::string_view dos, DosPath* out) {
     if (is_sjis_lead(static_cast<unsigned char>(c)) && i + 1 < dos.size()) current.push_back(dos[++i]);
   }
   bool last_was_dot = current == "." || current == "..";
-  if (!finish_component()) return ENOTDIR;
-  out->names_folder = ended_with_separator || last_was_dot || out->components.empty();
+  finish_component();
+  *names_folder = ended_with_separator || last_was_dot || components->empty();
+}
+
+int split_dos_path(std::string_view dos, DosPath* out) {
+  *out = DosPath{};
+  char letter = 0;
+  if (dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z') {
+    letter = ascii_upper(dos[0]);
+    dos.remove_prefix(2);
+  }
+  int depth = 0;
+  if (int err = path_start(letter, !dos.empty() && is_separator(dos[0]), &out->base, &depth)) return err;
+  split_components(dos, &out->components, &out->names_folder);
+  if (depth < 0) return 0;  // the host's own ".."
+  for (const std::string& c : out->components) {
+    if (c != "..") ++depth;
+    else if (--depth < 0) return ENOTDIR;  // above the drive's root
+  }
   return 0;
 }
 

@@ -2,10 +2,12 @@
 //
 // "\" and "/" both separate components; a 5Ch that is the second byte of a
 // double-byte character belongs to it.  "X:" names the host folder of
-// DOSRT_DRIVE_X, and "Z:" the host root while DOSRT_DRIVE_Z is unset; a
-// path without a drive is used as written, relative to the current folder or
-// absolute.  Components are looked up by their exact name first, then by a
-// match that ignores ASCII case.
+// DOSRT_DRIVE_X, and "Z:" the host root while DOSRT_DRIVE_Z is unset.  A
+// path is on the drive it names, else on the current drive (drives.h):
+// from the drive's root after a separator, else from the drive's current
+// folder (the host's current folder for the current drive).  Components are
+// looked up by their exact name first, then by a match that ignores ASCII
+// case.
 //
 // Failures are errno values: ENODEV for a drive without a folder, ENOTDIR
 // for a missing folder on the way, ENOENT for a missing last component,
@@ -30,6 +32,10 @@ const char* drive_folder(char letter);
 // Splits a DOS path; ENODEV for an unknown drive, ENOTDIR for a ".." that
 // would climb above a drive's root.
 int split_dos_path(std::string_view dos, DosPath* out);
+// Splits the part of a DOS path after its drive into its components by the
+// Shift-JIS rule: empty ones and "." dropped, ".." kept; *names_folder as in
+// DosPath.
+void split_components(std::string_view dos, std::vector<std::string>* components, bool* names_folder);
 
 // The host path of an existing file or folder.
 int map_existing(std::string_view dos, std::string* host);
@@ -49,5 +55,7 @@ std::string folder_of(const std::string& host_path);
 
 // A DOS name (CP932) as the host spells it; EILSEQ when it has no spelling.
 int host_name(std::string_view dos_name, std::string* out);
+// A host name as DOS spells it (CP932); EILSEQ when it has no spelling.
+int dos_name(std::string_view host_name, std::string* out);
 
 }  // namespace dosrt::host

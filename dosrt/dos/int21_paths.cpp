@@ -1,0 +1,120 @@
+// Interrupt 21h: files by name (delete, attributes, rename) and the
+// directory search into the disk transfer area.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dosrt/dos/drives.h"
+#include "dosrt/dos/dta.h"
+#include "dosrt/dos/file_names.h"
+#include "dosrt/dos/files.h"
+#include "dosrt/dos/int21_regs.h"
+#include "dosrt/dos/int21_services.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/host/codepage.h"
+#include "dosrt/host/paths.h"
+
+namespace dosrt::dos::int21 {
+
+namespace {
+
+uint16_t offset(FarPtr p, uint16_t field) { return uint16_t(p.off + field); }
+
+// The search state: where the pattern looked and how to go on.
+void write_state(FarPtr area, const std::string& pattern, uint8_t attributes) {
+  Memory& m = memory();
+  std::string_view rest = pattern;
+  uint8_t drive = uint8_t(current_drive() + 1);
+  if (rest.size() >= 2 && rest[1] == ':') {
+    drive = uint8_t(ascii_upper(rest[0]) - 'A' + 1);
+    rest.remove_prefix(2);
+  }
+  std::vector<std::string> components;
+  bool names_folder = false;
+  host::split_components(rest, &components, &names_folder);
+  const FcbName name = fcb_pattern(components.empty() || names_folder ? "" : components.back());
+  m.write8(area.seg, offset(area, dta::kDrive), drive);
+  m.write(FarPtr{offset(area, dta::kTemplate), area.seg}, name.data(), name.size());
+  m.write8(area.seg, offset(area, dta::kSearchAttributes), attributes);
+}
+
+// What was found, and where the next function 4Fh goes on.
+void write_found(FarPtr area, const FindData& found) {
+  Memory& m = memory();
+  m.write16(area.seg, offset(area, dta::kNext), uint16_t(found.index));
+  m.write16(area.seg, offset(area, dta::kNext + 2), uint16_t(found.index >> 16));
+  m.write16(area.seg, offset(area, dta::kSearchId), uint16_t(found.search_id));
+  m.write16(area.seg, offset(area, dta::kSearchId + 2), uint16_t(found.search_id >> 16));
+  m.write8(area.seg, offset(area, dta::kAttribute), found.attribute);
+  m.write16(area.seg, offset(area, dta::kTime), found.time);
+  m.write16(area.seg, offset(area, dta::kDate), found.date);
+  m.write16(area.seg, offset(area, dta::kFileSize), uint16_t(found.size));
+  m.write16(area.seg, offset(area, dta::kFileSize + 2), uint16_t(uint32_t(found.size) >> 16));
+  char name[dta::kNameSize] = {};
+  std::memcpy(name, found.name, std::min(sizeof name - 1, std::strlen(found.name)));
+  m.write(FarPtr{offset(area, dta::kName), area.seg}, name, sizeof name);
+}
+
+uint32_t read_dword(FarPtr area, uint16_t field) {
+  const Memory& m = memory();
+  return uint32_t(m.read16(area.seg, offset(area, field))) | uint32_t(m.read16(area.seg, offset(area, field + 2))) << 16;
+}
+
+}  // namespace
+
+void fn_set_dta(Regs& r) { set_dta(ds_dx(r)); }  // 1Ah
+
+void fn_get_dta(Regs& r) {  // 2Fh
+  const FarPtr area = current_dta();
+  r.es = area.seg;
+  r.bx = area.off;
+}
+
+void fn_remove(Regs& r) {  // 41h
+  std::string path;
+  if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
+  finish(r, remove(path.c_str()));
+}
+
+void fn_attributes(Regs& r) {  // 43h: 00h get into CX, 01h set from CX
+  std::string path;
+  if (r.al() > 1) return fail(r, kInvalidFunction);
+  if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
+  if (r.al() == 1) return finish(r, set_attributes(path.c_str(), r.cx));
+  uint16_t attributes = 0;
+  Error e = get_attributes(path.c_str(), &attributes);
+  if (e == kOk) r.cx = attributes;
+  finish(r, e);
+}
+
+void fn_find_first(Regs& r) {  // 4Eh: CX the attributes, DS:DX the pattern
+  std::string pattern;
+  if (!guest_path(ds_dx(r), pattern)) return fail(r, kPathNotFound);
+  FindData found{};
+  Error e = find_first(pattern.c_str(), r.cl(), &found);
+  if (e == kOk) {
+    const FarPtr area = current_dta();
+    write_state(area, pattern, r.cl());
+    write_found(area, found);
+  }
+  finish(r, e);
+}
+
+void fn_find_next(Regs& r) {  // 4Fh: goes on from the search state in the DTA
+  const FarPtr area = current_dta();
+  FindData found{};
+  found.search_id = read_dword(area, dta::kSearchId);
+  found.index = read_dword(area, dta::kNext);
+  Error e = find_next(&found);
+  if (e == kOk) write_found(area, found);
+  finish(r, e);
+}
+
+void fn_rename(Regs& r) {  // 56h: DS:DX the old name, ES:DI the new one
+  std::string from, to;
+  if (!guest_path(ds_dx(r), from) || !guest_path(FarPtr{r.di, r.es}, to)) return fail(r, kPathNotFound);
+  finish(r, rename(from.c_str(), to.c_str()));
+}
+
+}  // namespace dosrt::dos::int21

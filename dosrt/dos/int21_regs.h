@@ -1,0 +1,35 @@
+// What every interrupt 21h service shares: the carry/AX rule and the
+// registers that point into guest memory.
+#pragma once
+#include <string>
+
+#include "dosrt/dos/errors.h"
+#include "dosrt/machine/memory.h"
+#include "dosrt/machine/regs.h"
+
+namespace dosrt::dos::int21 {
+
+// The longest path a caller may pass, without its terminating NUL.
+inline constexpr size_t kMaxPath = 255;
+
+// A service that reports through the carry clears it on success...
+inline void succeed(Regs& r) { r.set_carry(false); }
+// ... and sets it on failure, with the error code in AX.
+inline void fail(Regs& r, Error e) {
+  r.ax = e;
+  r.set_carry(true);
+}
+inline void finish(Regs& r, Error e) {
+  if (e == kOk) succeed(r);
+  else fail(r, e);
+}
+
+inline FarPtr ds_dx(const Regs& r) { return {r.dx, r.ds}; }
+
+// The NUL-terminated path at p; false when it has no end within kMaxPath.
+inline bool guest_path(FarPtr p, std::string& path) {
+  path = memory().read_string(p, kMaxPath + 1);
+  return path.size() <= kMaxPath;
+}
+
+}  // namespace dosrt::dos::int21
