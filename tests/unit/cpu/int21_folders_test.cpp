@@ -3,6 +3,7 @@
 // deletes, drives and current folders, device information and free space.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -360,6 +361,29 @@ TEST_F(Folders, DeviceInformationTellsDevicesFromFiles) {
   dosrt::interrupt(0x21, q);
   EXPECT_TRUE(q.carry());
   EXPECT_EQ(q.ax, 1) << "only subfunction 00h";
+}
+
+TEST_F(Folders, StandardInputIsTheConsoleUnlessAFileStandsThere) {
+  file("c/IN.DAT", "");
+  auto info_of_stdin = [] {
+    dosrt::Regs q;
+    q.ax = 0x4400;
+    q.bx = 0;
+    dosrt::interrupt(0x21, q);
+    return q.dx;
+  };
+  const int saved = ::dup(0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::dup2(pipe_ends[0], 0);
+  const uint16_t on_pipe = info_of_stdin();
+  const int in_file = ::open((folder_ / "c/IN.DAT").c_str(), O_RDONLY);
+  ::dup2(in_file, 0);
+  const uint16_t on_file = info_of_stdin();
+  ::dup2(saved, 0);
+  for (int fd : {saved, pipe_ends[0], pipe_ends[1], in_file}) ::close(fd);
+  EXPECT_EQ(on_pipe, 0x80D3) << "the console's bits";
+  EXPECT_EQ(on_file, 0x0042) << "a file on C:, not written";
 }
 
 }  // namespace
