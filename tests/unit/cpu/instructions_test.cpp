@@ -107,6 +107,35 @@ TEST(Movsw, WordAtTheSegmentEndWrapsWithinTheSegment) {
   EXPECT_EQ(rig.regs.si, 0x0001);
 }
 
+// Where the 80286 raises interrupt 0Dh, the 80186 wraps the word and the
+// index within the segment and goes on with the repeat.
+TEST(PortStrings, RepeatedWordsWrapAtTheSegmentEnd) {
+  Rig rig;
+  rig.mem->write8(kDataSeg, 0xFFFF, 0x34);
+  rig.mem->write8(kDataSeg, 0x0000, 0x12);
+  rig.mem->write16(kDataSeg, 0x0001, 0x5678);
+  rig.regs.es = 0x5000;
+  rig.regs.si = 0xFFFF;
+  rig.regs.di = 0xFFFF;
+  rig.regs.cx = 2;
+  rig.regs.dx = 0x0388;
+  rig.code({0xF3, 0x6F,              // rep outsw
+            0xB9, 0x02, 0x00,        // mov cx, 2
+            0xF3, 0x6D});            // rep insw
+  ASSERT_EQ(rig.run(), Stop::kHostTrap);
+  ASSERT_EQ(rig.ports.size(), 4u);
+  EXPECT_EQ(rig.ports[0].value, 0x1234) << "the word at FFFFh takes its high byte from offset 0";
+  EXPECT_EQ(rig.ports[1].value, 0x5678);
+  EXPECT_EQ(rig.regs.si, 0x0003);
+  EXPECT_EQ(rig.regs.di, 0x0003);
+  EXPECT_EQ(rig.regs.cx, 0);
+  EXPECT_EQ(rig.mem->read8(0x5000, 0xFFFF), 0xFF);
+  EXPECT_EQ(rig.mem->read16(0x5000, 0x0000), 0xFFFF);
+  EXPECT_EQ(rig.mem->read8(0x5000, 0x0002), 0xFF);
+  EXPECT_EQ(rig.mem->read8(0x5000, 0x0003), 0x00) << "two words, no more";
+  EXPECT_EQ(rig.mem->read8(0x6000, 0x0000), 0x00) << "the next 64 KiB is never written";
+}
+
 TEST(Addressing, WrapsAtOneMebibyte) {
   Rig rig;
   rig.mem->write8(0x00000, 0x5A);
