@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <thread>
 
 #include "bankman/version.h"
@@ -107,17 +106,25 @@ e2e::Options with_env(std::map<std::string, std::string> env) {
   return options;
 }
 
+namespace {
+
+// The clock of every run; holds() expects its time bytes.
+constexpr const char* kClock = "2024-02-29 13:45:07";
+
+}  // namespace
+
 Bankman::Bankman() { write("tmp/.keep", ""); }
 
 e2e::Result Bankman::run(const std::vector<std::string>& args, e2e::Options options) const {
   if (!options.env.count("TMP")) options.env["TMP"] = path("tmp").string();
-  started_ = int64_t(std::time(nullptr));
+  if (!options.env.count("DOSRT_CLOCK")) options.env["DOSRT_CLOCK"] = kClock;
   return Scratch::run("bankman", args, options);
 }
 
 pid_t Bankman::spawn(const std::vector<std::string>& args, const std::string& err_file) const {
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C", "DOSRT_CODEPAGE=932",
-                                  "DOSRT_MACHINE=" + path("machine").string(), "TMP=" + path("tmp").string()};
+                                  "DOSRT_MACHINE=" + path("machine").string(), "TMP=" + path("tmp").string(),
+                                  std::string("DOSRT_CLOCK=") + kClock};
   for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
     if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
   std::string exe = e2e::program("bankman").string();
@@ -163,24 +170,9 @@ void Bankman::expect_fatal(const e2e::Result& r, const std::string& message, con
 }
 
 ::testing::AssertionResult Bankman::holds(const std::string& file, const std::vector<Entry>& entries) const {
-  std::string got = read(file);
-  if (without_time(got) != library(entries)) return ::testing::AssertionFailure() << file << " holds other bytes";
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(got.data() + header_text().size());
-  std::time_t now = std::time(nullptr);
-  std::tm local = *std::localtime(&now);
-  int year = local.tm_year + 1900;
-  year -= (year - t[0]) & 0xFF;  // the stored low 8 bits of the year
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = t[1] - 1;
-  when.tm_mday = t[2];
-  when.tm_hour = t[3];
-  when.tm_min = t[4];
-  when.tm_sec = t[5];
-  when.tm_isdst = -1;
-  int64_t stamp = int64_t(std::mktime(&when));
-  if (stamp < started_ - 2 || stamp > int64_t(now) + 2)
-    return ::testing::AssertionFailure() << file << " carries a time outside the run";
+  // The fixed clock of run(): 2024 (its low byte), February 29th, 13:45:07.
+  static const std::string kTime = {'\xE8', 2, 29, 13, 45, 7};
+  if (read(file) != library(entries, kTime)) return ::testing::AssertionFailure() << file << " holds other bytes";
   return ::testing::AssertionSuccess();
 }
 

@@ -47,7 +47,8 @@ e2e::Options with_env(std::map<std::string, std::string> env);
 class Bankman : public e2e::Scratch {
  public:
   Bankman();
-  // Runs bankman with TMP set to the folder tmp/ of the scratch folder.
+  // Runs bankman with TMP set to the folder tmp/ of the scratch folder and
+  // the clock fixed at 2024-02-29 13:45:07 (unless options say otherwise).
   e2e::Result run(const std::vector<std::string>& args, e2e::Options options = {}) const;
   // The temporary file's host path.
   std::string temporary() const { return path("tmp/$bnktmp$.$$$").string(); }
@@ -60,15 +61,12 @@ class Bankman : public e2e::Scratch {
   // Waits for a spawned run and gives its exit status, 128 + signal when a
   // signal ended it; a run still going after `seconds` is killed (-1).
   static int wait_for(pid_t pid, int seconds = 30);
-  // Checks that the library file holds exactly entries, its time bytes within
-  // the run's time.
+  // Checks that the library file holds exactly entries, with the time bytes
+  // of run()'s clock.
   ::testing::AssertionResult holds(const std::string& file, const std::vector<Entry>& entries) const;
   // The run ended with message and status 1, the library still holds
   // library_bytes and the temporary file is gone.
   void expect_fatal(const e2e::Result& r, const std::string& message, const std::string& library_bytes) const;
-
- private:
-  mutable int64_t started_ = 0;  // when the last run began
 };
 
 }  // namespace bankman_e2e
