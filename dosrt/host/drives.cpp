@@ -27,6 +27,7 @@ struct State {
   bool kept = false;
   char current = 0;
   std::map<char, Components> folders;  // every drive's, the current one's included
+  std::string current_host;            // the current drive's current folder on the host
 };
 
 State& state() {
@@ -119,17 +120,16 @@ int folder_components(char letter, Components* out) {
 }
 
 // From here on the runtime keeps the state: the current drive and its folder
-// as they are now.
+// as they are now (its root when the host's current folder lies on no drive).
 int keep_state() {
   State& s = state();
   if (s.kept) return 0;
   const char letter = current_drive();
   Components here;
   int err = folder_components(letter, &here);
-  // A host folder that lies on no drive (Z: moved elsewhere): the drive's root.
-  if (err == ENOENT && ::chdir(drive_folder(letter)) != 0) return errno;
   if (err && err != ENOENT) return err;
   s.current = letter;
+  s.current_host = err ? drive_folder(letter) : "";
   s.folders[letter] = std::move(here);
   s.kept = true;
   return 0;
@@ -179,8 +179,8 @@ int select_drive(char letter) {
   std::string host;
   Components respelled;
   if (int err = host_folder(root, s.folders[letter], &host, &respelled)) return err;
-  if (::chdir(host.c_str()) != 0) return errno;
   s.current = letter;
+  s.current_host = std::move(host);
   s.folders[letter] = std::move(respelled);
   return 0;
 }
@@ -221,7 +221,7 @@ int change_folder(std::string_view dos) {
   Components respelled;
   if (int err = host_folder(root, components, &host, &respelled)) return err;
   if (name_length(respelled) > kMaxFolderName) return ENAMETOOLONG;
-  if (letter == s.current && ::chdir(host.c_str()) != 0) return errno;
+  if (letter == s.current) s.current_host = std::move(host);
   s.folders[letter] = std::move(respelled);
   return 0;
 }
@@ -240,7 +240,7 @@ int path_start(char letter, bool absolute, std::string* base, int* depth) {
   State& s = state();
   base->clear();
   *depth = -1;
-  if (letter == 0 && !absolute && !s.kept) return 0;
+  if (letter == 0 && !absolute && !s.kept) return 0;  // the host's current folder
   if (letter == 0) letter = current_drive();
   const char* root = drive_folder(letter);
   if (!root) return ENODEV;
@@ -251,14 +251,16 @@ int path_start(char letter, bool absolute, std::string* base, int* depth) {
   }
   Components components;
   if (int err = folder_components(letter, &components)) {
-    // The host's current folder lies on no drive: the drive's root then.
-    *base = root;
+    *base = root;  // the host's current folder lies on no drive: the root then
     return err == ENOENT ? 0 : err;
   }
   *depth = int(components.size());
-  if (letter == current_drive()) return 0;  // the host's current folder
-  Components respelled;
-  return host_folder(root, components, base, &respelled);
+  if (letter != current_drive()) {
+    Components respelled;
+    return host_folder(root, components, base, &respelled);
+  }
+  if (s.kept) *base = s.current_host;
+  return 0;
 }
 
 void reset_drives() { state() = State{}; }

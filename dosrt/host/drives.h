@@ -2,11 +2,12 @@
 //
 // A drive is a letter with a host folder (drive_folder in paths.h).  At the
 // start of a run the current drive is the one whose folder holds the host's
-// current folder, the longest such folder winning, else Z:.  The current
-// drive's current folder is the host's current folder, so a relative path
-// without a drive goes there; every other drive is at its root until
-// change_folder moves it.  Once x86 code has selected a drive or changed a
-// folder, the runtime keeps that state itself.
+// current folder, the longest such folder winning, else Z:, and its current
+// folder is the host's current folder; every other drive is at its root.
+// Once a drive is selected or a folder changed, the runtime keeps that state
+// itself, and a relative path without a drive goes to the current drive's
+// current folder.  The host's own current folder never changes, so host
+// paths relative to it (settings, the machine image) keep their meaning.
 //
 // Folders are named as DOS names them: CP932 components joined by "\", ""
 // at the root, spelled as the host spells them.  Failures are errno values:
@@ -23,8 +24,7 @@ namespace dosrt::host {
 
 // The current drive, 'A' to 'Z'.
 char current_drive();
-// Makes a drive with a folder the current one; the host's current folder
-// moves to that drive's current folder.
+// Makes a drive with a folder the current one.
 int select_drive(char letter);
 // The current folder of a drive (either case).
 int current_folder(char letter, std::string* folder);
@@ -40,7 +40,7 @@ int disk_space(char letter, uint64_t* total, uint64_t* free);
 // absolute whether a separator follows.  *base is the host folder ("" for
 // the host's current folder), *depth the components below the drive's root
 // there, or -1 where the host's own ".." rules (a relative path without a
-// drive while the runtime has not taken over the state).
+// drive while the runtime keeps no state).
 int path_start(char letter, bool absolute, std::string* base, int* depth);
 
 // Forgets the state that x86 code set up (for in-process tests).

@@ -89,11 +89,17 @@ TEST_F(DosServices, ADriverSeesWhatDosDocuments) {
   EXPECT_EQ(s.read("WORK/TWELVE.DAT"), "0123456789ABCDEF") << "nothing written before the start";
 }
 
+// The probe ends one folder above the one it started in; the loader's own
+// host paths stay where they were.
 TEST_F(DosServices, WithoutADriveForItTheCurrentFolderIsOnZ) {
   std::string expected;
   for (char c : s.dir().string().substr(1)) expected.push_back(c == '/' ? '\\' : c);
   if (expected.size() + 5 > 63) GTEST_SKIP() << "the scratch folder's name is too long for DOS";
-  const e2e::Result r = probe({});
+  e2e::Options relative_image;
+  relative_image.env = {{"DOSRT_MACHINE", "machine"}};
+  const e2e::Result r = probe(relative_image);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(s.run("drvstat", {}).out.find("DOSPROBE"), std::string::npos) << "the image beside the loader holds it";
   EXPECT_NE(r.out.find("47h AX=0100 [" + expected + "]\n3Bh WORK ok\n47h AX=0100 [" + expected + "\\WORK]\n"),
             std::string::npos)
       << r.out;

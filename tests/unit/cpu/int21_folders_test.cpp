@@ -273,7 +273,8 @@ TEST_F(Folders, CurrentFolderMovesWithinTheDrive) {
     }
     EXPECT_EQ(current_folder(0), s.folder);
   }
-  EXPECT_EQ(fs::current_path(), folder_ / "c" / "SUB") << "relative host paths follow";
+  EXPECT_FALSE(call21(0x3D00, "DEEP\\IN.TXT").carry()) << "relative names go to the new folder";
+  EXPECT_EQ(fs::current_path(), folder_ / "c") << "the host's current folder stays";
   EXPECT_EQ(current_folder(3), "SUB") << "C: named";
   current_folder(17, &r);
   EXPECT_TRUE(r.carry());
@@ -308,7 +309,8 @@ TEST_F(Folders, EachDriveKeepsItsFolderAndPathsFollowTheCurrentOne) {
   r.dx = 2;
   dosrt::interrupt(0x21, r);
   EXPECT_EQ(current_folder(0), "SUB");
-  EXPECT_EQ(fs::current_path(), folder_ / "c" / "SUB");
+  EXPECT_FALSE(call21(0x3D00, "C.TXT").carry()) << "back in C:\\SUB";
+  EXPECT_EQ(fs::current_path(), folder_ / "c");
 }
 
 TEST_F(Folders, FreeSpaceFitsSixteenBits) {
