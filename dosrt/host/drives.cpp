@@ -87,13 +87,20 @@ size_t name_length(const Components& c) {
 
 // The drive whose folder holds the host's current folder, the longest one.
 char drive_of_host_folder() {
+  std::vector<std::pair<char, const char*>> drives;
+  bool only_roots = true;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (const char* folder = drive_folder(letter)) {
+      drives.emplace_back(letter, folder);
+      only_roots = only_roots && std::string_view(folder) == "/";
+    }
+  }
+  if (only_roots) return drives.front().first;  // the host root holds every folder
   const std::string here = host_current_folder();
   char best = 'Z';
   size_t longest = 0;
   std::string rest;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const char* folder = drive_folder(letter);
-    if (!folder) continue;
+  for (auto [letter, folder] : drives) {
     const std::string real = real_path(folder);
     if (real.empty() || !below(real, here, &rest)) continue;
     if (real.size() > longest) {
