@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 # The one list of packages. Names that follow each release's default
 # compiler, so they exist on Debian 12 and 13 and Ubuntu 22.04 and 24.04.
 program_packages=(cmake make g++ nasm zlib1g-dev)
-test_packages=(libgtest-dev libbenchmark-dev clang dpkg-dev file)
+test_packages=(libgtest-dev libbenchmark-dev clang dpkg-dev file groff-base)
 # clang's sanitizer and fuzzer runtime: a package of its own on newer
 # releases (tried in this order), part of clang on older ones.
 sanitizer_runtime_packages=(libclang-rt-dev "libclang-rt-%s-dev")
