@@ -47,7 +47,16 @@ function(dosrt_program name)
   target_link_libraries(${name}_lib PUBLIC ${P_LIBS} common dosrt)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  dosrt_static_runtime(${name})
   install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
+# Links the C++ runtime into a program, so that starting it relocates no
+# shared C++ library (sanitizer builds keep theirs).
+function(dosrt_static_runtime target)
+  if(NOT DOSRT_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 
 # Assembles a nasm source into a flat binary: dosrt_nasm(<target> <source.asm> <output>).

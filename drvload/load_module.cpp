@@ -5,8 +5,11 @@
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/codepage.h"
+#include "dosrt/machine/fatal.h"
 #include "drvload/file_block.h"
+#include "drvload/module_header.h"
 #include "drvload/path_search.h"
+#include "drvload/runtime_note.h"
 
 LoadedModule loaded_module{};
 
@@ -30,6 +33,16 @@ int open_module_file(const char* resolved_name, uint16_t* handle) {
   return 0;
 }
 
+// A file that is no driver module (a data file, text, zeros) would have its
+// bytes printed as a title and run as code: the whole run is refused before
+// any of it, and the machine stays as it was before the run.
+void refuse_unless_driver_module(const char* resolved_name) {
+  char why[128];
+  if (ModuleHeader{loaded_module.segment}.check_image(loaded_module.file_size, why, sizeof why) == 0) return;
+  runtime_note("'%s' is not a driver module: %s", resolved_name, why);
+  dosrt::fatal("the run was stopped before the module's title or code; nothing of this run was kept");
+}
+
 }  // namespace
 
 int load_module(const char* resolved_name) {
@@ -49,5 +62,6 @@ int load_module(const char* resolved_name) {
   read_file_into(handle, block + kImageOffset, uint32_t(request - kImageOffset));
   dosrt::dos::close(handle);
   loaded_module = {block, block.seg, uint16_t(request - kImageOffset)};
+  refuse_unless_driver_module(resolved_name);
   return 0;
 }

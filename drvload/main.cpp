@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
   dosrt::run_program({.name = "DRVLOAD",
-                      .machine = dosrt::MachineUse::kPersistentExclusive,
+                      .machine = drvload_machine(argc),
                       .help = {.command = "drvload",
                                .version = kDrvloadVersion,
                                .synopsis = "drvload [-w|/w] file [option...] [, file [option...]]...",

@@ -22,6 +22,8 @@ void print_usage() {
   dosrt::dos::print("%s", dosrt::cp932("        w     強制組み込み\n"));
 }
 
+bool shows_usage(int argc) { return argc < 2; }
+
 bool is_switch_argument(const char* arg) { return arg[0] == '-' || arg[0] == '/'; }
 
 void read_switches(const char* arg) {
@@ -49,8 +51,12 @@ void handle_request(char* request) {
 
 }  // namespace
 
+dosrt::MachineUse drvload_machine(int argc) {
+  return shows_usage(argc) ? dosrt::MachineUse::kPrivate : dosrt::MachineUse::kPersistentExclusive;
+}
+
 int drvload_main(int argc, char** argv) {
-  if (argc < 2) {
+  if (shows_usage(argc)) {
     print_usage();
     return 255;
   }

@@ -1,4 +1,5 @@
-// Notes from the loader about limits of the host's longer command lines; they
+// Notes from the loader about what the specified output has no words for (the
+// limits of longer host command lines, a file that is no driver module); they
 // go to standard error, never into the loader's own output.
 #pragma once
 

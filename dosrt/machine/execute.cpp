@@ -13,6 +13,8 @@ namespace dosrt {
 namespace {
 
 constexpr uint64_t kDefaultWatchdog = 100'000'000;
+// Hours of running: past any init, and far from what a counter holds.
+constexpr uint64_t kMaxWatchdog = 1'000'000'000'000;
 
 std::string hex4(uint16_t v) {
   char s[8];
@@ -103,10 +105,15 @@ uint64_t watchdog_budget() {
   static const uint64_t budget = [] {
     const char* s = std::getenv("DOSRT_WATCHDOG");
     if (!s || !*s) return kDefaultWatchdog;
-    char* end = nullptr;
-    unsigned long long n = std::strtoull(s, &end, 10);
-    if (*end || n == 0 || s[0] == '-') fatal(std::string("DOSRT_WATCHDOG is not a number of instructions: ") + s);
-    return uint64_t(n);
+    // Digits only, and no more of them than the bound has: a value too
+    // large to hold must never turn into a watchdog that does not bite.
+    uint64_t n = 0;
+    const char* p = s;
+    for (; *p >= '0' && *p <= '9' && n <= kMaxWatchdog; ++p) n = n * 10 + uint64_t(*p - '0');
+    if (*p || n == 0 || n > kMaxWatchdog)
+      fatal(std::string("DOSRT_WATCHDOG is not a number of instructions: ") + s + " (give a whole number from 1 to " +
+            std::to_string(kMaxWatchdog) + ")");
+    return n;
   }();
   return budget;
 }

@@ -21,7 +21,8 @@ void run_interrupt_handler(FarPtr target, Regs& regs);
 // an unknown host trap, or runs more than watchdog_budget() instructions.
 
 // The instruction budget of one run started by host code: DOSRT_WATCHDOG when
-// set, else 100 million.
+// set (a whole number from 1 to 10^12; anything else ends the run through
+// fatal()), else 100 million.
 uint64_t watchdog_budget();
 
 // True when DOSRT_TRACE is set and not empty: port accesses and interrupt 21h

@@ -1,6 +1,8 @@
 #include "dosrt/machine/host_trap.h"
 
-#include <array>
+#include <cstdlib>
+
+#include "dosrt/machine/fatal.h"
 
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
@@ -8,9 +10,12 @@
 namespace dosrt {
 
 namespace {
-std::array<HostService, 0x10000>& services() {
-  static auto* table = new std::array<HostService, 0x10000>{};
-  return *table;
+// One entry per trap number.  A table this large comes from fresh zero pages,
+// so only the pages of the numbers in use are ever touched.
+HostService* services() {
+  static auto* table = static_cast<HostService*>(std::calloc(0x10000, sizeof(HostService)));
+  if (!table) fatal("no memory for the host service table");
+  return table;
 }
 }  // namespace
 

@@ -8,12 +8,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "dosrt/machine/fatal.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
+#include "dosrt/machine/machine_change.h"
 #include "dosrt/machine/memory.h"
 
 namespace dosrt {
@@ -47,28 +48,76 @@ void take_lock(const std::string& path, ImageLock lock) {
   held = Held{fd, lock == ImageLock::kExclusive, path};
 }
 
-// Moves all n bytes with read or write, going on after signals; false on
-// an error or an early end.
+// Moves all n bytes at file offset `at` with pread or pwrite, going on after
+// signals; false on an error or an early end.
 template <typename Io, typename Bytes>
-bool transfer_all(Io io, int fd, Bytes* p, size_t n) {
+bool transfer_all(Io io, int fd, Bytes* p, size_t n, off_t at) {
   while (n > 0) {
-    ssize_t done = io(fd, p, n);
+    ssize_t done = io(fd, p, n, at);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return false;
     p += done;
     n -= size_t(done);
+    at += done;
   }
   return true;
 }
 
-bool read_all(int fd, uint8_t* to, size_t n) { return transfer_all(::read, fd, to, n); }
-bool write_all(int fd, const void* from, size_t n) {
-  return transfer_all(::write, fd, static_cast<const uint8_t*>(from), n);
+bool read_at(int fd, uint8_t* to, size_t n, off_t at) { return transfer_all(::pread, fd, to, n, at); }
+bool write_at(int fd, const void* from, size_t n, off_t at) {
+  return transfer_all(::pwrite, fd, static_cast<const uint8_t*>(from), n, at);
 }
+
+// Where guest memory address a lies in the image file.
+off_t file_offset(uint32_t a) { return off_t(image_format::kHeaderSize) + a; }
 
 [[noreturn]] void damaged(const std::string& path, const std::string& why) {
   fatal("the machine image " + path + " is damaged: " + why +
         "; it was left as it is (remove it or run 'dosrt boot' for a fresh machine)");
+}
+
+// Reads the image's memory from fd into memory(), which is all zero, and
+// remembers it as the machine the run found.  The image is written sparse,
+// so the holes are skipped, and a page that is all zero is left untouched:
+// neither costs anything.
+bool read_memory(int fd) {
+  static uint8_t chunk[64 * 1024];
+  for (uint32_t at = 0; at < kMemorySize;) {
+    const off_t data = lseek(fd, file_offset(at), SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // nothing but holes to the end
+    if (data >= file_offset(at) + off_t(sizeof chunk)) {
+      at = uint32_t(data - file_offset(0)) / kPageSize * kPageSize;
+      continue;
+    }
+    const size_t n = std::min<size_t>(sizeof chunk, kMemorySize - at);
+    if (!read_at(fd, chunk, n, file_offset(at))) return false;
+    for (uint32_t page = 0; page < n; page += kPageSize) {
+      if (all_zero(chunk + page, kPageSize)) continue;
+      std::memcpy(memory().raw() + at + page, chunk + page, kPageSize);
+      found_page((at + page) / kPageSize, chunk + page);
+    }
+    at += uint32_t(n);
+  }
+  return true;
+}
+
+// Writes the header and memory() to fd, leaving holes where whole pages are
+// zero (most of a machine is free memory).
+bool write_image(int fd) {
+  const std::string header = image_format::header();
+  if (!write_at(fd, header.data(), header.size(), 0)) return false;
+  const uint8_t* bytes = memory().raw();
+  for (uint32_t at = 0; at < kMemorySize;) {
+    if (all_zero(bytes + at, kPageSize)) {
+      at += kPageSize;
+      continue;
+    }
+    uint32_t end = at + kPageSize;
+    while (end < kMemorySize && !all_zero(bytes + end, kPageSize)) end += kPageSize;
+    if (!write_at(fd, bytes + at, end - at, file_offset(at))) return false;
+    at = end;
+  }
+  return ftruncate(fd, off_t(image_format::kFileSize)) == 0;
 }
 
 // Reads the image at path into memory(); false when there is none.
@@ -84,12 +133,14 @@ bool read_image(const std::string& path) {
   if (size_t(st.st_size) != image_format::kFileSize) damaged(path, "wrong size");
   uint8_t header[image_format::kHeaderSize];
   errno = 0;
-  if (!read_all(fd, header, sizeof header) || !read_all(fd, memory().raw(), kMemorySize))
+  memory().clear();
+  begin_found_machine();
+  if (!read_at(fd, header, sizeof header, 0) || !read_memory(fd))
     fatal("cannot read the machine image " + path + ": " + (errno ? error_text() : "file ends early"));
-  close(fd);
   std::string fault = image_format::header_fault(header);
   if (fault.empty()) fault = image_format::machine_fault();
   if (!fault.empty()) damaged(path, fault);
+  close(fd);
   return true;
 }
 
@@ -112,13 +163,17 @@ bool lock_persistent_machine(ImageLock lock) {
 }
 
 void load_persistent_machine(ImageLock lock) {
-  if (!lock_persistent_machine(lock) || !read_image(held.path)) boot_machine();
+  if (lock_persistent_machine(lock) && read_image(held.path)) return;
+  boot_machine();
+  found_fresh_machine();
 }
 
 void commit_persistent_machine() {
   if (held.fd < 0 || !held.exclusive) fatal("the machine is committed without its exclusive lock");
   std::string fault = image_format::machine_fault();
   if (!fault.empty()) fatal("the machine was not saved: " + fault);
+  // A run that changed nothing leaves the image file as it is.
+  if (!machine_changed()) return;
   const std::string& path = held.path;
   // Only the holder of the exclusive lock writes this name, so a leftover from
   // a run that died mid-commit can be replaced.
@@ -126,9 +181,7 @@ void commit_persistent_machine() {
   unlink(fresh.c_str());
   int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) fatal("cannot save the machine image " + path + ": " + error_text());
-  std::string header = image_format::header();
-  bool ok = fchmod(fd, 0600) == 0 && write_all(fd, header.data(), header.size()) &&
-            write_all(fd, memory().raw(), kMemorySize) && fsync(fd) == 0;
+  bool ok = fchmod(fd, 0600) == 0 && write_image(fd) && fsync(fd) == 0;
   std::string why = ok ? "" : error_text();
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -148,6 +201,7 @@ void commit_persistent_machine() {
 bool persistent_machine_held_exclusively() { return held.fd >= 0 && held.exclusive; }
 
 void release_persistent_machine() {
+  forget_found_machine();
   if (held.fd >= 0) close(held.fd);
   held = Held{};
 }

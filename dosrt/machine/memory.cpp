@@ -1,6 +1,9 @@
 #include "dosrt/machine/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
+#include <new>
 
 namespace dosrt {
 
@@ -41,7 +44,18 @@ void Memory::write_string(FarPtr p, const std::string& s) {
   write8(p.addr() + uint32_t(s.size()), 0);
 }
 
-void Memory::clear() { std::memset(bytes_, 0, sizeof bytes_); }
+void* Memory::operator new(size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void Memory::operator delete(void* p, size_t size) { munmap(p, size); }
+
+void Memory::clear() {
+  // Dropping the pages of a private anonymous mapping gives zero pages back.
+  if (madvise(bytes_, sizeof bytes_, MADV_DONTNEED) != 0) std::memset(bytes_, 0, sizeof bytes_);
+}
 
 Memory& memory() {
   static Memory* mem = new Memory();

@@ -28,8 +28,16 @@ inline constexpr FarPtr kNullPtr{};
 
 // Every access is masked to the 1 MiB, so no guest value reaches outside it.
 // Word accesses through seg:off wrap within their segment as the processor does.
+//
+// A Memory is made with new only: it lives in an anonymous mapping of its own,
+// so it starts as zero pages that cost nothing until they are touched, and a
+// run that touches a few pages of the 1 MiB pays for those few.
 class Memory {
  public:
+  Memory() {}  // the mapping is zero already: nothing to clear
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   uint8_t read8(uint32_t a) const { return bytes_[a & kAddressMask]; }
   void write8(uint32_t a, uint8_t v) { bytes_[a & kAddressMask] = v; }
   uint16_t read16(uint32_t a) const { return uint16_t(read8(a) | (read8(a + 1) << 8)); }
@@ -77,10 +85,11 @@ class Memory {
 
   uint8_t* raw() { return bytes_; }
   const uint8_t* raw() const { return bytes_; }
+  // All zero again; the pages go back to the system until they are touched.
   void clear();
 
  private:
-  alignas(64) uint8_t bytes_[kMemorySize]{};
+  uint8_t bytes_[kMemorySize];
 };
 
 // The one machine's memory of this process.

@@ -117,15 +117,29 @@ TEST_F(ExecuteDeathTest, RunsThatCannotFinishEndWithStatus255AndAMessage) {
   }
 }
 
-TEST_F(ExecuteDeathTest, AWatchdogSettingThatIsNoNumberIsRefused) {
+TEST_F(ExecuteDeathTest, AWatchdogSettingThatIsNoNumberOrTooLargeIsRefused) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const uint16_t seg = load_code({0xCB});
+  // Values past what 64 bits hold must not wrap or saturate into a watchdog
+  // that never bites.
+  for (const char* value : {"lots", "0", "-5", "+5", " 5", "5x", "1000000000001", "18446744073709551616",
+                            "100000000000000000000"}) {
+    SCOPED_TRACE(value);
+    EXPECT_EXIT(
+        {
+          setenv("DOSRT_WATCHDOG", value, 1);
+          call(seg);
+        },
+        ::testing::ExitedWithCode(255), "DOSRT_WATCHDOG is not a number of instructions: ");
+  }
+  // The bound itself is a budget like any other.
   EXPECT_EXIT(
       {
-        setenv("DOSRT_WATCHDOG", "lots", 1);
+        setenv("DOSRT_WATCHDOG", "1000000000000", 1);
         call(seg);
+        std::exit(dosrt::watchdog_budget() == 1'000'000'000'000 ? 0 : 1);
       },
-      ::testing::ExitedWithCode(255), "DOSRT_WATCHDOG is not a number of instructions: lots");
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ExecuteDeathTest, TraceShowsPortsAndInterrupt21hCallsOnStandardError) {
