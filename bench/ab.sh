@@ -9,16 +9,26 @@
 # line: LABEL, then min/median/max of A's seconds, of B's seconds and of the
 # per-round ratio A / B.  The last ratio median is left in AB_MEDIAN.
 
-ab_now() { date +%s%N; }
+# ab_now_into VAR: the clock in nanoseconds into VAR.  Bash 5 reads it
+# without starting a process (EPOCHREALTIME), so that a run of a few
+# milliseconds is not billed for the start of a clock program.
+ab_now_into() {
+  local -n ab_clock=$1
+  if [ -n "${EPOCHREALTIME:-}" ]; then
+    ab_clock=${EPOCHREALTIME/[.,]/}000
+  else
+    ab_clock=$(date +%s%N)
+  fi
+}
 
 # ab_time FUNC [PREPARE]: the wall time of one call of FUNC, in nanoseconds.
 ab_time() {
   local run=$1 prepare=${2:-}
   [ -n "$prepare" ] && "$prepare"
   local start end
-  start=$(ab_now)
+  ab_now_into start
   "$run" > /dev/null
-  end=$(ab_now)
+  ab_now_into end
   echo $((end - start))
 }
 

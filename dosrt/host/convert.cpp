@@ -50,6 +50,14 @@ class Converter {
   iconv_t cd_;
 };
 
+// ASCII is the same in CP932 and in UTF-8: such a text needs no converter,
+// and a run that converts nothing else never loads one.
+bool is_ascii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 Converter& to_cp932() {
   static Converter c("CP932", "UTF-8");
   return c;
@@ -63,16 +71,25 @@ Converter& from_cp932() {
 }  // namespace
 
 bool utf8_to_cp932(std::string_view utf8, std::string* out) {
+  if (is_ascii(utf8)) {
+    out->assign(utf8);
+    return true;
+  }
   size_t left;
   return to_cp932().run(utf8, out, &left);
 }
 
 bool cp932_to_utf8(std::string_view cp932, std::string* out) {
+  if (is_ascii(cp932)) {
+    out->assign(cp932);
+    return true;
+  }
   size_t left;
   return from_cp932().run(cp932, out, &left);
 }
 
 std::string cp932_to_utf8_lenient(std::string_view cp932) {
+  if (is_ascii(cp932)) return std::string(cp932);
   std::string result, part;
   while (!cp932.empty()) {
     size_t left;
