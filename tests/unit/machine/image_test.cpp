@@ -18,6 +18,7 @@
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
+#include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/mcb.h"
 #include "dosrt/machine/memory.h"
 #include "tests/support/test_folder.h"
@@ -218,6 +219,76 @@ TEST_F(Image, ReadersShareTheLock) {
   release_persistent_machine();
   (void)!write(done[1], "x", 1);
   waitpid(reader, nullptr, 0);
+}
+
+// What a commit writes: only a machine the next run could tell from the one
+// this run found.  Free memory is not part of that.
+TEST_F(Image, CommitWritesOnlyAChangedMachine) {
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    bool changed;
+  } rows[] = {
+      {"nothing", [] {}, false},
+      {"a block taken, written and given back",
+       [] {
+         uint16_t seg = 0;
+         ASSERT_EQ(dos::allocate(0x100, &seg, nullptr), dos::kOk);
+         memory().fill(FarPtr{0, seg}, 0x5A, 0x1000);
+         ASSERT_EQ(dos::free_block(seg), dos::kOk);
+         merge_free_blocks();
+       },
+       false},
+      {"bytes in free memory", [] { memory().fill(FarPtr{0, 0x1000}, 0x77, 0x100); }, false},
+      {"a vector", [] { set_vector(0x60, FarPtr{0x1234, 0x5678}); }, true},
+      {"a block kept", [] { mark_machine("NEW"); }, true},
+      {"a byte of a kept block", [] { memory().write8(0x1FFF, 0, 0x42); }, true},
+      {"a byte past conventional memory", [] { memory().write8(0xB000, 0, 1); }, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(image);
+    save_machine("OLD");
+    struct stat before {};
+    ASSERT_EQ(stat(image.c_str(), &before), 0);
+    const std::string bytes = slurp(image);
+    load_persistent_machine(ImageLock::kExclusive);
+    row.edit();
+    commit_persistent_machine();
+    release_persistent_machine();
+    struct stat after {};
+    ASSERT_EQ(stat(image.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, row.changed);
+    EXPECT_EQ(slurp(image) != bytes, row.changed);
+  }
+  // A missing image stays missing unless the fresh machine was changed.
+  for (bool change : {false, true}) {
+    fs::remove(image);
+    load_persistent_machine(ImageLock::kExclusive);
+    if (change) mark_machine("NEW");
+    commit_persistent_machine();
+    release_persistent_machine();
+    EXPECT_EQ(fs::exists(image), change);
+  }
+}
+
+TEST_F(Image, ImageIsWrittenSparseAndADenseOneReadsTheSame) {
+  save_machine("KEPT");
+  struct stat st {};
+  ASSERT_EQ(stat(image.c_str(), &st), 0);
+  EXPECT_EQ(size_t(st.st_size), image_format::kFileSize);
+  EXPECT_LT(st.st_blocks * 512, 64 * 1024) << "free memory is written as holes";
+  load_persistent_machine(ImageLock::kShared);
+  const std::string sparse(reinterpret_cast<const char*>(memory().raw()), kMemorySize);
+  release_persistent_machine();
+  // An image with every byte written (as earlier runs wrote them) loads alike.
+  const std::string bytes = slurp(image);
+  fs::remove(image);
+  spit(image, bytes);
+  memory().fill(FarPtr{0, 0}, 0xAA, 0x10000);
+  load_persistent_machine(ImageLock::kShared);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory().raw()), kMemorySize), sparse);
+  EXPECT_EQ(block_names(), "KEPT");
 }
 
 struct Damage {
