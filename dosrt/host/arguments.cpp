@@ -4,9 +4,9 @@
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dosrt/host/argument_paths.h"
 #include "dosrt/host/boundary.h"
@@ -17,18 +17,38 @@ namespace dosrt::host {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 bool is_executable_file(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// "." and empty components dropped, ".." taking back the one before it.
+std::string normal_form(const std::string& path) {
+  std::vector<std::string_view> kept;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+      continue;
+    }
+    if (part == ".." && path[0] == '/') continue;  // nothing is above the root
+    kept.push_back(part);
+  }
+  std::string out = path[0] == '/' ? "/" : "";
+  for (size_t i = 0; i < kept.size(); ++i) out.append(i ? "/" : "").append(kept[i]);
+  return out.empty() ? "." : out;
+}
+
+// Made absolute against the current folder (kept relative when that is unknown).
 std::string absolute(const std::string& path) {
-  std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  fs::path p = ec || fs::path(path).is_absolute() ? fs::path(path) : cwd / path;
-  return p.lexically_normal().string();
+  if (path.empty()) return path;
+  if (path[0] == '/') return normal_form(path);
+  char cwd[PATH_MAX];
+  return normal_form(::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path);
 }
 
 // The host PATH searched as the shell does; an empty entry is the current folder.
