@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -154,14 +155,19 @@ TEST_F(MachineImage, WatchdogSettingsPastTheBoundAreRefused) {
 }
 
 // Runs drvload in dir with a fixed environment, so that every run leaves the
-// same bytes, and kills it after kill_after_ns unless that is negative.
-// True when it ended on its own.
-bool run_drvload(const e2e::fs::path& dir, const std::vector<std::string>& args, long kill_after_ns) {
+// same bytes, and kills it after kill_after_ns unless that is negative.  A
+// file_limit stands for a full disk: no file may grow past it.  True when it
+// ended on its own with status 0.
+bool run_drvload(const e2e::fs::path& dir, const std::vector<std::string>& args, long kill_after_ns,
+                 rlim_t file_limit = RLIM_INFINITY) {
   const std::string machine = "DOSRT_MACHINE=" + (dir / "machine").string();
   const std::string exe = e2e::program("drvload").string();
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    const rlimit limit{file_limit, file_limit};
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails as on a full disk
+    setrlimit(RLIMIT_FSIZE, &limit);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -216,6 +222,20 @@ TEST_F(MachineImage, KillAtAnyMomentLeavesTheOldImageOrTheNewOne) {
   s.write("machine", old_image);
   EXPECT_TRUE(run_drvload(s.dir(), args, -1));
   EXPECT_EQ(s.read("machine"), new_image);
+}
+
+TEST_F(MachineImage, ACommitThatCannotBeWrittenKeepsThePreviousImage) {
+  kernel();
+  const ImageState before = image();
+  for (rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(64 * 1024)}) {
+    SCOPED_TRACE(limit);
+    EXPECT_FALSE(run_drvload(s.dir(), {"probe"}, -1, limit));
+    EXPECT_TRUE(image() == before);
+    EXPECT_FALSE(s.exists("machine.new"));
+  }
+  // With room again the same run is committed.
+  EXPECT_TRUE(run_drvload(s.dir(), {"probe"}, -1));
+  EXPECT_FALSE(image() == before);
 }
 
 }  // namespace
