@@ -28,7 +28,8 @@ dpkg-deb -x "$deb" "$work/unpacked"
 diff -r "$work/root" "$work/unpacked" || fail "a packaged file differs from the installed one"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 zlib1g; do
+# The programs carry the C++ runtime (linked statically, for their start-up).
+for library in libc6 zlib1g; do
   [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
     fail "Depends lacks $library: $depends"
 done
