@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "dosrt/host/codepage.h"
+#include "dosrt/host/cp932_table.h"
 
 namespace dosrt::host {
 
@@ -50,11 +51,48 @@ class Converter {
   iconv_t cd_;
 };
 
-// ASCII is the same in CP932 and in UTF-8: such a text needs no converter,
-// and a run that converts nothing else never loads one.
+// ASCII is the same in CP932 and in UTF-8.
 bool is_ascii(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// The character of the well-formed UTF-8 sequence at text[*at] of one to
+// three bytes, moving *at past it; false for anything else.
+bool next_character(std::string_view text, size_t* at, uint32_t* c) {
+  auto byte = [&](size_t i) { return *at + i < text.size() ? static_cast<unsigned char>(text[*at + i]) : 0u; };
+  auto trail = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  const unsigned b0 = byte(0);
+  if (b0 < 0x80) {
+    *c = b0;
+    *at += 1;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF && trail(1)) {
+    *c = ((b0 & 0x1F) << 6) | (byte(1) & 0x3F);
+    *at += 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF && trail(1) && trail(2)) {
+    *c = ((b0 & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    if (*c < 0x800 || (*c >= 0xD800 && *c <= 0xDFFF)) return false;  // overlong, surrogate
+    *at += 3;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A text whose characters the built-in table holds (every message text)
+// needs no converter, so a run that converts nothing else never loads one.
+// False, with out unspecified, for anything the table cannot answer.
+bool table_to_cp932(std::string_view utf8, std::string* out) {
+  out->clear();
+  for (size_t at = 0; at < utf8.size();) {
+    uint32_t c = 0;
+    if (!next_character(utf8, &at, &c)) return false;
+    char bytes[2];
+    const size_t n = c < 0x80 ? (bytes[0] = char(c), 1) : cp932_of(c, bytes);
+    if (n == 0) return false;
+    out->append(bytes, n);
+  }
   return true;
 }
 
@@ -71,10 +109,7 @@ Converter& from_cp932() {
 }  // namespace
 
 bool utf8_to_cp932(std::string_view utf8, std::string* out) {
-  if (is_ascii(utf8)) {
-    out->assign(utf8);
-    return true;
-  }
+  if (table_to_cp932(utf8, out)) return true;
   size_t left;
   return to_cp932().run(utf8, out, &left);
 }
