@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "chain_fixture.h"
 #include "dosrt/machine/host_trap.h"
@@ -9,6 +10,7 @@
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/machine/memory.h"
 
 namespace {
 
@@ -38,6 +40,25 @@ TEST(Boot, OneFreeBlockFromTheFirstControlBlockToTheTop) {
     EXPECT_TRUE(Mcb{layout::kFirstMcbSeg}.is_last());
     EXPECT_EQ(memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp), 0);
   }
+}
+
+// Nothing clears memory by hand: a new machine's memory and a cleared one
+// must read as zero everywhere all the same.
+TEST(Boot, MemoryStartsAndIsClearedToZero) {
+  auto all_zero = [](const Memory& m) {
+    for (uint32_t a = 0; a < kMemorySize; ++a)
+      if (m.read8(a) != 0) return false;
+    return true;
+  };
+  auto fresh = std::make_unique<Memory>();
+  EXPECT_TRUE(all_zero(*fresh));
+  fresh->fill(FarPtr{0, 0}, 0xAA, 0xFFFF);
+  fresh->write8(kMemorySize - 1, 0x55);
+  fresh->clear();
+  EXPECT_TRUE(all_zero(*fresh));
+  memory().fill(FarPtr{0, 0x9000}, 0xAA, 0x100);
+  machine_test::boot(640);
+  EXPECT_EQ(memory().read8(0x9000, 0), 0) << "a boot starts from zero";
 }
 
 TEST(BootDeathTest, RefusesAMemorySizeOutOfRange) {
