@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 #include "dosrt/machine/fatal.h"
@@ -90,6 +90,7 @@ bool read_memory(int fd) {
       continue;
     }
     const size_t n = std::min<size_t>(sizeof chunk, kMemorySize - at);
+    errno = 0;
     if (!read_at(fd, chunk, n, file_offset(at))) return false;
     for (uint32_t page = 0; page < n; page += kPageSize) {
       if (all_zero(chunk + page, kPageSize)) continue;

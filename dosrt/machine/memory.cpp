@@ -16,6 +16,7 @@ void Memory::read(FarPtr src, void* dst, size_t n) const {
 void Memory::write(FarPtr dst, const void* src, size_t n) {
   auto* in = static_cast<const uint8_t*>(src);
   uint32_t a = dst.addr();
+  if (n == 0) return;  // src may then be null, which memcpy must never see
   if (uint8_t* p = span(a, n)) {
     std::memcpy(p, in, n);
     return;

@@ -124,7 +124,7 @@ TEST_F(MachineImage, FileThatIsNoDriverModuleIsRefusedBeforeItsTitleOrCode) {
     // A driver registered earlier in the same run is not kept either.
     const e2e::Result r = drvload({"-w", "probe,", "bad"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out.substr(r.out.size() - 11), "loading...\r") << "nothing of the file is printed";
+    EXPECT_TRUE(r.out.ends_with("loading...\r")) << "nothing of the file is printed: " << r.out;
     EXPECT_NE(r.err.find("'bad.qdr' is not a driver module"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
     EXPECT_TRUE(image() == before);
@@ -202,12 +202,13 @@ TEST_F(MachineImage, KillAtAnyMomentLeavesTheOldImageOrTheNewOne) {
   const std::string new_image = s.read("machine");
   ASSERT_NE(new_image, old_image);
 
-  // Kills from the start of the run to past its end, a hundred per run's length.
+  // Kills from the start of the run on, a hundred per run's length, until
+  // runs end on their own (a loaded machine makes them slower than the first).
   const long run_ns = elapsed_ns(start, end), step = run_ns / 100 + 1;
-  int old_seen = 0, new_seen = 0;
-  for (long delay = 0; delay < run_ns * 13 / 10; delay += step) {
+  int old_seen = 0, new_seen = 0, finished = 0;
+  for (long delay = 0; finished < 3 && delay < 8 * run_ns; delay += step) {
     s.write("machine", old_image);
-    run_drvload(s.dir(), args, delay);
+    finished += run_drvload(s.dir(), args, delay);
     const std::string after = s.read("machine");
     if (after == old_image)
       ++old_seen;
