@@ -2,9 +2,9 @@
 # Builds the fuzz targets into build-fuzz/ (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, coverage counters in all the code) and runs each
 # for SECONDS (default 60), JOBS at a time, from its committed seeds.  Prints
-# each target's executions and coverage, and for a crash, a hang or a blown
-# memory limit the reproducer and the command that replays it.  Exits 1 when
-# any target failed.
+# each target's executions and coverage, and for a crash, a hang, a leak or a
+# blown memory limit the reproducer and the command that replays it.  Exits 1
+# when any target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,10 @@ if [[ $# -gt 1 || ! $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 build=${BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
+if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: JOBS must be a positive number" >&2
+  exit 2
+fi
 export JOBS=$jobs
 
 BUILD_DIR=$build BUILD_TARGETS=fuzz_targets scripts/setup.sh -DDOSRT_SANITIZE=ON -DDOSRT_FUZZ=ON \
@@ -22,7 +26,7 @@ BUILD_DIR=$build BUILD_TARGETS=fuzz_targets scripts/setup.sh -DDOSRT_SANITIZE=ON
 
 mapfile -t targets <"$build/tests/fuzz_targets.txt"
 runs="$build/fuzz"
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # One run in $runs/NAME/: what it finds in corpus/, its output in log, its
 # exit status in status, a reproducer beside them.
@@ -36,6 +40,7 @@ run_target() {
     -print_final_stats=1 -artifact_prefix="$dir/" $args "$dir/corpus" "$seeds" \
     </dev/null >"$dir/log" 2>&1 || status=$?
   echo "$status" >"$dir/status"
+  echo "  $name finished (status $status)"
 }
 
 # The figures of the last status line: "cov: N ft: N corp: N/size".
