@@ -21,7 +21,7 @@ if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 export JOBS=$jobs
 
-BUILD_DIR=$build BUILD_TARGETS=fuzz_targets scripts/setup.sh -DDOSRT_SANITIZE=ON -DDOSRT_FUZZ=ON \
+BUILD_DIR=$build BUILD_TARGETS=fuzz_targets scripts/setup.sh --tests -DDOSRT_SANITIZE=ON -DDOSRT_FUZZ=ON \
   -DDOSRT_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 mapfile -t targets <"$build/tests/fuzz_targets.txt"
