@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets into build-fuzz/ (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, coverage counters in all the code) and runs each
-# for SECONDS (default 60), JOBS at a time, from its committed seeds.  Prints
-# each target's executions and coverage, and for a crash, a hang, a leak or a
-# blown memory limit the reproducer and the command that replays it.  Exits 1
-# when any target failed.
+# (or each TARGET named) for SECONDS (default 60), JOBS at a time, from its
+# committed seeds.  Prints each target's executions and coverage, and for a
+# crash, a hang, a leak or a blown memory limit the reproducer and the command
+# that replays it.  Exits 1 when any target failed, 2 for a bad argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-60}
-if [[ $# -gt 1 || ! $seconds =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+usage() {
+  echo "usage: scripts/fuzz.sh [SECONDS [TARGET...]]" >&2
   exit 2
-fi
+}
+seconds=${1:-60}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
+shift $(($# > 0))
 build=${BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
@@ -25,6 +27,18 @@ BUILD_DIR=$build BUILD_TARGETS=fuzz_targets scripts/setup.sh --tests -DDOSRT_SAN
   -DDOSRT_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 mapfile -t targets <"$build/tests/fuzz_targets.txt"
+if [ $# -gt 0 ]; then
+  chosen=()
+  for want in "$@"; do
+    found=""
+    for line in "${targets[@]}"; do
+      [ "${line%%|*}" = "$want" ] && found=$line
+    done
+    [ -n "$found" ] || { echo "fuzz.sh: no target $want" >&2; usage; }
+    chosen+=("$found")
+  done
+  targets=("${chosen[@]}")
+fi
 runs="$build/fuzz"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
