@@ -88,25 +88,32 @@ function(dosrt_e2e_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS e2e)
 endfunction()
 
-# A libFuzzer target and its short smoke run (label fuzz), only when clang
-# builds with DOSRT_FUZZ: dosrt_fuzz_test(<name> SOURCES ... LIBS ... MAX_LEN <n>
-# [RUNS <n>] [RUN_ARGS ...]); the smoke run is registered in CTest with label fuzz.
-# Name the code under test among SOURCES: it is then compiled once more with
-# coverage and AddressSanitizer, so the fuzzer sees its branches and bounds.
+# A libFuzzer target and its short smoke run (label fuzz), only in a fuzz build
+# (DOSRT_FUZZ_BUILD): dosrt_fuzz_test(<name> SOURCES ... LIBS ... MAX_LEN <n>
+# [RUNS <n>] [RUN_ARGS ...]).  The libraries it links already carry coverage
+# counters.  The seeds/ folder beside the target starts every run; what a run
+# finds is kept in corpus/ of the build folder.  Each target is listed in the
+# global property DOSRT_FUZZ_TARGETS as "name|max_len|seeds|run args".
 function(dosrt_fuzz_test name)
   cmake_parse_arguments(T "" "MAX_LEN;RUNS" "SOURCES;LIBS;RUN_ARGS" ${ARGN})
   if(NOT T_RUNS)
     set(T_RUNS 20000)
   endif()
-  if(NOT (DOSRT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang))
+  if(NOT DOSRT_FUZZ_BUILD)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  add_test(NAME ${name}_smoke COMMAND ${name} -runs=${T_RUNS} -max_len=${T_MAX_LEN} -seed=1 ${T_RUN_ARGS})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name}_smoke
+    COMMAND ${name} -runs=${T_RUNS} -max_len=${T_MAX_LEN} -seed=1 ${T_RUN_ARGS} ${corpus} ${seeds})
   set_tests_properties(${name}_smoke PROPERTIES LABELS fuzz)
+  string(JOIN " " run_args ${T_RUN_ARGS})
+  set_property(GLOBAL APPEND PROPERTY DOSRT_FUZZ_TARGETS "${name}|${T_MAX_LEN}|${seeds}|${run_args}")
 endfunction()

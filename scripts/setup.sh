@@ -125,7 +125,8 @@ elif [ ! -f "$build_dir/CMakeCache.txt" ]; then
 fi
 stage "configure $build_dir/" "$build_dir/configure.log" \
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${scope[@]}" "$@"
-stage "build $build_dir/" "$build_dir/build.log" cmake --build "$build_dir" -j "$jobs"
+# BUILD_TARGETS, when set, names the targets to build instead of all.
+stage "build $build_dir/" "$build_dir/build.log" cmake --build "$build_dir" -j "$jobs" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 if grep -q 'warning:' "$build_dir/build.log"; then
   echo "build $build_dir/: warnings:"
   grep -B2 -A6 'warning:' "$build_dir/build.log" | head -n 80
