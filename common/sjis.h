@@ -4,11 +4,8 @@
 
 #include "dosrt/host/codepage.h"
 
-// Length in bytes of the character starting at s[i] of a text of len bytes:
-// 2 for a lead byte followed by another byte, else 1.
-inline size_t sjis_char_length(const char* s, size_t i, size_t len) {
-  return dosrt::is_sjis_lead(static_cast<unsigned char>(s[i])) && i + 1 < len ? 2 : 1;
-}
+// The one rule for where a character ends (dosrt/host/codepage.h).
+using dosrt::sjis_char_length;
 
 // The longest prefix of s (len bytes) of at most max bytes that ends on a
 // character boundary.

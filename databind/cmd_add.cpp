@@ -148,7 +148,7 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
   DosPathParts parts;
   dos_split_path(out.library, &parts);
   std::snprintf(out.temp_path, sizeof out.temp_path, "%s%s%s", parts.drive, parts.dir, kTempName);
-  if (dos::create_no_follow(out.temp_path, &out.handle) != dos::kOk) return fail("libファイルが作成できません.");
+  if (dos::create_work(out.temp_path, &out.handle) != dos::kOk) return fail("libファイルが作成できません.");
   out.open = true;
   if (bundle_write_magic(sink()) != 0) return abandon("ディスクがいっぱいです.");
   dos::print(cp932("★File creating... %s\n"), out.library);

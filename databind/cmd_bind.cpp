@@ -1,8 +1,10 @@
 // Command e: the library behind the executable, undone when it fails midway.
 #include <cstdint>
+#include <cstring>
 
 #include "common/block_alloc.h"
 #include "databind/bound_writer.h"
+#include "databind/bundle_format.h"
 #include "databind/buffers.h"
 #include "databind/commands.h"
 #include "databind/diagnostic.h"
@@ -17,6 +19,21 @@ using dosrt::cp932;
 namespace {
 
 void print_piece_mark() { dos::print("o"); }
+
+// True when the file behind handle begins with the n bytes of head.
+bool begins_with(uint16_t handle, const char* head, size_t n) {
+  char got[sizeof kBundleMagic] = {};
+  size_t read = 0;
+  int64_t start;
+  return n <= sizeof got && dos::seek(handle, 0, dos::kSeekSet, &start) == dos::kOk &&
+         dos::read(handle, got, n, &read) == dos::kOk && read == n && std::memcmp(got, head, n) == 0;
+}
+
+// Ends the run before anything is written, both files as they were.
+CommandResult refuse(const char* path, const char* why, const char* message) {
+  note("%s: %s; nothing was changed", path, why);
+  return fail(message);
+}
 
 int64_t length_of(uint16_t handle) {
   int64_t length = -1;
@@ -50,8 +67,12 @@ CommandResult command_bind(const char* executable, const char* library) {
   dosrt::FarPtr buffer = block_alloc(kBindBlockSize);
   if (buffer.is_null()) return fail("メモリーが足りません.");
   uint16_t exe, lib;
-  if (dos::open(executable, dos::kWrite, &exe) != dos::kOk) return fail("EXEファイルがupdateできません.");
+  if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk) return fail("EXEファイルがupdateできません.");
+  if (!begins_with(exe, "MZ", 2))
+    return refuse(executable, "not a DOS executable (it does not begin with \"MZ\")", "EXEファイルがupdateできません.");
   if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail("ファイル名が不正です.");
+  if (!begins_with(lib, kBundleMagic, sizeof kBundleMagic))
+    return refuse(library, "not a bundle library (it does not begin with its magic)", "ファイル名が不正です.");
   CommandResult result = bind_open_files(executable, exe, lib, buffer);
   if (result != kCommandDone) return result;
   dos::close(exe);

@@ -17,9 +17,8 @@ bool valid_part(std::string_view part, size_t max) {
   for (size_t i = 0; i < part.size(); ++i) {
     auto c = static_cast<unsigned char>(part[i]);
     if (is_sjis_lead(c)) {
-      if (i + 1 >= part.size()) return false;
-      auto trail = static_cast<unsigned char>(part[++i]);
-      if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
+      if (sjis_char_length(part.data(), i, part.size()) != 2) return false;  // cut in two, or no second byte
+      ++i;
     } else if (forbidden(c)) {
       return false;
     }
@@ -38,7 +37,7 @@ void fill_part(std::string_view part, unsigned char* out, size_t width, bool wil
       while (n < width) out[n++] = '?';
       break;
     }
-    if (is_sjis_lead(c) && i + 1 < part.size()) {
+    if (sjis_char_length(part.data(), i, part.size()) == 2) {
       if (n + 2 > width) break;
       out[n++] = c;
       out[n++] = static_cast<unsigned char>(part[++i]);

@@ -12,6 +12,12 @@ Error create_no_follow(const char* path, uint16_t* handle) {
   return adopt_host_file(fd, kWrite, handle);
 }
 
+Error create_work(const char* path, uint16_t* handle) {
+  int fd;
+  if (int err = host::create_work_file(path, &fd)) return error_from_errno(err, FileOp::kCreate);
+  return adopt_host_file(fd, kWrite, handle);
+}
+
 bool same_file(const char* a, const char* b) { return host::same_host_file(a, b); }
 
 Error set_file_length(const char* path, int64_t length) {

@@ -1,5 +1,5 @@
-// File operations for writers that must not be redirected: a create that
-// never follows a symbolic link, an identity test of two paths, and setting a
+// File operations for writers that must not be redirected: creates that
+// never write through a link, an identity test of two paths, and setting a
 // file's length to undo an append.
 #pragma once
 #include <cstdint>
@@ -8,9 +8,15 @@
 
 namespace dosrt::dos {
 
-// As create (3Ch) for writing, truncating a file that is there; a symbolic
-// link standing at path is not followed and gives kAccessDenied.
+// As create (3Ch) for writing, emptying a file that is there; a symbolic
+// link, a file with other hard links, a read-only file or anything but a
+// regular file standing at path gives kAccessDenied and is left as it is.
 Error create_no_follow(const char* path, uint16_t* handle);
+
+// As create_no_follow, for a work file under a fixed name: another user's
+// file is refused too, and the file is held for this run until it ends, so
+// that a second run waits instead of writing into it.
+Error create_work(const char* path, uint16_t* handle);
 
 // True when both DOS paths name the same existing host file (after links).
 bool same_file(const char* a, const char* b);

@@ -46,7 +46,7 @@ std::string command_tail(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
   size_t keep = 0;
   while (keep < tail.size()) {
-    size_t width = is_sjis_lead(uint8_t(tail[keep])) && keep + 1 < tail.size() ? 2 : 1;
+    size_t width = sjis_char_length(tail.data(), keep, tail.size());
     if (keep + width > psp::kTailMax) break;
     keep += width;
   }

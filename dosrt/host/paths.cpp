@@ -61,7 +61,7 @@ std::string case_folded(std::string_view name) {
   std::string folded(name);
   bool cp932_names = !host_is_utf8();
   for (size_t i = 0; i < folded.size(); ++i) {
-    if (cp932_names && is_sjis_lead(static_cast<unsigned char>(folded[i]))) {
+    if (cp932_names && sjis_char_length(folded.data(), i, folded.size()) == 2) {
       ++i;  // the second byte of a double-byte character stays as it is
       continue;
     }
@@ -110,7 +110,7 @@ void split_components(std::string_view dos, std::vector<std::string>* components
     }
     current.push_back(c);
     ended_with_separator = false;
-    if (is_sjis_lead(static_cast<unsigned char>(c)) && i + 1 < dos.size()) current.push_back(dos[++i]);
+    if (sjis_char_length(dos.data(), i, dos.size()) == 2) current.push_back(dos[++i]);
   }
   bool last_was_dot = current == "." || current == "..";
   finish_component();

@@ -1,6 +1,9 @@
 // Command a: creating a library through "$dbind.tmp", extending one in place,
 // and giving everything back when a run fails.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/e2e/databind/databind_fixture.h"
@@ -118,15 +121,66 @@ TEST_F(DatabindTest, LibraryMayCarryTheTemporaryFilesName) {
   EXPECT_EQ(scratch.read("$dbind.tmp"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
 }
 
-TEST_F(DatabindTest, PlantedLinkAtTheTemporaryFileIsNotFollowed) {
+// Whatever stands at the temporary file's name is never written through.
+TEST_F(DatabindTest, PlantedTemporaryFileIsNotWrittenThrough) {
+  struct Plant {
+    const char* name;
+    void (*make)(const e2e::Scratch&);
+  };
+  const Plant plants[] = {
+      {"symbolic link", [](const e2e::Scratch& s) { symlink("victim", s.path("$dbind.tmp").c_str()); }},
+      {"dangling link", [](const e2e::Scratch& s) { symlink("made", s.path("$dbind.tmp").c_str()); }},
+      {"hard link", [](const e2e::Scratch& s) { link(s.path("victim").c_str(), s.path("$dbind.tmp").c_str()); }},
+      {"FIFO", [](const e2e::Scratch& s) { mkfifo(s.path("$dbind.tmp").c_str(), 0600); }},
+      {"folder", [](const e2e::Scratch& s) { std::filesystem::create_directory(s.path("$dbind.tmp")); }},
+  };
   file("a.txt", "A");
-  scratch.write("victim", "keep me");
-  symlink("victim", scratch.path("$dbind.tmp").c_str());
+  for (const Plant& p : plants) {
+    std::filesystem::remove_all(scratch.path("$dbind.tmp"));
+    scratch.write("victim", "keep me");
+    p.make(scratch);
+    e2e::Result r = run({"a", "music.dat", "a.txt"});
+    EXPECT_EQ(r.out, printed("libファイルが作成できません.\n")) << p.name;
+    EXPECT_EQ(r.status, 255) << p.name;
+    EXPECT_EQ(scratch.read("victim"), "keep me") << p.name;
+    EXPECT_FALSE(scratch.exists("made")) << p.name;
+    EXPECT_FALSE(scratch.exists("music.dat")) << p.name;
+  }
+}
+
+TEST_F(DatabindTest, TemporaryFileLeftByAKilledRunIsTakenOver) {
+  file("a.txt", "A");
+  scratch.write("$dbind.tmp", std::string(50000, 'x'));
   e2e::Result r = run({"a", "music.dat", "a.txt"});
-  EXPECT_EQ(r.out, printed("libファイルが作成できません.\n"));
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(scratch.read("victim"), "keep me");
-  EXPECT_FALSE(scratch.exists("music.dat"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+  EXPECT_FALSE(scratch.exists("$dbind.tmp"));
+}
+
+// Two runs making libraries in one folder share the temporary file's name:
+// the second waits until the first is done instead of writing into its file.
+TEST_F(DatabindTest, TemporaryFileInUseIsWaitedFor) {
+  file("a.txt", "A");
+  scratch.write("$dbind.tmp", "in use");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    int fd = open(scratch.path("$dbind.tmp").c_str(), O_RDWR);
+    flock(fd, LOCK_EX);
+    (void)!write(ready[1], "!", 1);
+    usleep(300 * 1000);
+    _exit(0);  // as a killed run: its file stays, the lock goes
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  e2e::Result r = run({"a", "music.dat", "a.txt"});
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("waiting for"), std::string::npos) << r.err;
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
 }
 
 // A failing run: what it prints, and that it leaves the folder as it was.

@@ -25,19 +25,25 @@ TEST_F(DatabindTest, AppendsTheLibraryAndTheTrailer) {
   EXPECT_EQ(scratch.read("music.dat"), lib);
 }
 
-TEST_F(DatabindTest, MovesAnyFileInPiecesOf32767Bytes) {
+// Library bytes of a given length: the magic, then filler.
+std::string library_of(size_t bytes) {
+  std::string data = library({});
+  for (size_t i = data.size(); i < bytes; ++i) data += char(i * 7);
+  return data.substr(0, bytes);
+}
+
+TEST_F(DatabindTest, MovesTheLibraryInPiecesOf32767Bytes) {
   struct Piece {
     size_t bytes;
     const char* marks;
   };
-  for (const Piece& p : {Piece{0, "o"}, Piece{32767, "o"}, Piece{32768, "oo"}, Piece{65535, "ooo"}}) {
-    std::string data(p.bytes, 'z');
-    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7);
-    scratch.write("any.exe", "exe");
-    scratch.write("any.bin", data);
-    e2e::Result r = run({"e", "any.exe", "any.bin"});
+  for (const Piece& p : {Piece{5, "o"}, Piece{32767, "o"}, Piece{32768, "oo"}, Piece{65535, "ooo"}}) {
+    const std::string data = library_of(p.bytes);
+    scratch.write("any.exe", "MZ!");
+    scratch.write("any.dat", data);
+    e2e::Result r = run({"e", "any.exe", "any.dat"});
     EXPECT_EQ(r.out, printed(bind_report("any.exe", p.bytes, 3, p.marks) + kInstalled)) << p.bytes;
-    EXPECT_EQ(scratch.read("any.exe"), bound("exe", data)) << p.bytes;
+    EXPECT_EQ(scratch.read("any.exe"), bound("MZ!", data)) << p.bytes;
   }
 }
 
@@ -53,7 +59,7 @@ class BindFails : public DatabindTest, public ::testing::WithParamInterface<Bind
 TEST_P(BindFails, LeavesTheExecutableAsItWas) {
   const BindFailure& c = GetParam();
   if (c.exe_there) scratch.write("prog.exe", kExe);
-  if (c.library_there) scratch.write("music.dat", std::string(40000, 'L'));
+  if (c.library_there) scratch.write("music.dat", library_of(40000));
   e2e::Options options;
   if (*c.fault) options.env["DOSRT_FAULT"] = c.fault;
   e2e::Result r = run({"e", "prog.exe", "music.dat"}, options);
@@ -76,9 +82,38 @@ INSTANTIATE_TEST_SUITE_P(
                                   bind_report("prog.exe", 40000, 32, "oo")}),
     CaseName());
 
+// Arguments swapped, or files of another kind: refused before anything is
+// written, with both files as they were.
+TEST_F(DatabindTest, RefusesWhatIsNoExecutableOrNoLibrary) {
+  struct Case {
+    const char* name;
+    std::string exe, lib;
+    const char* message;
+  };
+  const std::string lib = library({entry(0x20, 1, 2, "a.txt", "hello")});
+  const Case cases[] = {
+      {"swapped", lib, kExe, "EXEファイルがupdateできません.\n"},
+      {"ZM is no executable", "ZM" + std::string(30, 'x'), lib, "EXEファイルがupdateできません.\n"},
+      {"empty executable", "", lib, "EXEファイルがupdateできません.\n"},
+      {"text as library", kExe, "just text", "ファイル名が不正です.\n"},
+      {"bound executable as library", kExe, bound(kExe, lib), "ファイル名が不正です.\n"},
+      {"library cut inside its magic", kExe, "Db2", "ファイル名が不正です.\n"},
+  };
+  for (const Case& c : cases) {
+    scratch.write("first", c.exe);
+    scratch.write("second", c.lib);
+    e2e::Result r = run({"e", "first", "second"});
+    EXPECT_EQ(r.out, printed(c.message)) << c.name;
+    EXPECT_EQ(r.status, 255) << c.name;
+    EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(scratch.read("first"), c.exe) << c.name;
+    EXPECT_EQ(scratch.read("second"), c.lib) << c.name;
+  }
+}
+
 TEST_F(DatabindTest, FailedBindingSaysWhyOnStandardError) {
   scratch.write("prog.exe", kExe);
-  scratch.write("music.dat", "lib");
+  scratch.write("music.dat", library({}));
   e2e::Options options;
   options.env["DOSRT_FAULT"] = "write:1";
   e2e::Result r = run({"e", "prog.exe", "music.dat"}, options);

@@ -150,22 +150,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnsafeNames,
                                            UnsafeName{"Dot", "."}, UnsafeName{"Empty", ""},
                                            UnsafeName{"Absolute", "/tmp/evil"}, UnsafeName{"Backslash", "\\evil"},
                                            UnsafeName{"Drive", "C:evil"}, UnsafeName{"InnerSlash", "a/b"},
-                                           UnsafeName{"InnerBackslash", "..\\evil"}),
+                                           UnsafeName{"InnerBackslash", "..\\evil"},
+                                           UnsafeName{"LeadByteThenSlash", "\x81/evil"},
+                                           UnsafeName{"LeadByteThenColon", "\x81:evil"},
+                                           UnsafeName{"LeadByteThenDotDot", "\xE0../evil"}),
                          CaseName());
 
-TEST_F(DatabindTest, LinkStandingAtATargetIsNotFollowed) {
+// Answering yes never writes through a link standing at the target.
+TEST_F(DatabindTest, LinkStandingAtATargetIsNotWrittenThrough) {
+  struct Plant {
+    const char* name;
+    int (*make)(const char* victim, const char* target);
+  };
+  const Plant plants[] = {{"symbolic link", [](const char*, const char* t) { return symlink("../victim", t); }},
+                          {"hard link", [](const char* v, const char* t) { return link(v, t); }}};
   std::filesystem::create_directory(scratch.path("out"));
-  scratch.write("victim", "keep");
-  symlink("../victim", scratch.path("out/a.txt").c_str());
   scratch.write("music.dat", library({plain("a.txt", "evil")}));
+  for (const Plant& p : plants) {
+    std::filesystem::remove(scratch.path("out/a.txt"));
+    scratch.write("victim", "keep");
+    ASSERT_EQ(p.make(scratch.path("victim").c_str(), scratch.path("out/a.txt").c_str()), 0) << p.name;
+    e2e::Options options;
+    options.input = "y";
+    e2e::Result r = run({"x", "music.dat", "out"}, options);
+    EXPECT_EQ(r.out, printed(std::string("★DATABIND extracting... music.dat\nDATABINDフォーマット level.2\n") +
+                             "out\\a.txt is already staying. overwrite (y/[n])? Overwrite!\n" +
+                             "a.txt                extracting Can't make a file.\n"))
+        << p.name;
+    EXPECT_EQ(r.status, 255) << p.name;
+    EXPECT_EQ(scratch.read("victim"), "keep") << p.name;
+  }
+}
+
+// A lead byte never takes a "/" as its second byte: with a link to outside
+// named by that lead byte in the output folder, the entry would be written
+// through it.
+TEST_F(DatabindTest, LeadByteDoesNotHideASlash) {
+  std::filesystem::create_directories(scratch.path("box/out"));
+  std::filesystem::create_directory(scratch.path("outside"));
+  symlink("../../outside", scratch.path("box/out/\x81").c_str());
+  const std::string evil = "\x81/pwned";
+  scratch.write("box/music.dat", library({plain(evil, "evil"), plain("ok.txt", "fine")}));
   e2e::Options options;
-  options.input = "y";
+  options.cwd = "box";
   e2e::Result r = run({"x", "music.dat", "out"}, options);
-  EXPECT_EQ(r.out, printed(std::string("★DATABIND extracting... music.dat\nDATABINDフォーマット level.2\n") +
-                           "out\\a.txt is already staying. overwrite (y/[n])? Overwrite!\n" +
-                           "a.txt                extracting Can't make a file.\n"));
+  EXPECT_EQ(r.out, printed(extraction("music.dat", "DATABINDフォーマット level.2", extracting("ok.txt", "."))));
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(scratch.read("victim"), "keep");
+  EXPECT_NE(r.err.find(evil), std::string::npos) << r.err;
+  EXPECT_FALSE(scratch.exists("outside/pwned"));
+  EXPECT_EQ(scratch.read("box/out/ok.txt"), "fine");
 }
 
 TEST_F(DatabindTest, DanglingLinkAtATargetIsNotFollowed) {

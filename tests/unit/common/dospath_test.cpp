@@ -31,6 +31,11 @@ TEST(DosSplitPath, Parts) {
       // 95h 5Ch is one character: the 5Ch is no separator.
       {"\x95\x5c.mmd", "", "", "\x95\x5c", ".mmd"},
       {"C:\\\x95\x5c\\f", "C:", "\\\x95\x5c\\", "f", ""},
+      // A lead byte takes only a valid second byte (40h-7Eh, 80h-FCh): "/"
+      // stands for itself after one.
+      {"\x81/name.txt", "", "\x81/", "name", ".txt"},
+      {"\x81\x2e\x81.txt", "", "", "\x81.\x81", ".txt"},
+      {"\xfc\xfc\\f", "", "\xfc\xfc\\", "f", ""},
       // Cuts never split a double-byte character.
       {"abcdefg\x88\x9f.txt", "", "", "abcdefg", ".txt"},
       {"abcdef\x88\x9fz", "", "", "abcdef\x88\x9f", ""},
@@ -78,6 +83,8 @@ TEST(DosMergePath, AddsABackslashOnlyWhereNeeded) {
       // A trailing 5Ch that is the second byte of "表" is no separator.
       {"", "\\\x95\x5c", "f", "", "\\\x95\x5c\\f"},
       {"", "\\\x95\x5c\\", "f", "", "\\\x95\x5c\\f"},
+      // A lead byte before a slash leaves the slash a separator.
+      {"", "\x81/", "f", "", "\x81/f"},
   };
   for (const Case& c : cases) {
     char out[kDosPathMax + 1];

@@ -23,6 +23,8 @@ TEST(EntryName, PlainNamesOnly) {
       {"..", false},         {"../x", false},      {"..\\x", false},       {"/etc", false},
       {"\\x", false},        {"a/b", false},       {"a\\b", false},        {"C:x", false},
       {"x:", false},         {kHyo + "\\", false}, {kSo + "/b", false},
+      // A lead byte takes no "/" or ":" as its second byte.
+      {"\x81/pwned", false}, {"\x81:x", false},  {"\xE0../x", false},    {"\x81", true},
   };
   for (const Case& c : cases) EXPECT_EQ(entry_name_is_plain(c.name.c_str()), c.plain) << c.name;
 }

@@ -38,6 +38,9 @@ TEST_F(SplitTest, SeparatorsAndDoubleByteCharacters) {
       {"5Ch inside a double-byte character", kHyou + "\\" + kHyou + ".txt", {kHyou, kHyou + ".txt"}, false},
       {"double-byte character ending the path", "x\\" + kHyou, {"x", kHyou}, false},
       {"lone lead byte at the end", "x\\\x95", {"x", "\x95"}, false},
+      // Only 40h-7Eh and 80h-FCh are second bytes: "/" still separates.
+      {"lead byte before a slash", "\x81/b", {"\x81", "b"}, false},
+      {"lead byte before a slash, then a 5Ch second byte", "\x81/" + kHyou, {"\x81", kHyou}, false},
   };
   for (const SplitCase& c : cases) {
     host::DosPath path;
