@@ -4,8 +4,7 @@
 
 namespace dos = dosrt::dos;
 
-int bound_find_entries(dos::File* in, int64_t* first_entry) {
-  int64_t length = dos::file_length(in);
+int bound_find_entries(dos::File* in, int64_t length, int64_t* first_entry) {
   if (length < int64_t(kTrailerSize)) return -1;
   uint8_t trailer[kTrailerSize];
   if (dos::file_seek(in, length - int64_t(kTrailerSize), dos::kSeekSet) != 0) return -1;

@@ -4,8 +4,9 @@
 
 #include "dosrt/dos/files.h"
 
-// Reads the trailer of in: on success *first_entry is the offset of the first
-// entry marker (the executable's former length E plus the 4 magic bytes,
-// which are not examined) and the result is 0.  -1 when the fifth byte from
-// the end is no trailer mark, or when E points outside the file.
-int bound_find_entries(dosrt::dos::File* in, int64_t* first_entry);
+// Reads the trailer of in (length bytes long): on success the stream stands
+// at the first entry marker, *first_entry is its offset (the executable's
+// former length E plus the 4 magic bytes, which are not examined) and the
+// result is 0.  -1 when the fifth byte from the end is no trailer mark, or
+// when E points outside the file.
+int bound_find_entries(dosrt::dos::File* in, int64_t length, int64_t* first_entry);

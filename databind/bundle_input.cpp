@@ -1,26 +1,24 @@
 #include "databind/bundle_input.h"
 
 #include "databind/buffers.h"
-#include "databind/bundle_reader.h"
-#include "databind/commands.h"
 #include "databind/diagnostic.h"
 
 namespace dos = dosrt::dos;
 
-CommandResult open_bundle_input(const char* path, dos::File** in, LinkType* link) {
+CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link) {
   *link = kLinkNone;
-  *in = dos::file_open(path, "rb");
-  if (*in == nullptr) return fail("ファイルが見つかりません.");
-  use_stream_buffer(*in, kLibraryBuffer);
-  *link = bundle_open(*in);
+  *in = BundleStream{dos::file_open(path, "rb"), 0, 0};
+  if (in->file == nullptr) return fail("ファイルが見つかりません.");
+  use_stream_buffer(in->file, kLibraryBuffer);
+  *link = bundle_open(in);
   if (*link == kLinkNone) {
-    dos::file_close(*in);
-    *in = nullptr;
+    dos::file_close(in->file);
+    in->file = nullptr;
   }
   return kCommandDone;
 }
 
-void note_damaged_entry(const char* path, const bundle_entry* entry, dos::File* in) {
+void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in) {
   note("%s: damaged entry \"%s\" near offset %lld: the file ends inside it", path, entry->name,
-       static_cast<long long>(dos::file_tell(in)));
+       static_cast<long long>(in->position));
 }

@@ -1,14 +1,14 @@
 // Opening the file that l and x read: a library or a bound executable.
 #pragma once
 #include "databind/bundle_format.h"
+#include "databind/bundle_reader.h"
 #include "databind/commands.h"
-#include "dosrt/dos/files.h"
 
 // Opens path with a stream buffer and identifies its form (bundle_open prints
-// the line).  *in is the stream at the first entry, or null when the command
-// ends here: kCommandFatal after the message when the file cannot be opened,
-// kCommandDone when it is of neither form.
-CommandResult open_bundle_input(const char* path, dosrt::dos::File** in, LinkType* link);
+// the line).  in->file is the stream at the first entry, or null when the
+// command ends here: kCommandFatal after the message when the file cannot be
+// opened, kCommandDone when it is of neither form.
+CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link);
 
 // Names a damaged entry on standard error.
-void note_damaged_entry(const char* path, const bundle_entry* entry, dosrt::dos::File* in);
+void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in);

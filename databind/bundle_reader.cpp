@@ -1,5 +1,6 @@
 #include "databind/bundle_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "databind/bound_reader.h"
@@ -9,19 +10,26 @@
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
-LinkType bundle_open(dos::File* in) {
+namespace {
+
+// Gaps up to this size are read through rather than sought over, so that the
+// stream buffer keeps serving the small entries that follow.
+constexpr int64_t kReadThrough = 64 * 1024;
+
+LinkType identify(BundleStream* in) {
   char head[sizeof kBundleMagic] = {};
-  size_t got = dos::file_read(head, 1, sizeof head, in);
+  size_t got = bundle_read(in, head, sizeof head);
   if (got == sizeof head && std::memcmp(head, kBundleMagic, sizeof head) == 0) {
     dos::print("%s\n", cp932("DATABINDフォーマット level.2"));
     return kLinkDatabind;
   }
   if (got >= 2 && head[0] == 'M' && head[1] == 'Z') {
     int64_t first_entry = 0;
-    if (bound_find_entries(in, &first_entry) != 0) {
+    if (bound_find_entries(in->file, in->length, &first_entry) != 0) {
       dos::print("%s\n", cp932("EXEBIND のフォーマットが違います。"));
       return kLinkNone;
     }
+    in->position = first_entry;
     dos::print("%s\n", cp932("EXEBINDフォーマット level.1"));
     return kLinkExebind;
   }
@@ -29,13 +37,45 @@ LinkType bundle_open(dos::File* in) {
   return kLinkNone;
 }
 
-NextEntry bundle_next_entry(dos::File* in, bundle_entry* entry) {
+}  // namespace
+
+LinkType bundle_open(BundleStream* in) {
+  in->position = 0;
+  in->length = dos::file_length(in->file);
+  return identify(in);
+}
+
+size_t bundle_read(BundleStream* in, void* data, size_t n) {
+  size_t got = dos::file_read(data, 1, n, in->file);
+  in->position += int64_t(got);
+  return got;
+}
+
+int bundle_skip_to(BundleStream* in, int64_t offset) {
+  int64_t gap = offset - in->position;
+  if (gap <= 0) return gap == 0 ? 0 : -1;
+  if (gap > kReadThrough) {
+    if (offset > in->length || dos::file_seek(in->file, offset, dos::kSeekSet) != 0) return -1;
+    in->position = offset;
+    return 0;
+  }
+  char scratch[4096];
+  while (gap > 0) {
+    size_t want = size_t(std::min<int64_t>(gap, sizeof scratch));
+    size_t got = bundle_read(in, scratch, want);
+    gap -= int64_t(got);
+    if (got < want) return -1;
+  }
+  return 0;
+}
+
+NextEntry bundle_next_entry(BundleStream* in, bundle_entry* entry) {
   entry->name[0] = 0;
-  if (dos::file_getc(in) != kEntryMarker) return kEntriesEnd;
+  uint8_t marker;
+  if (bundle_read(in, &marker, 1) != 1 || marker != kEntryMarker) return kEntriesEnd;
   uint8_t head[bundle_field::kHeaderSize];
-  if (dos::file_read(head, 1, sizeof head, in) != sizeof head) return kEntryDamaged;
+  if (bundle_read(in, head, sizeof head) != sizeof head) return kEntryDamaged;
   bundle_entry_unpack(head, entry);
-  int64_t contents = dos::file_tell(in);
-  if (entry->size < 0 || contents < 0 || contents + entry->size > dos::file_length(in)) return kEntryDamaged;
+  if (entry->size < 0 || in->position + entry->size > in->length) return kEntryDamaged;
   return kEntryFound;
 }

@@ -3,14 +3,28 @@
 #include "databind/bundle_format.h"
 #include "dosrt/dos/files.h"
 
-// Identifies the file in (open at its start), prints the line that names the
-// form or the format error, and leaves in at the first entry marker.  The
-// link type, or kLinkNone.
-LinkType bundle_open(dosrt::dos::File* in);
+// A bundle being read: its stream, where the reading stands and where the
+// file ends, kept here so that walking the entries asks the host nothing.
+struct BundleStream {
+  dosrt::dos::File* file;
+  int64_t position;  // of the next byte to read
+  int64_t length;    // of the file, when it was identified
+};
+
+// Identifies in->file (open at its start), prints the line that names the
+// form or the format error, and leaves the reading at the first entry
+// marker.  The link type, or kLinkNone.
+LinkType bundle_open(BundleStream* in);
 
 enum NextEntry {
-  kEntryFound = 1,   // *entry filled, in at the entry's first content byte
-  kEntriesEnd = 0,   // a byte other than 01h, or the end of the file
+  kEntryFound = 1,     // *entry filled, the reading at the entry's first content byte
+  kEntriesEnd = 0,     // a byte other than 01h, or the end of the file
   kEntryDamaged = -1,  // the file ends inside the header or the contents, or the size is negative
 };
-NextEntry bundle_next_entry(dosrt::dos::File* in, bundle_entry* entry);
+NextEntry bundle_next_entry(BundleStream* in, bundle_entry* entry);
+
+// Reads n bytes into data: the bytes read, fewer only at the end or on a failure.
+size_t bundle_read(BundleStream* in, void* data, size_t n);
+// Moves the reading forward to offset: a short way by reading through the
+// buffer, a long way by a seek.  0, or -1 when the file ends first.
+int bundle_skip_to(BundleStream* in, int64_t offset);

@@ -1,7 +1,5 @@
 #include "databind/bundle_writer.h"
 
-namespace dos = dosrt::dos;
-
 namespace {
 
 int write_all(ByteSink out, const void* bytes, size_t n) { return out.write(out.target, bytes, n) == n ? 0 : -1; }
@@ -12,12 +10,11 @@ int bundle_write_magic(ByteSink out) { return write_all(out, kBundleMagic, sizeo
 
 int bundle_write_end(ByteSink out) { return write_all(out, &kEndMarker, 1); }
 
-EntryWrite bundle_write_entry(ByteSink out, const bundle_entry* entry, dos::File* in, const ProgressMarks* marks) {
+EntryWrite bundle_write_entry(ByteSink out, const bundle_entry* entry, ByteSource in, const ProgressMarks* marks) {
   uint8_t head[1 + bundle_field::kHeaderSize];
   head[0] = kEntryMarker;
   bundle_entry_pack(entry, head + 1);
-  if (write_all(out, head, sizeof head) != 0) return kEntryDiskFull;
-  CopyOutcome copied = copy_bytes(in, entry->size, out, marks);
+  CopyOutcome copied = copy_bytes(in, entry->size, out, marks, head, sizeof head);
   if (copied.end == kCopyWriteFailed) return kEntryDiskFull;
   if (copied.end == kCopyReadShort) return kEntryInputShort;
   return kEntryWritten;

@@ -15,6 +15,5 @@ enum EntryWrite {
   kEntryInputShort = -2,  // the file gave fewer bytes than entry->size
 };
 // Writes the entry marker, the header and exactly entry->size bytes of in,
-// printing marks as the contents go out.
-EntryWrite bundle_write_entry(ByteSink out, const bundle_entry* entry, dosrt::dos::File* in,
-                              const ProgressMarks* marks);
+// printing marks as the contents go out; a small entry goes out in one write.
+EntryWrite bundle_write_entry(ByteSink out, const bundle_entry* entry, ByteSource in, const ProgressMarks* marks);

@@ -2,12 +2,13 @@
 // an existing one (in place).  A failed run leaves no temporary file behind
 // and gives an extended library back as it was.
 #include <cstdio>
+#include <cstring>
 
 #include "common/dospath.h"
-#include "databind/buffers.h"
 #include "databind/bundle_writer.h"
 #include "databind/commands.h"
 #include "databind/diagnostic.h"
+#include "databind/write_behind.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/no_follow.h"
@@ -34,6 +35,7 @@ struct Output {
   bool magic_pending;               // extending an empty file: the magic comes first
   bool marker_pending;              // extending: the first byte is still to be held back
   uint8_t held_marker;              // extending: the byte for the old end marker's place
+  WriteBehind behind;               // small writes gathered
 };
 
 Output out;
@@ -45,9 +47,7 @@ size_t write_output(void*, const void* data, size_t n) {
     out.held_marker = *static_cast<const uint8_t*>(data);
     held = 1;
   }
-  size_t put = 0;
-  if (n > held) dos::write(out.handle, static_cast<const uint8_t*>(data) + held, n - held, &put);
-  return held + put;
+  return held + (n > held ? write_behind(&out.behind, static_cast<const uint8_t*>(data) + held, n - held) : 0);
 }
 
 ByteSink sink() { return {write_output, nullptr}; }
@@ -90,16 +90,17 @@ int write_pending_magic() {
   return bundle_write_magic(sink());
 }
 
+// The file is read through its handle in blocks of the size the search
+// reported, so that a small file takes one read.
 CommandResult add_file(const char* path, const dos::FindData* found) {
   dos::print("%-14s : ", found->name);
-  if (found->size < 0) return abandon("ファイルが不正です.");
-  dos::File* in = dos::file_open(path, "rb");
-  if (in == nullptr) return abandon("ファイルが不正です.");
-  use_stream_buffer(in, kFileBuffer);
+  uint16_t in;
+  if (found->size < 0 || dos::open(path, dos::kRead, &in) != dos::kOk) return abandon("ファイルが不正です.");
   bundle_entry entry = {found->attribute, found->time, found->date, found->size, {}};
-  std::snprintf(entry.name, sizeof entry.name, "%s", found->name);
-  EntryWrite written = write_pending_magic() == 0 ? bundle_write_entry(sink(), &entry, in, &kCopyMarks) : kEntryDiskFull;
-  dos::file_close(in);
+  std::memcpy(entry.name, found->name, sizeof found->name);  // NUL-terminated, as the search leaves it
+  EntryWrite written =
+      write_pending_magic() == 0 ? bundle_write_entry(sink(), &entry, handle_source(&in), &kCopyMarks) : kEntryDiskFull;
+  dos::close(in);
   if (written == kEntryDiskFull) return abandon("ディスクがいっぱいです.");
   if (written == kEntryInputShort) {
     note("%s: the file gave fewer than the %ld bytes the directory reported", path, long(found->size));
@@ -110,23 +111,28 @@ CommandResult add_file(const char* path, const dos::FindData* found) {
 }
 
 // Adds every file the pattern matches except excluded (found, but left out).
-CommandResult add_pattern(const char* pattern, const char* excluded, int* matched) {
+CommandResult add_pattern(const char* pattern, const dos::FileId& excluded, int* matched) {
   DosPathParts parts;
   dos_split_path(pattern, &parts);
+  // Each path is the pattern's drive and folder, then the found name (at most 12 bytes).
+  char path[kDosDriveMax + kDosDirMax + sizeof(dos::FindData::name)];
+  size_t folder = size_t(std::snprintf(path, sizeof path, "%s%s", parts.drive, parts.dir));
   dos::FindData found;
   for (dos::Error e = dos::find_first(pattern, 0, &found); e == dos::kOk; e = dos::find_next(&found)) {
     ++*matched;
-    char path[kDosPathMax + 1];
-    std::snprintf(path, sizeof path, "%s%s%s", parts.drive, parts.dir, found.name);
-    if (dos::same_file(path, excluded)) continue;
+    std::memcpy(path + folder, found.name, sizeof found.name);
+    if (found.file == excluded) continue;
     CommandResult added = add_file(path, &found);
     if (added != kCommandDone) return added;
   }
   return kCommandDone;
 }
 
-// Adds the matches of every pattern and ends the library.
-CommandResult add_all(char* const* patterns, int pattern_count, const char* excluded) {
+// Adds the matches of every pattern, except the file being written, and ends
+// the library.
+CommandResult add_all(char* const* patterns, int pattern_count) {
+  dos::FileId excluded;
+  if (dos::handle_file_id(out.handle, &excluded) != dos::kOk) return abandon("ディスクがいっぱいです.");
   int matched = 0;
   for (int i = 0; i < pattern_count; ++i) {
     CommandResult added = add_pattern(patterns[i], excluded, &matched);
@@ -137,7 +143,8 @@ CommandResult add_all(char* const* patterns, int pattern_count, const char* excl
     return fail("ファイルが見つかりません.");
   }
   if (matched == 0) return abandon("ファイルが見つかりません.");
-  if (write_pending_magic() != 0 || bundle_write_end(sink()) != 0 || place_held_marker() != 0)
+  if (write_pending_magic() != 0 || bundle_write_end(sink()) != 0 || write_behind_finish(&out.behind) != 0 ||
+      place_held_marker() != 0)
     return abandon("ディスクがいっぱいです.");
   out.open = false;
   if (dos::close(out.handle) != dos::kOk) return abandon("ディスクがいっぱいです.");
@@ -150,9 +157,10 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
   std::snprintf(out.temp_path, sizeof out.temp_path, "%s%s%s", parts.drive, parts.dir, kTempName);
   if (dos::create_work(out.temp_path, &out.handle) != dos::kOk) return fail("libファイルが作成できません.");
   out.open = true;
+  write_behind_start(&out.behind, out.handle);
   if (bundle_write_magic(sink()) != 0) return abandon("ディスクがいっぱいです.");
   dos::print(cp932("★File creating... %s\n"), out.library);
-  CommandResult added = add_all(patterns, pattern_count, out.temp_path);
+  CommandResult added = add_all(patterns, pattern_count);
   if (added != kCommandDone) return added;
   if (dos::same_file(out.temp_path, out.library)) return kCommandDone;  // the library is named $dbind.tmp
   dos::remove(out.library);
@@ -165,6 +173,7 @@ int open_for_extension() {
   if (dos::open(out.library, dos::kReadWrite, &out.handle) != dos::kOk) return -1;
   out.open = true;
   if (dos::seek(out.handle, 0, dos::kSeekEnd, &out.old_length) != dos::kOk) return -1;
+  write_behind_start(&out.behind, out.handle);
   out.magic_pending = out.old_length == 0;
   out.marker_pending = out.old_length > 0;
   return 0;
@@ -176,7 +185,7 @@ CommandResult extend_library(char* const* patterns, int pattern_count) {
     return fail("libファイルがupdateできません.");
   }
   dos::print(cp932("★File Adding... %s\n"), out.library);
-  return add_all(patterns, pattern_count, out.library);
+  return add_all(patterns, pattern_count);
 }
 
 }  // namespace

@@ -33,22 +33,28 @@ bool may_overwrite(const char* target) {
   }
 }
 
-void skip_to(dos::File* in, int64_t offset) { dos::file_seek(in, offset, dos::kSeekSet); }
+// Where an entry's target stands before its contents are copied.
+enum Target {
+  kMade,         // made new, open in the handle
+  kToOverwrite,  // a file stands there and is to be emptied
+  kRefused,      // cannot be made
+};
 
 enum EntryOutcome { kExtracted, kNotExtracted, kStopReading, kTargetFailed };
 
-EntryOutcome extract_entry(dos::File* in, const bundle_entry* entry, const char* target) {
-  int64_t end = dos::file_tell(in) + entry->size;
+EntryOutcome extract_entry(BundleStream* in, const bundle_entry* entry, const char* target, Target how,
+                           uint16_t handle) {
+  int64_t end = in->position + entry->size;
   dos::print("%-20s extracting ", entry->name);
-  uint16_t handle;
-  if (dos::create_no_follow(target, &handle) != dos::kOk) return kTargetFailed;
+  if (how == kRefused || (how == kToOverwrite && dos::create_no_follow(target, &handle) != dos::kOk))
+    return kTargetFailed;
   static const ProgressMarks kDots = {'.', 4096};
-  CopyOutcome copied = copy_bytes(in, entry->size, handle_sink(&handle), &kDots);
+  CopyOutcome copied = copy_bytes(stream_source(in->file), entry->size, handle_sink(&handle), &kDots);
+  in->position += copied.read;
   EntryOutcome outcome = kExtracted;
   if (copied.end == kCopyWriteFailed) {
     dos::print("Disk full?\n");
-    skip_to(in, end);
-    outcome = kNotExtracted;
+    outcome = bundle_skip_to(in, end) == 0 ? kNotExtracted : kStopReading;
   } else if (copied.end == kCopyReadShort) {
     outcome = kStopReading;
   }
@@ -57,43 +63,61 @@ EntryOutcome extract_entry(dos::File* in, const bundle_entry* entry, const char*
   return outcome;
 }
 
+enum Decision { kTake, kPass, kCannotMake };
+
+// Whether the entry goes to its target (into target): a plain name only, never
+// over the file being read, and over a file standing there only when the
+// question is answered yes.  A new target is made here at once, so that no
+// look at the folder comes first.  *result becomes incomplete for a refused
+// entry.
+Decision decide(const char* file, const char* output_dir, const bundle_entry* entry, char* target, Target* how,
+                uint16_t* handle, CommandResult* result) {
+  if (!entry_name_is_plain(entry->name)) {
+    note("%s: entry \"%s\" is no plain file name and is not extracted", file, entry->name);
+    *result = kCommandIncomplete;
+    return kPass;
+  }
+  if (extract_target(target, kTargetMax, output_dir, entry->name) != 0) return kCannotMake;
+  dos::Error made = dos::create_new_no_follow(target, handle);
+  *how = made == dos::kOk ? kMade : made == dos::kFileExists ? kToOverwrite : kRefused;
+  if (*how != kToOverwrite) return kTake;
+  if (dos::same_file(target, file)) {
+    note("%s: entry \"%s\" would overwrite the file being read and is not extracted", file, entry->name);
+    *result = kCommandIncomplete;
+    return kPass;
+  }
+  return may_overwrite(target) ? kTake : kPass;
+}
+
 }  // namespace
 
 CommandResult command_extract(const char* file, const char* output_dir) {
   dos::print(cp932("★DATABIND extracting... %s\n"), file);
   LinkType link;
-  dos::File* in;
+  BundleStream in;
   CommandResult opened = open_bundle_input(file, &in, &link);
-  if (in == nullptr) return opened;
+  if (in.file == nullptr) return opened;
   CommandResult result = kCommandDone;
   bundle_entry entry;
   NextEntry next;
-  while ((next = bundle_next_entry(in, &entry)) == kEntryFound) {
-    int64_t end = dos::file_tell(in) + entry.size;
+  while ((next = bundle_next_entry(&in, &entry)) == kEntryFound) {
+    int64_t end = in.position + entry.size;
     char target[kTargetMax];
-    if (!entry_name_is_plain(entry.name)) {
-      note("%s: entry \"%s\" is no plain file name and is not extracted", file, entry.name);
-      skip_to(in, end);
-      result = kCommandIncomplete;
-      continue;
-    }
-    if (extract_target(target, sizeof target, output_dir, entry.name) != 0) {
-      dos::file_close(in);
+    Target how = kRefused;
+    uint16_t handle = 0;
+    Decision decision = decide(file, output_dir, &entry, target, &how, &handle, &result);
+    if (decision == kCannotMake) {
+      dos::file_close(in.file);
       return fail("Can't make a file.");
     }
-    if (dos::same_file(target, file)) {
-      note("%s: entry \"%s\" would overwrite the file being read and is not extracted", file, entry.name);
-      skip_to(in, end);
-      result = kCommandIncomplete;
-      continue;
+    if (decision == kPass) {
+      if (bundle_skip_to(&in, end) == 0) continue;
+      next = kEntryDamaged;
+      break;
     }
-    if (dos::exists(target) && !may_overwrite(target)) {
-      skip_to(in, end);
-      continue;
-    }
-    EntryOutcome outcome = extract_entry(in, &entry, target);
+    EntryOutcome outcome = extract_entry(&in, &entry, target, how, handle);
     if (outcome == kTargetFailed) {
-      dos::file_close(in);
+      dos::file_close(in.file);
       return fail("Can't make a file.");
     }
     if (outcome != kExtracted) result = kCommandIncomplete;
@@ -103,9 +127,9 @@ CommandResult command_extract(const char* file, const char* output_dir) {
     }
   }
   if (next == kEntryDamaged) {
-    note_damaged_entry(file, &entry, in);
+    note_damaged_entry(file, &entry, &in);
     result = kCommandIncomplete;
   }
-  dos::file_close(in);
+  dos::file_close(in.file);
   return result;
 }

@@ -28,22 +28,24 @@ void print_row(const bundle_entry* e, int64_t offset, LinkType link) {
 CommandResult command_list(const char* file) {
   dos::print(cp932("★DATABIND listing... %s\n"), file);
   LinkType link;
-  dos::File* in;
+  BundleStream in;
   CommandResult opened = open_bundle_input(file, &in, &link);
-  if (in == nullptr) return opened;
+  if (in.file == nullptr) return opened;
   dos::print("\n NAME________ SIZE____ FP______ DATE_____ TIME____ LINKTYPE__\n");
   CommandResult result = kCommandDone;
   bundle_entry entry;
   NextEntry next;
-  while ((next = bundle_next_entry(in, &entry)) == kEntryFound) {
-    int64_t offset = dos::file_tell(in);
-    print_row(&entry, offset, link);
-    dos::file_seek(in, offset + entry.size, dos::kSeekSet);
+  while ((next = bundle_next_entry(&in, &entry)) == kEntryFound) {
+    print_row(&entry, in.position, link);
+    if (bundle_skip_to(&in, in.position + entry.size) != 0) {
+      next = kEntryDamaged;
+      break;
+    }
   }
   if (next == kEntryDamaged) {
-    note_damaged_entry(file, &entry, in);
+    note_damaged_entry(file, &entry, &in);
     result = kCommandIncomplete;
   }
-  dos::file_close(in);
+  dos::file_close(in.file);
   return result;
 }

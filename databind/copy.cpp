@@ -1,6 +1,7 @@
 #include "databind/copy.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dosrt/dos/console.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 constexpr size_t kCopyBlock = 256 * 1024;
 char copy_buffer[kCopyBlock];
+
+size_t read_stream(void* source, void* data, size_t n) {
+  return dos::file_read(data, 1, n, static_cast<dos::File*>(source));
+}
+
+size_t read_handle(void* source, void* data, size_t n) {
+  size_t got = 0;
+  dos::read(*static_cast<uint16_t*>(source), data, n, &got);
+  return got;
+}
 
 size_t write_stream(void* target, const void* data, size_t n) {
   return dos::file_write(data, 1, n, static_cast<dos::File*>(target));
@@ -26,6 +37,8 @@ int64_t marks_below(int64_t n, uint32_t every) { return n <= 0 ? 0 : (n - 1) / e
 
 }  // namespace
 
+ByteSource stream_source(dos::File* in) { return {read_stream, in}; }
+ByteSource handle_source(uint16_t* handle) { return {read_handle, handle}; }
 ByteSink stream_sink(dos::File* out) { return {write_stream, out}; }
 ByteSink handle_sink(uint16_t* handle) { return {write_handle, handle}; }
 
@@ -41,16 +54,23 @@ void print_marks(const ProgressMarks* marks, int64_t from, int64_t to) {
   }
 }
 
-CopyOutcome copy_bytes(dos::File* in, int64_t n, ByteSink sink, const ProgressMarks* marks) {
-  int64_t done = 0;
-  while (done < n) {
-    size_t want = size_t(std::min<int64_t>(n - done, kCopyBlock));
-    size_t got = dos::file_read(copy_buffer, 1, want, in);
-    size_t put = got == 0 ? 0 : sink.write(sink.target, copy_buffer, got);
-    print_marks(marks, done, done + int64_t(put));
-    done += int64_t(put);
-    if (put < got) return {kCopyWriteFailed, done};
-    if (got < want) return {kCopyReadShort, done};
+CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMarks* marks, const void* head,
+                       size_t head_size) {
+  CopyOutcome outcome = {kCopyDone, 0, 0};
+  size_t lead = std::min(head_size, kCopyBlock);  // bytes of head still to go before the contents
+  if (lead > 0) std::memcpy(copy_buffer, head, lead);
+  while (outcome.copied < n || lead > 0) {
+    size_t want = size_t(std::min<int64_t>(n - outcome.copied, int64_t(kCopyBlock - lead)));
+    size_t got = want == 0 ? 0 : in.read(in.source, copy_buffer + lead, want);
+    outcome.read += int64_t(got);
+    size_t put = lead + got == 0 ? 0 : sink.write(sink.target, copy_buffer, lead + got);
+    if (put < lead) return {kCopyWriteFailed, outcome.copied, outcome.read};
+    size_t contents = put - lead;
+    lead = 0;
+    print_marks(marks, outcome.copied, outcome.copied + int64_t(contents));
+    outcome.copied += int64_t(contents);
+    if (contents < got) return {kCopyWriteFailed, outcome.copied, outcome.read};
+    if (got < want) return {kCopyReadShort, outcome.copied, outcome.read};
   }
-  return {kCopyDone, done};
+  return outcome;
 }

@@ -13,6 +13,15 @@ struct ProgressMarks {
   uint32_t every;
 };
 
+// Where copied bytes come from: read returns how many of the n bytes it gave,
+// fewer only at the end of the input or when reading fails.
+struct ByteSource {
+  size_t (*read)(void* source, void* data, size_t n);
+  void* source;
+};
+ByteSource stream_source(dosrt::dos::File* in);
+ByteSource handle_source(uint16_t* handle);
+
 // Where copied bytes go: write returns how many of the n bytes it stored.
 struct ByteSink {
   size_t (*write)(void* target, const void* data, size_t n);
@@ -24,12 +33,16 @@ ByteSink handle_sink(uint16_t* handle);
 enum CopyEnd { kCopyDone, kCopyReadShort, kCopyWriteFailed };
 struct CopyOutcome {
   CopyEnd end;
-  int64_t copied;  // bytes read and written whole
+  int64_t copied;  // bytes of the contents read and written whole
+  int64_t read;    // bytes of the contents taken from the source
 };
 
-// Copies n bytes from in to sink; marks may be null.  Stops at the first short
-// read or short write.
-CopyOutcome copy_bytes(dosrt::dos::File* in, int64_t n, ByteSink sink, const ProgressMarks* marks);
+// Writes head (head_size bytes, at most a few hundred; none when 0), then copies n bytes from in to
+// sink; a short head and n bytes go out in one write.  Marks (may be null)
+// count the copied bytes only.  Stops at the first short read or short write;
+// a head that is not written whole is a failed write with nothing copied.
+CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMarks* marks,
+                       const void* head = nullptr, size_t head_size = 0);
 
 // Prints the marks of the bytes numbered from .. to - 1.
 void print_marks(const ProgressMarks* marks, int64_t from, int64_t to);

@@ -22,10 +22,11 @@ namespace {
 constexpr size_t kLiveSearches = 16;
 
 struct Found {
-  std::string name;  // CP932
+  char name[13];  // CP932, NUL-terminated
   uint32_t size;
   uint16_t date, time;
   uint8_t attribute;
+  FileId file;
 };
 
 std::map<uint32_t, std::vector<Found>> g_searches;
@@ -72,8 +73,9 @@ void fill(FindData* data, const Found& f) {
   data->time = f.time;
   data->date = f.date;
   data->size = int32_t(f.size);
-  std::memset(data->name, 0, sizeof data->name);
-  std::memcpy(data->name, f.name.data(), std::min(f.name.size(), sizeof data->name - 1));
+  data->file = f.file;
+  static_assert(sizeof data->name == sizeof f.name);
+  std::memcpy(data->name, f.name, sizeof data->name);
 }
 
 // Whether a pattern's last component holds a wildcard.
@@ -89,16 +91,21 @@ Error collect(const char* pattern, std::vector<Found>* found, bool* exact) {
   *exact = false;
   if (path.names_folder) return kOk;  // a folder names no file
   *exact = !has_wildcard(path.components.back());
-  std::vector<host::FolderEntry> entries;
-  if (int err = host::list_files(folder, &entries)) return error_from_errno(err == ENOENT ? ENOTDIR : err, FileOp::kFind);
   FcbName wanted = fcb_pattern(path.components.back());
-  for (const host::FolderEntry& e : entries) {
-    if (!reportable(folder, e) || !fcb_matches(wanted, fcb_name(e.dos_name))) continue;
-    Found f{e.dos_name, uint32_t(e.size), 0, 0, uint8_t(kArchive | (e.writable ? 0 : kReadOnly))};
+  // A name DOS cannot hold is looked at too, to be named on standard error.
+  auto looked_at = [&](const std::string& dos_name) {
+    return !is_dos_name(dos_name) || fcb_matches(wanted, fcb_name(dos_name));
+  };
+  auto take = [&](const host::FolderEntry& e) {
+    if (!reportable(folder, e)) return;
+    Found f{{}, uint32_t(e.size), 0, 0, uint8_t(kArchive | (e.writable ? 0 : kReadOnly)), {e.device, e.inode}};
+    std::memcpy(f.name, e.dos_name.data(), e.dos_name.size());  // at most 12 bytes: a DOS name
     pack_date_time(e.mtime, &f.date, &f.time);
-    found->push_back(std::move(f));
-  }
-  std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    found->push_back(f);
+  };
+  if (int err = host::list_files(folder, looked_at, take))
+    return error_from_errno(err == ENOENT ? ENOTDIR : err, FileOp::kFind);
+  std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) { return std::strcmp(a.name, b.name) < 0; });
   return kOk;
 }
 

@@ -224,12 +224,27 @@ Error device_info(uint16_t handle, uint16_t* info) {
   return kOk;
 }
 
+Error reserve_space(uint16_t handle, uint64_t n) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  if (h->kind != Kind::kFile) return kInvalidFunction;
+  int err = host::reserve_space(h->fd, n);
+  return err == 0 ? kOk : err == ENOSPC || err == EDQUOT ? kHandleDiskFull : kInvalidFunction;
+}
+
 Error handle_length(uint16_t handle, int64_t* size) {
   Handle* h = lookup(handle);
   if (!h) return kInvalidHandle;
   *size = 0;
   if (h->kind != Kind::kFile) return kOk;
   int err = host::file_size(h->fd, size);
+  return err ? error_from_errno(err, FileOp::kSeek) : kOk;
+}
+
+Error handle_file_id(uint16_t handle, FileId* id) {
+  Handle* h = lookup(handle);
+  if (!h || h->kind != Kind::kFile) return kInvalidHandle;
+  int err = host::file_identity(h->fd, &id->device, &id->inode);
   return err ? error_from_errno(err, FileOp::kSeek) : kOk;
 }
 

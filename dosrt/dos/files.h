@@ -47,8 +47,21 @@ Error adopt_host_file(int fd, uint8_t access, uint16_t* handle);
 enum class CopyTarget : uint8_t { kCache, kToDisk };
 Error copy_data(uint16_t source, uint16_t destination, uint64_t n, void* buffer, size_t size, uint64_t* moved,
                 bool* write_failed = nullptr, CopyTarget target = CopyTarget::kCache);
+// The runtime's own: reserves disk space for n bytes from the handle's
+// position on, the file's length unchanged, so that writing them cannot find
+// the disk full.  kHandleDiskFull when there is not that much; a file system
+// that cannot reserve gives kInvalidFunction.
+Error reserve_space(uint16_t handle, uint64_t n);
 // The length of the file behind a handle (0 for a device).
 Error handle_length(uint16_t handle, int64_t* length);
+
+// Which host file a handle or a search result stands for: the same for one
+// file under any of its names.
+struct FileId {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+Error handle_file_id(uint16_t handle, FileId* id);
 
 // ---- buffered streams, as the C library's ----
 struct File;
@@ -95,6 +108,7 @@ struct FindData {
   char name[13];
   uint32_t search_id;  // the runtime's own
   uint32_t index;
+  FileId file;         // the runtime's own: the host file found (links followed)
 };
 enum Attribute : uint8_t {
   kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10, kArchive = 0x20,

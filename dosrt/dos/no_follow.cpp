@@ -1,5 +1,7 @@
 #include "dosrt/dos/no_follow.h"
 
+#include <cerrno>
+
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/files.h"
 #include "dosrt/host/no_follow.h"
@@ -9,6 +11,14 @@ namespace dosrt::dos {
 Error create_no_follow(const char* path, uint16_t* handle) {
   int fd;
   if (int err = host::create_file_no_follow(path, &fd)) return error_from_errno(err, FileOp::kCreate);
+  return adopt_host_file(fd, kWrite, handle);
+}
+
+Error create_new_no_follow(const char* path, uint16_t* handle) {
+  int fd;
+  int err = host::create_new_file(path, &fd);
+  if (err == EEXIST) return kFileExists;
+  if (err != 0) return error_from_errno(err, FileOp::kCreate);
   return adopt_host_file(fd, kWrite, handle);
 }
 

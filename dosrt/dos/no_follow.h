@@ -13,6 +13,11 @@ namespace dosrt::dos {
 // regular file standing at path gives kAccessDenied and is left as it is.
 Error create_no_follow(const char* path, uint16_t* handle);
 
+// As create_no_follow for a file that is not there yet (function 5Bh):
+// kFileExists when anything stands at path, in any case of its name, a link
+// included.
+Error create_new_no_follow(const char* path, uint16_t* handle);
+
 // As create_no_follow, for a work file under a fixed name: another user's
 // file is refused too, and the file is held for this run until it ends, so
 // that a second run waits instead of writing into it.

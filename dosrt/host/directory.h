@@ -1,8 +1,8 @@
 // The regular files of a host folder, for the DOS directory search.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace dosrt::host {
 
@@ -12,10 +12,13 @@ struct FolderEntry {
   uint64_t size = 0;
   int64_t mtime = 0;      // seconds since the epoch
   bool writable = false;  // not read-only (see permissions.h)
+  uint64_t device = 0, inode = 0;
 };
 
-// Lists the regular files of a folder (symbolic links followed); names that
-// start with "." are hidden.  0 or an errno value.
-int list_files(const std::string& host_folder, std::vector<FolderEntry>* out);
+// Hands take each regular file of a folder (symbolic links followed) whose
+// DOS name wanted accepts (it sees dos_name only); names that start with "."
+// are hidden.  0 or an errno value.
+int list_files(const std::string& host_folder, const std::function<bool(const std::string& dos_name)>& wanted,
+               const std::function<void(const FolderEntry&)>& take);
 
 }  // namespace dosrt::host

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dosrt/host/codepage.h"
+#include "dosrt/host/folder_cache.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -189,6 +190,7 @@ int select_drive(char letter) {
   s.current = letter;
   s.current_host = std::move(host);
   s.folders[letter] = std::move(respelled);
+  forget_folders();  // relative paths lead elsewhere now
   return 0;
 }
 
@@ -230,6 +232,7 @@ int change_folder(std::string_view dos) {
   if (name_length(respelled) > kMaxFolderName) return ENAMETOOLONG;
   if (letter == s.current) s.current_host = std::move(host);
   s.folders[letter] = std::move(respelled);
+  forget_folders();  // relative paths lead elsewhere now
   return 0;
 }
 
@@ -270,6 +273,9 @@ int path_start(char letter, bool absolute, std::string* base, int* depth) {
   return 0;
 }
 
-void reset_drives() { state() = State{}; }
+void reset_drives() {
+  state() = State{};
+  forget_folders();
+}
 
 }  // namespace dosrt::host

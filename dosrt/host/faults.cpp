@@ -84,6 +84,13 @@ bool fault_refuses(FaultOp op) {
   return counts_as_failure(op);
 }
 
+bool fault_refuses_reserve(uint64_t n) {
+  ensure_loaded();
+  for (uint64_t number : g_faults.fail_at[static_cast<int>(FaultOp::kWrite)])
+    if (number > g_faults.count[static_cast<int>(FaultOp::kWrite)]) return true;
+  return g_faults.disk_limited && n > g_faults.disk_left;
+}
+
 bool faults_set() {
   ensure_loaded();
   for (const auto& numbers : g_faults.fail_at)

@@ -2,6 +2,7 @@
 // writes of the file layer fail the way a refused open or a full disk would.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace dosrt::host {
 
@@ -19,6 +20,11 @@ bool fault_refuses(FaultOp op);
 // disk takes; true when the write is to fail: this one was chosen (even a
 // write of no bytes), or the disk is full.
 bool fault_fails_write(size_t n, size_t* taken);
+
+// True when a reservation of n more bytes of disk is to be refused: the disk
+// of write-after has less left, or a chosen write is still to come (which a
+// reservation cannot foresee).  Counts nothing.
+bool fault_refuses_reserve(uint64_t n);
 
 // True when DOSRT_FAULT names any fault.  Operations that would otherwise
 // bypass the counted calls (a copy inside the kernel) then take them.

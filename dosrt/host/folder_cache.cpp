@@ -3,10 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <map>
 #include <memory>
 #include <unordered_map>
-#include <utility>
+#include <unordered_set>
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/paths.h"
@@ -15,33 +14,59 @@ namespace dosrt::host {
 
 namespace {
 
-struct Listing {
-  struct timespec mtime {};
-  bool utf8 = false;  // the host's names fold by the code page's rule
-  // Case-folded name -> the first in byte order of the names that fold to it.
-  std::unordered_map<std::string, std::string> names;
+struct FoldedHash {
+  size_t operator()(const std::string& name) const { return case_folded_hash(name); }
+};
+struct FoldedEqual {
+  bool operator()(const std::string& a, const std::string& b) const { return same_ignoring_case(a, b); }
+};
+// A folder's names; the names that are the same ignoring case sit together.
+using Listing = std::unordered_multiset<std::string, FoldedHash, FoldedEqual>;
+
+struct Cache {
+  bool utf8 = false;  // names fold by the code page in force when they were learnt
+  std::unordered_map<std::string, std::string> folders;  // DOS folder -> host folder
+  std::unordered_map<std::string, Listing> listings;     // host folder -> its names
 };
 
-using FolderId = std::pair<dev_t, ino_t>;
-
-std::map<FolderId, Listing>& listings() {
-  static auto* cache = new std::map<FolderId, Listing>;
-  return *cache;
+// Everything learnt, for the code page in force.
+Cache& cache() {
+  static auto* learnt = new Cache;
+  if (learnt->utf8 != host_is_utf8()) {
+    *learnt = Cache{};
+    learnt->utf8 = host_is_utf8();
+  }
+  return *learnt;
 }
 
-bool same_time(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+// One spelling for each host folder: "." for the current one, no trailing "/".
+std::string folder_key(const std::string& folder) {
+  if (folder.empty()) return ".";
+  size_t end = folder.size();
+  while (end > 1 && folder[end - 1] == '/') --end;
+  return folder.substr(0, end);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+bool entry_exists(const std::string& host) {
+  struct stat st;
+  return ::lstat(host.c_str(), &st) == 0;
 }
 
 void add_name(Listing* listing, const std::string& name) {
-  auto [it, added] = listing->names.try_emplace(case_folded(name), name);
-  if (!added && name < it->second) it->second = name;
+  auto [first, last] = listing->equal_range(name);
+  for (auto it = first; it != last; ++it)
+    if (*it == name) return;
+  listing->insert(name);
 }
 
 bool read_listing(const std::string& folder, Listing* listing) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return false;
-  listing->names.clear();
+  listing->clear();
   while (struct dirent* e = ::readdir(dir.get())) {
     std::string name = e->d_name;
     if (name != "." && name != "..") add_name(listing, name);
@@ -49,69 +74,88 @@ bool read_listing(const std::string& folder, Listing* listing) {
   return true;
 }
 
-std::string name_of(const std::string& host_path) {
-  size_t slash = host_path.find_last_of('/');
-  return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-}
-
-bool folder_identity(const std::string& folder, FolderId* id, struct stat* st) {
-  if (::stat(folder.c_str(), st) != 0 || !S_ISDIR(st->st_mode)) return false;
-  *id = {st->st_dev, st->st_ino};
-  return true;
-}
-
-// The folder's listing, read again when the folder changed since.
-Listing* current_listing(const std::string& folder, bool force) {
-  FolderId id;
-  struct stat st;
-  if (!folder_identity(folder, &id, &st)) return nullptr;
-  auto [it, added] = listings().try_emplace(id);
-  Listing* listing = &it->second;
-  if (added || force || !same_time(listing->mtime, st.st_mtim) || listing->utf8 != host_is_utf8()) {
-    if (!read_listing(folder, listing)) {
-      listings().erase(it);
-      return nullptr;
-    }
-    listing->mtime = st.st_mtim;
-    listing->utf8 = host_is_utf8();
+// The listing of folder (a key), read when it is not known or when fresh.
+Listing* listing_of(const std::string& folder, bool fresh) {
+  auto& listings = cache().listings;
+  auto [it, added] = listings.try_emplace(folder);
+  if ((added || fresh) && !read_listing(folder, &it->second)) {
+    listings.erase(it);
+    return nullptr;
   }
-  return listing;
+  return &it->second;
 }
 
-bool lookup(const std::string& folder, const std::string& name, bool force, std::string* found) {
-  Listing* listing = current_listing(folder, force);
-  if (!listing) return false;
-  auto it = listing->names.find(case_folded(name));
-  if (it == listing->names.end()) return false;
-  *found = it->second;
+// The names listing holds for name ignoring case: whether name itself is one
+// of them, and the first in byte order.  False when there is none.
+bool spellings(const Listing* listing, const std::string& name, bool* exact, std::string* first) {
+  auto [begin, end] = listing->equal_range(name);
+  if (begin == end) return false;
+  *exact = false;
+  *first = *begin;
+  for (auto it = begin; it != end; ++it) {
+    *exact = *exact || *it == name;
+    if (*it < *first) *first = *it;
+  }
   return true;
 }
 
 }  // namespace
 
+bool cached_folder(const std::string& key, std::string* host_folder) {
+  auto& folders = cache().folders;
+  auto it = folders.find(key);
+  if (it == folders.end()) return false;
+  *host_folder = it->second;
+  return true;
+}
+
+void remember_folder(const std::string& key, const std::string& host_folder) {
+  cache().folders[key] = host_folder;
+}
+
 bool find_ignoring_case(const std::string& folder, const std::string& name, std::string* found) {
-  std::string where = folder.empty() ? "." : folder;
-  if (!lookup(where, name, false, found)) return false;
-  // A name the listing still holds may have gone meanwhile.
-  struct stat st;
-  std::string path = where + "/" + *found;
-  return ::lstat(path.c_str(), &st) == 0 || lookup(where, name, true, found);
+  std::string where = folder_key(folder);
+  for (bool fresh : {false, true}) {
+    Listing* listing = listing_of(where, fresh);
+    bool exact;
+    if (!listing || !spellings(listing, name, &exact, found)) return false;
+    // A listed name may have gone meanwhile: then the listing is read again.
+    if (entry_exists(join(where, *found))) return true;
+  }
+  return false;
+}
+
+std::string spelling_for_new(const std::string& folder, const std::string& name) {
+  std::string where = folder_key(folder);
+  auto& listings = cache().listings;
+  if (listings.find(where) == listings.end() && entry_exists(join(where, name))) return name;
+  Listing* listing = listing_of(where, false);
+  bool exact;
+  std::string first;
+  if (!listing || !spellings(listing, name, &exact, &first) || exact) return name;
+  return first;
 }
 
 void note_created(const std::string& host_path) {
-  FolderId id;
-  struct stat st;
-  if (!folder_identity(folder_of(host_path), &id, &st)) return;
-  auto it = listings().find(id);
-  if (it == listings().end()) return;
-  add_name(&it->second, name_of(host_path));
-  it->second.mtime = st.st_mtim;
+  auto& listings = cache().listings;
+  auto it = listings.find(folder_key(folder_of(host_path)));
+  if (it == listings.end()) return;
+  size_t slash = host_path.find_last_of('/');
+  add_name(&it->second, slash == std::string::npos ? host_path : host_path.substr(slash + 1));
 }
 
-void note_removed(const std::string& host_path) {
-  FolderId id;
-  struct stat st;
-  if (folder_identity(folder_of(host_path), &id, &st)) listings().erase(id);
+void note_removed(const std::string& host_path, bool folder) {
+  if (folder) {
+    forget_folders();  // every path through it has changed
+    return;
+  }
+  cache().listings.erase(folder_key(folder_of(host_path)));
+}
+
+void forget_folders() {
+  Cache& c = cache();
+  c.folders.clear();
+  c.listings.clear();
 }
 
 }  // namespace dosrt::host

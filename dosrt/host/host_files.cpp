@@ -46,25 +46,30 @@ int check_creatable(const std::string& host) {
 
 int open_file(std::string_view dos, Access access, int* fd) {
   if (fault_refuses(FaultOp::kOpen)) return EACCES;
-  std::string host;
-  if (int err = map_existing(dos, &host)) return err;
-  int opened = ::open(host.c_str(), open_flags(access) | O_CLOEXEC);
-  if (opened < 0) return errno;
-  if (int err = check_openable(opened, host, access)) {
-    ::close(opened);
-    return err;
-  }
-  *fd = opened;
-  return 0;
+  return with_existing_file(dos, [&](const std::string& host) {
+    int opened = ::open(host.c_str(), open_flags(access) | O_CLOEXEC);
+    if (opened < 0) return errno;
+    if (int err = check_openable(opened, host, access)) {
+      ::close(opened);
+      return err;
+    }
+    *fd = opened;
+    return 0;
+  });
 }
 
 int create_file(std::string_view dos, bool read_only, int* fd) {
   if (fault_refuses(FaultOp::kCreate)) return EACCES;
   std::string host;
   if (int err = map_new(dos, &host)) return err;
-  if (int err = check_creatable(host)) return err;
   mode_t mode = read_only ? 0444 : 0666;
-  int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  // A new file first: it needs no check and is not cut, which would make some
+  // file systems write it out at its close.
+  int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (opened < 0 && errno == EEXIST) {
+    if (int err = check_creatable(host)) return err;
+    opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  }
   if (opened < 0) return errno;
   note_created(host);
   *fd = opened;
@@ -124,6 +129,16 @@ int write_file(int fd, const void* buffer, size_t n, size_t* put) {
   return refused ? ENOSPC : 0;
 }
 
+int reserve_space(int fd, uint64_t n) {
+  if (fault_refuses_reserve(n)) return ENOSPC;
+  off_t here = ::lseek(fd, 0, SEEK_CUR);
+  if (here < 0) return errno;
+  for (;;) {
+    int err = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, here, off_t(n)) == 0 ? 0 : errno;
+    if (err != EINTR) return err;
+  }
+}
+
 int seek_file(int fd, int64_t offset, int whence, int64_t* position) {
   int how = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
   off_t r = ::lseek(fd, off_t(offset), how);
@@ -136,6 +151,14 @@ int file_size(int fd, int64_t* size) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
   *size = int64_t(st.st_size);
+  return 0;
+}
+
+int file_identity(int fd, uint64_t* device, uint64_t* inode) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  *device = uint64_t(st.st_dev);
+  *inode = uint64_t(st.st_ino);
   return 0;
 }
 
@@ -156,8 +179,9 @@ int rename_file(std::string_view from, std::string_view to) {
   struct stat st;
   // The same file under another case of its name is a rename, not a clash.
   if (::lstat(target.c_str(), &st) == 0 && target != source) return EEXIST;
+  bool folder = ::lstat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   if (::rename(source.c_str(), target.c_str()) != 0) return errno;
-  note_removed(source);
+  note_removed(source, folder);
   note_created(target);
   return 0;
 }

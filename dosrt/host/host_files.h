@@ -34,8 +34,15 @@ int write_file(int fd, const void* buffer, size_t n, size_t* put);
 // *write_failed tells which side failed.
 int copy_file_data(int in, int out, uint64_t n, void* buffer, size_t size, bool to_disk, uint64_t* moved,
                    bool* write_failed);
+// Reserves disk space for n bytes from fd's position on, the file's length
+// unchanged, so that writing them cannot find the disk full; ENOSPC when
+// there is not that much, EOPNOTSUPP where the file system cannot.  Honours
+// DOSRT_FAULT.
+int reserve_space(int fd, uint64_t n);
 int seek_file(int fd, int64_t offset, int whence, int64_t* position);
 int file_size(int fd, int64_t* size);
+// The device and inode of the file behind fd.
+int file_identity(int fd, uint64_t* device, uint64_t* inode);
 
 int remove_file(std::string_view dos);
 // Refuses with EEXIST when to names an existing file.

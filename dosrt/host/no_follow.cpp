@@ -122,6 +122,15 @@ int create_file_no_follow(std::string_view dos, int* fd) {
   return EACCES;
 }
 
+int create_new_file(std::string_view dos, int* fd) {
+  if (fault_refuses(FaultOp::kCreate)) return EACCES;
+  std::string host;
+  if (int err = map_new(dos, &host)) return err;
+  int err = create_new(host, fd);
+  if (err == 0) note_created(host);
+  return err;
+}
+
 int create_work_file(std::string_view dos, int* fd) {
   if (fault_refuses(FaultOp::kCreate)) return EACCES;
   std::string host;

@@ -15,6 +15,11 @@ namespace dosrt::host {
 // DOSRT_FAULT as a create.
 int create_file_no_follow(std::string_view dos, int* fd);
 
+// Creates a new file, open for writing; EEXIST when anything stands there
+// already (under the name in any case), a link included.  Honours
+// DOSRT_FAULT as a create.
+int create_new_file(std::string_view dos, int* fd);
+
 // Creates a run's work file under a fixed name, or takes over the one a
 // finished run left, open for writing and empty.  As create_file_no_follow,
 // and also another user's file is refused.  While another run holds the

@@ -57,17 +57,41 @@ const char* drive_folder(char letter) {
   return name[sizeof name - 2] == 'Z' ? "/" : nullptr;
 }
 
-std::string case_folded(std::string_view name) {
-  std::string folded(name);
+namespace {
+
+// Calls f with each byte of name as case folding sees it.
+template <class F>
+void for_each_folded(std::string_view name, F f) {
   bool cp932_names = !host_is_utf8();
-  for (size_t i = 0; i < folded.size(); ++i) {
-    if (cp932_names && sjis_char_length(folded.data(), i, folded.size()) == 2) {
-      ++i;  // the second byte of a double-byte character stays as it is
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (cp932_names && sjis_char_length(name.data(), i, name.size()) == 2) {
+      f(name[i]);
+      f(name[++i]);  // the second byte of a double-byte character stays as it is
       continue;
     }
-    folded[i] = ascii_upper(folded[i]);
+    f(ascii_upper(name[i]));
   }
-  return folded;
+}
+
+}  // namespace
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  char small[256];
+  std::string large(a.size() > sizeof small ? a.size() : 0, '\0');
+  char* folded = a.size() > sizeof small ? large.data() : small;
+  size_t n = 0;
+  for_each_folded(a, [&](char c) { folded[n++] = c; });
+  size_t i = 0;
+  bool same = true;
+  for_each_folded(b, [&](char c) { same = same && folded[i++] == c; });
+  return same;
+}
+
+size_t case_folded_hash(std::string_view name) {
+  size_t hash = 14695981039346656037ull;  // FNV-1a
+  for_each_folded(name, [&](char c) { hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull; });
+  return hash;
 }
 
 std::string folder_of(const std::string& host_path) {
@@ -137,8 +161,24 @@ int split_dos_path(std::string_view dos, DosPath* out) {
 
 namespace {
 
+// The keys under which folders are remembered: a walk's by where it starts
+// and its components, a folder's text by kTextKey and the text.
+constexpr char kTextKey[] = "\x01";
+
+std::string walk_key(const DosPath& path, size_t count) {
+  std::string key = path.base;
+  for (size_t i = 0; i < count; ++i) {
+    key.push_back('\0');
+    key.append(path.components[i]);
+  }
+  return key;
+}
+
 // Looks up the first count components as folders; "" is the current folder.
+// A folder is looked up once per run and remembered.
 int walk_folders(const DosPath& path, size_t count, std::string* folder) {
+  std::string key = walk_key(path, count);
+  if (cached_folder(key, folder)) return 0;
   *folder = path.base;
   for (size_t i = 0; i < count; ++i) {
     std::string name;
@@ -152,6 +192,7 @@ int walk_folders(const DosPath& path, size_t count, std::string* folder) {
     if (!is_folder(next)) return ENOTDIR;
     *folder = next;
   }
+  remember_folder(key, *folder);
   return 0;
 }
 
@@ -163,25 +204,85 @@ int map_folder(const DosPath& path, size_t count, std::string* host) {
   return 0;
 }
 
-int map_existing(std::string_view dos, std::string* host) {
-  if (dos.empty()) return ENOENT;
+namespace {
+
+// A path that ends in a name, cut after its last separator into the folder's
+// text ("" for none) and the name.  False for a path that ends in a
+// separator, "." or "..", and for one with a drive but no separator: those
+// take the whole split.
+bool cut_at_name(std::string_view dos, std::string_view* folder, std::string_view* name) {
+  size_t cut = 0;
+  for (size_t i = 0; i < dos.size(); i += sjis_char_length(dos.data(), i, dos.size()))
+    if (is_separator(dos[i])) cut = i + 1;
+  *folder = dos.substr(0, cut);
+  *name = dos.substr(cut);
+  bool drive_alone = cut == 0 && dos.size() >= 2 && dos[1] == ':';
+  return !name->empty() && *name != "." && *name != ".." && !drive_alone;
+}
+
+// The host folder a folder's text leads to, looked up once per run.
+int folder_from_text(std::string_view text, std::string* host_folder) {
+  std::string key(kTextKey);
+  key.append(text);
+  if (cached_folder(key, host_folder)) return 0;
+  DosPath path;
+  if (int err = split_dos_path(text, &path)) return err;
+  if (int err = walk_folders(path, path.components.size(), host_folder)) return err;
+  remember_folder(key, *host_folder);
+  return 0;
+}
+
+// Where dos leads: the host folder holding its last component and that
+// component's host spelling, or, when dos names a folder, that folder
+// (*names_folder, name left empty).
+int locate(std::string_view dos, std::string* folder, std::string* name, bool* names_folder) {
+  std::string_view folder_text, name_text;
+  *names_folder = false;
+  if (cut_at_name(dos, &folder_text, &name_text)) {
+    if (int err = folder_from_text(folder_text, folder)) return err;
+    return host_name(name_text, name);
+  }
   DosPath path;
   if (int err = split_dos_path(dos, &path)) return err;
-  if (path.names_folder) return map_folder(path, path.components.size(), host);
+  if (path.names_folder) {
+    *names_folder = true;
+    return map_folder(path, path.components.size(), folder);
+  }
+  if (int err = walk_folders(path, path.components.size() - 1, folder)) return err;
+  return host_name(path.components.back(), name);
+}
+
+}  // namespace
+
+int map_existing(std::string_view dos, std::string* host) {
+  if (dos.empty()) return ENOENT;
   std::string folder, name;
-  if (int err = walk_folders(path, path.components.size() - 1, &folder)) return err;
-  if (int err = host_name(path.components.back(), &name)) return err;
+  bool names_folder;
+  if (int err = locate(dos, &folder, &name, &names_folder)) return err;
+  if (names_folder) {
+    *host = folder;
+    return 0;
+  }
   return resolve(folder, name, host) ? 0 : ENOENT;
 }
 
+int with_existing_file(std::string_view dos, const std::function<int(const std::string& host)>& attempt) {
+  if (dos.empty()) return ENOENT;
+  std::string folder, name, other;
+  bool names_folder;
+  if (int err = locate(dos, &folder, &name, &names_folder)) return err;
+  if (names_folder) return attempt(folder);
+  int err = attempt(join(folder, name));
+  if (err != ENOENT || !find_ignoring_case(folder, name, &other)) return err;
+  return attempt(join(folder, other));
+}
+
 int map_new(std::string_view dos, std::string* host) {
-  DosPath path;
-  if (int err = split_dos_path(dos, &path)) return err;
-  if (path.names_folder) return ENOTDIR;
   std::string folder, name;
-  if (int err = walk_folders(path, path.components.size() - 1, &folder)) return err;
-  if (int err = host_name(path.components.back(), &name)) return err;
-  if (!resolve(folder, name, host)) *host = join(folder, name);
+  bool names_folder;
+  if (int err = locate(dos, &folder, &name, &names_folder)) return err;
+  if (names_folder) return ENOTDIR;
+  *host = join(folder, spelling_for_new(folder, name));
   return 0;
 }
 

@@ -13,6 +13,7 @@
 // for a missing folder on the way, ENOENT for a missing last component,
 // EILSEQ for a name the host code page cannot hold.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,16 +40,23 @@ void split_components(std::string_view dos, std::vector<std::string>* components
 
 // The host path of an existing file or folder.
 int map_existing(std::string_view dos, std::string* host);
+// Runs attempt (a call that returns 0 or an errno value) on the host path of
+// an existing file (or folder): with the exact name first, and when that
+// gives ENOENT, with a name of the folder that differs in case.  No look at
+// the file comes before the call itself.
+int with_existing_file(std::string_view dos, const std::function<int(const std::string& host)>& attempt);
 // The host path for a file about to be made: the folders looked up, the last
 // component as given unless a file of that name in another case is there.
 int map_new(std::string_view dos, std::string* host);
 // The host path of an existing folder named by all of dos's components.
 int map_folder(const DosPath& path, size_t count, std::string* host);
 
-// A name with its ASCII letters in upper case, never touching the second byte
-// of a double-byte character when names are CP932 bytes on the host: two
-// names are the same ignoring case exactly when these are equal.
-std::string case_folded(std::string_view name);
+// Two host names are the same ignoring case when they are equal with their
+// ASCII letters in upper case, the second byte of a double-byte character
+// never touched when names are CP932 bytes on the host.  The hash is equal
+// for names that are the same ignoring case.
+bool same_ignoring_case(std::string_view a, std::string_view b);
+size_t case_folded_hash(std::string_view name);
 
 // The folder of a host path: "." for a bare name, "/" for one in the root.
 std::string folder_of(const std::string& host_path);

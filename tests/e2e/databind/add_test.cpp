@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "tests/e2e/databind/databind_fixture.h"
 
 namespace dbt {
@@ -148,6 +151,15 @@ TEST_F(DatabindTest, PlantedTemporaryFileIsNotWrittenThrough) {
   }
 }
 
+// Disk space reserved for gathered writes and not needed is given back.
+TEST_F(DatabindTest, LibraryKeepsNoSpaceBeyondItsBytes) {
+  file("a.txt", "A");
+  ASSERT_EQ(run({"a", "music.dat", "a.txt"}).status, 0);
+  struct stat st;
+  ASSERT_EQ(stat(scratch.path("music.dat").c_str(), &st), 0);
+  EXPECT_LE(st.st_blocks * 512, 64 * 1024);
+}
+
 TEST_F(DatabindTest, TemporaryFileLeftByAKilledRunIsTakenOver) {
   file("a.txt", "A");
   scratch.write("$dbind.tmp", std::string(50000, 'x'));
@@ -181,6 +193,33 @@ TEST_F(DatabindTest, TemporaryFileInUseIsWaitedFor) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("waiting for"), std::string::npos) << r.err;
   EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+}
+
+// Small files are written in large gathered writes; a disk that fills up
+// still stops the run at the very file and byte it would without them.
+TEST_F(DatabindTest, DiskFullAfterGatheredWritesStopsAtTheSameByte) {
+  const size_t kFiles = 40, kBytes = 10000, kDisk = 300000;
+  std::string expected = "★File creating... music.dat\n";
+  size_t used = 4;  // the magic
+  for (size_t i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02zu.txt", i);
+    file(name, std::string(kBytes, char('a' + i % 26)));
+    std::string line = name + std::string(15 - std::strlen(name), ' ') + ": ";
+    if (used + 24 + kBytes > kDisk) {
+      expected += line + (used + 24 < kDisk ? "o" : "") + "ディスクがいっぱいです.\n";
+      break;
+    }
+    expected += line + "o done.\n";
+    used += 24 + kBytes;
+  }
+  e2e::Options options;
+  options.env["DOSRT_FAULT"] = "write-after:" + std::to_string(kDisk);
+  e2e::Result r = run({"a", "music.dat", "*.txt"}, options);
+  EXPECT_EQ(r.out, printed(expected));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_FALSE(scratch.exists("$dbind.tmp"));
+  EXPECT_FALSE(scratch.exists("music.dat"));
 }
 
 // A failing run: what it prints, and that it leaves the folder as it was.

@@ -119,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverwriteQuestion,
                                            Answer{"OtherKeysIgnoredThenEnter", "xz\r", " Skip!", false}),
                          CaseName());
 
+// To DOS a name in another case is the same name: the question is asked and
+// yes overwrites that file, leaving no second one beside it.
+TEST_F(DatabindTest, TargetInAnotherCaseIsAskedAbout) {
+  scratch.write("A.TXT", "old");
+  scratch.write("music.dat", library({plain("a.txt", "new")}));
+  e2e::Options options;
+  options.input = "y";
+  e2e::Result r = run({"x", "music.dat"}, options);
+  EXPECT_EQ(r.out, printed(extraction("music.dat", "DATABINDフォーマット level.2",
+                                      "a.txt is already staying. overwrite (y/[n])? Overwrite!\n" +
+                                          extracting("a.txt", "."))));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch.read("A.TXT"), "new");
+  EXPECT_FALSE(scratch.exists("a.txt"));
+}
+
 // Names from someone else's file that would reach outside the output folder.
 struct UnsafeName {
   const char* name;

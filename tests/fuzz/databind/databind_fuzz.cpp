@@ -1,6 +1,7 @@
 // Any file as a bundle: identifying it ends, and every entry the reader
-// reports lies inside the file, with its name terminated; the walk ends
-// within one entry per 24 bytes.
+// reports lies inside the file, with its name terminated; the reader's idea
+// of where it stands is the stream's; the walk ends within one entry per 24
+// bytes.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,22 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fd < 0 || ::write(fd, data, size) != ssize_t(size)) std::abort();
   ::close(fd);
 
-  dos::File* in = dos::file_open(g_path.c_str(), "rb");
-  check(in != nullptr);
+  BundleStream in = {dos::file_open(g_path.c_str(), "rb"), 0, 0};
+  check(in.file != nullptr);
   const int64_t length = int64_t(size);
-  if (bundle_open(in) != kLinkNone) {
+  if (bundle_open(&in) != kLinkNone) {
     bundle_entry entry;
     size_t entries = 0;
     NextEntry next;
-    while ((next = bundle_next_entry(in, &entry)) == kEntryFound) {
+    while ((next = bundle_next_entry(&in, &entry)) == kEntryFound) {
       check(++entries <= size / 24);
-      int64_t contents = dos::file_tell(in);
-      check(entry.size >= 0 && contents + entry.size <= length);
+      check(in.position == dos::file_tell(in.file));
+      check(entry.size >= 0 && in.position + entry.size <= length);
       check(std::memchr(entry.name, '\0', sizeof entry.name) != nullptr);
-      check(dos::file_seek(in, contents + entry.size, dos::kSeekSet) == 0);
+      check(bundle_skip_to(&in, in.position + entry.size) == 0);
+      check(in.position == dos::file_tell(in.file));
     }
   }
-  dos::file_close(in);
+  dos::file_close(in.file);
   ::unlink(g_path.c_str());
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/console_out.h"
 #include "dosrt/host/faults.h"
+#include "dosrt/host/folder_cache.h"
 
 namespace host_test {
 
@@ -46,6 +47,7 @@ void HostTest::SetUp() {
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
   dir_ = tmpl;
   fs::current_path(dir_);
+  dosrt::host::forget_folders();  // what was learnt belongs to the old current folder
   env_.unset("DOSRT_FAULT");
   use_codepage("932");
 }

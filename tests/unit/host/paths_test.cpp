@@ -2,11 +2,13 @@
 // the case-insensitive lookup, and the handle services standing on them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "dosrt/dos/files.h"
+#include "dosrt/dos/no_follow.h"
 #include "dosrt/host/paths.h"
 #include "tests/unit/host/host_fixture.h"
 
@@ -168,8 +170,9 @@ TEST_F(HandleTest, ReadOnlyFilesRefuseCreateAndWriting) {
   EXPECT_EQ(read("RO.DAT"), "kept");
 }
 
-// The folder's listing is kept between lookups: it must follow what the run
-// itself makes, renames and removes, and what others change meanwhile.
+// The folder's listing is kept for the run: it must follow what the run
+// itself makes, renames and removes; of what others change meanwhile, exact
+// names and listed names that have gone.
 TEST_F(HandleTest, CreatesFollowChangesToTheFolder) {
   uint16_t h;
   auto create = [&](const char* name, const char* text) {
@@ -192,10 +195,10 @@ TEST_F(HandleTest, CreatesFollowChangesToTheFolder) {
   EXPECT_EQ(names(), (std::vector<std::string>{"Moved.txt", "NEW.TXT", "SEEN.TXT"}));
   EXPECT_EQ(read("Moved.txt"), "fourth");
 
-  // Changes by others show through the folder's modification time.
   write("Other.txt", "theirs");
-  create("OTHER.TXT", "ours");
+  create("Other.txt", "ours");
   std::filesystem::remove(path("NEW.TXT"));
+  EXPECT_FALSE(dos::exists("new.txt"));
   create("new.txt", "sixth");
   EXPECT_EQ(names(), (std::vector<std::string>{"Moved.txt", "Other.txt", "SEEN.TXT", "new.txt"}));
   EXPECT_EQ(read("Other.txt"), "ours");
@@ -213,6 +216,40 @@ TEST_F(HandleTest, RemoveRenameAndExistence) {
   EXPECT_EQ(dos::remove("NEW.TXT"), dos::kOk);
   EXPECT_EQ(dos::remove("new.txt"), dos::kFileNotFound);
   EXPECT_EQ(names(), std::vector<std::string>{"TAKEN.TXT"});
+}
+
+// Folders are looked up once per run; renaming one through the runtime makes
+// every path through it be looked up again.
+TEST_F(HandleTest, RenamedFolderIsLookedUpAgain) {
+  std::filesystem::create_directory(path("Sub"));
+  uint16_t h;
+  ASSERT_EQ(dos::create("SUB\\a.txt", 0, &h), dos::kOk);
+  dos::close(h);
+  ASSERT_EQ(dos::rename("sub", "Moved"), dos::kOk);
+  EXPECT_EQ(dos::create("SUB\\b.txt", 0, &h), dos::kPathNotFound);
+  ASSERT_EQ(dos::create("MOVED\\c.txt", 0, &h), dos::kOk);
+  dos::close(h);
+  EXPECT_TRUE(dos::exists("moved\\A.TXT"));
+  // Back under its old name in another case: "SUB" now leads to "sub".
+  ASSERT_EQ(dos::rename("moved", "sub"), dos::kOk);
+  ASSERT_EQ(dos::create("SUB\\d.txt", 0, &h), dos::kOk);
+  dos::close(h);
+  EXPECT_EQ(names("sub"), (std::vector<std::string>{"a.txt", "c.txt", "d.txt"}));
+}
+
+// A new file is made only where nothing stands under its name in any case.
+TEST_F(HandleTest, CreateNewRefusesWhatStandsThere) {
+  write("Song.txt", "old");
+  std::filesystem::create_directory(path("dir"));
+  symlink("nowhere", path("link").c_str());
+  uint16_t h;
+  for (const char* taken : {"SONG.TXT", "song.txt", "dir", "LINK"})
+    EXPECT_EQ(dos::create_new_no_follow(taken, &h), dos::kFileExists) << taken;
+  EXPECT_EQ(read("Song.txt"), "old");
+  EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+  ASSERT_EQ(dos::create_new_no_follow("new.txt", &h), dos::kOk);
+  dos::close(h);
+  EXPECT_EQ(dos::create_new_no_follow("NEW.TXT", &h), dos::kFileExists);
 }
 
 TEST_F(HandleTest, SeekAndLengthPastFourGigabytes) {
