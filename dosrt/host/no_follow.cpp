@@ -1,16 +1,15 @@
 #include "dosrt/host/no_follow.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
-#include "dosrt/host/console_out.h"
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/locked_open.h"
 #include "dosrt/host/paths.h"
 #include "dosrt/host/permissions.h"
 
@@ -40,8 +39,8 @@ int create_new(const std::string& host, int* fd) {
 // Opens what stands at host for writing without following a symbolic link
 // and without blocking on a FIFO; *st describes it.  ENOENT when it has gone.
 int open_standing(const std::string& host, int* fd, struct stat* st) {
-  int opened = ::open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (opened < 0) return errno == ELOOP || errno == ENXIO ? EACCES : errno;
+  int opened;
+  if (int err = open_no_follow(host, O_WRONLY, &opened)) return err;
   if (::fstat(opened, st) != 0) {
     int err = errno;
     ::close(opened);
@@ -65,16 +64,6 @@ int make_ready(int fd, const struct stat& st) {
 int close_failing(int fd, int err) {
   ::close(fd);
   return err;
-}
-
-// Takes the lock on an opened work file, waiting while another run holds it.
-int lock_waiting(int fd, const std::string& host) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-  if (errno != EWOULDBLOCK) return errno;
-  diagnostic("waiting for " + host + ", in use by another run");
-  while (::flock(fd, LOCK_EX) != 0)
-    if (errno != EINTR) return errno;
-  return 0;
 }
 
 // One try at the work file: made new or opened, checked, locked and

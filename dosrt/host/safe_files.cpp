@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/host/console_out.h"
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/locked_open.h"
 #include "dosrt/host/paths.h"
 #include "dosrt/host/permissions.h"
 
@@ -40,23 +40,6 @@ bool is_own_single_file(int fd, const std::string& host, struct stat* st) {
          !is_read_only(AT_FDCWD, host.c_str(), *st);
 }
 
-// Opens host without following a link; a FIFO standing there cannot stall
-// the open.
-int open_no_follow(const std::string& host, int flags, int* fd) {
-  *fd = ::open(host.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-  if (*fd >= 0) return 0;
-  return errno == ELOOP || errno == ENXIO ? EACCES : errno;
-}
-
-int lock_waiting(int fd, const std::string& host) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-  if (errno != EWOULDBLOCK) return errno;
-  diagnostic("waiting for the temporary file " + host + ", in use by another run");
-  while (::flock(fd, LOCK_EX) != 0)
-    if (errno != EINTR) return errno;
-  return 0;
-}
-
 // Opens host for writing, checks whose file it is, locks it (waiting for the
 // run that holds it), checks again what that run left, and checks that the
 // name still stands for the locked file (EAGAIN when it was removed or
@@ -65,7 +48,7 @@ int open_and_lock(const std::string& host, int* fd, struct stat* st) {
   int opened;
   if (int err = open_no_follow(host, O_WRONLY | O_CREAT, &opened)) return err;
   struct stat now;
-  int err = is_own_single_file(opened, host, st) ? lock_waiting(opened, host) : EACCES;
+  int err = is_own_single_file(opened, host, st) ? lock_waiting(opened, "the temporary file " + host) : EACCES;
   if (err == 0 && (::lstat(host.c_str(), &now) != 0 || !same_file(*st, now))) err = EAGAIN;
   if (err == 0 && !is_own_single_file(opened, host, st)) err = EACCES;  // as the run waited for left it
   if (err != 0) {
