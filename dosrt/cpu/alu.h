@@ -89,14 +89,14 @@ template <typename T>
 
 template <typename T>
 [[gnu::always_inline]] inline T Core::reg() const {
-  if constexpr (sizeof(T) == 1) return reg8(modrm_->reg);
-  else return r_[modrm_->reg];
+  if constexpr (sizeof(T) == 1) return reg8(reg_field());
+  else return r_[reg_field()];
 }
 
 template <typename T>
 [[gnu::always_inline]] inline void Core::set_reg(T v) {
-  if constexpr (sizeof(T) == 1) set_reg8(modrm_->reg, v);
-  else r_[modrm_->reg] = v;
+  if constexpr (sizeof(T) == 1) set_reg8(reg_field(), v);
+  else r_[reg_field()] = v;
 }
 
 template <int kOp, typename T>
@@ -132,7 +132,7 @@ template <int kOp>
 
 // One case for each operation, so that each is its own straight path.
 [[gnu::always_inline]] inline void Core::group_alu_imm16(uint16_t imm) {
-  switch (modrm_->reg) {
+  switch (reg_field()) {
     case kAdd: alu_rm_imm16<kAdd>(imm); break;
     case kOr: alu_rm_imm16<kOr>(imm); break;
     case kAdc: alu_rm_imm16<kAdc>(imm); break;

@@ -38,17 +38,6 @@ struct Status {
   bool overrun_pending_ = false;
   bool stop_ = false;
   Stop stop_reason_ = Stop::kBudget;
-  // The plain run loop hands over, to the careful step or to the end of the
-  // run: TF is set, the code is read through its window, the 80286's overrun
-  // is modelled, or the run is to end.  The one test the loop makes.
-  bool leave_plain_ = false;
-
-  void update_leave_plain() { leave_plain_ = tf_ || code_wraps_ || segment_overrun_ || stop_; }
-  void stop(Stop why) {
-    stop_ = true;
-    stop_reason_ = why;
-    leave_plain_ = true;
-  }
 };
 
 class Core {
@@ -63,8 +52,23 @@ class Core {
   // ---- one instruction (cpu.cpp) ----
   struct SegmentOverrun {};
   // One instruction of a local copy of home's state; an instruction that
-  // ends the run says so through Status::stop.
+  // ends the run says so through stop().  Without kPrefixes the step knows
+  // that no prefix is in force, and hands an instruction that begins with one
+  // to the step that reads them (Cpu::step_once).
+  template <bool kPrefixes>
   [[gnu::always_inline]] inline void step(Cpu& home);
+  // The plain run loop hands over, to the careful step or to the end of the
+  // run (leave_plain_): TF is set, the code is read through its window, the
+  // 80286's overrun is modelled, or the run is to end.
+  [[gnu::always_inline]] void update_leave_plain() {
+    leave_plain_ = status_->tf_ || status_->code_wraps_ || status_->segment_overrun_ || status_->stop_;
+  }
+  [[gnu::always_inline]] void stop(Stop why) {
+    status_->stop_ = true;
+    status_->stop_reason_ = why;
+    leave_plain_ = true;
+  }
+
   // Runs f, a member of home that is not inlined, on home's own state.
   template <typename F>
   [[gnu::always_inline]] inline void on_home(Cpu& home, F f);
@@ -78,6 +82,7 @@ class Core {
     code_ = from.code_;
     carries_ = from.carries_;
     result_ = from.result_;
+    leave_plain_ = from.leave_plain_;
   }
 
   // ---- memory ----
@@ -97,30 +102,39 @@ class Core {
     }
     std::memcpy(p, &v, 2);
   }
-  [[gnu::always_inline]] uint32_t base(int seg) const { return base_[seg]; }
   [[gnu::always_inline]] void set_sreg(int seg, uint16_t v) {
     sreg_[seg] = v;
     base_[seg] = uint32_t(v) << 4;
     if (seg == CS) point_code();
   }
-  [[gnu::always_inline]] uint8_t mem8(int seg, uint16_t off) const { return mem_[(base(seg) + off) & kAddressMask]; }
-  [[gnu::always_inline]] void put8(int seg, uint16_t off, uint8_t v) { mem_[(base(seg) + off) & kAddressMask] = v; }
-  [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const {
-    uint32_t a = (base(seg) + off) & kAddressMask;
+  // Bytes and words at seg:off, the segment given by its base (base_[seg]).
+  [[gnu::always_inline]] uint8_t mem8_at(uint32_t base, uint16_t off) const {
+    return mem_[(base + off) & kAddressMask];
+  }
+  [[gnu::always_inline]] void put8_at(uint32_t base, uint16_t off, uint8_t v) {
+    mem_[(base + off) & kAddressMask] = v;
+  }
+  [[gnu::always_inline]] uint16_t mem16_at(uint32_t base, uint16_t off) const {
+    uint32_t a = (base + off) & kAddressMask;
     if (off != 0xFFFF && a != kAddressMask) [[likely]] return load16(mem_ + a);
     if (off == 0xFFFF && status_->segment_overrun_) overrun();
-    return uint16_t(mem_[a] | (mem8(seg, uint16_t(off + 1)) << 8));
+    return uint16_t(mem_[a] | (mem8_at(base, uint16_t(off + 1)) << 8));
   }
-  [[gnu::always_inline]] void put16(int seg, uint16_t off, uint16_t v) {
-    uint32_t a = (base(seg) + off) & kAddressMask;
+  [[gnu::always_inline]] void put16_at(uint32_t base, uint16_t off, uint16_t v) {
+    uint32_t a = (base + off) & kAddressMask;
     if (off != 0xFFFF && a != kAddressMask) [[likely]] {
       store16(mem_ + a, v);
       return;
     }
     if (off == 0xFFFF && status_->segment_overrun_) overrun();
-    put8(seg, off, uint8_t(v));
-    put8(seg, uint16_t(off + 1), uint8_t(v >> 8));
+    put8_at(base, off, uint8_t(v));
+    put8_at(base, uint16_t(off + 1), uint8_t(v >> 8));
   }
+  // The same by segment register.
+  [[gnu::always_inline]] uint8_t mem8(int seg, uint16_t off) const { return mem8_at(base_[seg], off); }
+  [[gnu::always_inline]] void put8(int seg, uint16_t off, uint8_t v) { put8_at(base_[seg], off, v); }
+  [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const { return mem16_at(base_[seg], off); }
+  [[gnu::always_inline]] void put16(int seg, uint16_t off, uint16_t v) { put16_at(base_[seg], off, v); }
   // The 80286's segment overrun (Cpu::set_segment_overrun): the instruction
   // is undone, unless a string step is under way, which finishes first.
   [[gnu::always_inline]] void overrun() const {
@@ -136,8 +150,8 @@ class Core {
   [[gnu::always_inline]] void point_code() {
     const bool wraps = sreg_[CS] > 0xF000;
     status_->code_wraps_ = wraps;
-    status_->update_leave_plain();
-    code_ = wraps ? code_window_ : mem_ + base(CS);
+    update_leave_plain();
+    code_ = wraps ? code_window_ : mem_ + base_[CS];
   }
   [[gnu::always_inline]] void fill_code_window() {
     for (uint16_t i = 0; i < kLongestInstruction; ++i)
@@ -179,28 +193,35 @@ class Core {
 
   // ---- ModR/M operands ----
   // Decodes the ModR/M byte and any displacement; a memory operand's segment
-  // and offset go to ea_seg_ and ea_off_.
+  // base and offset go to ea_base_ and ea_off_.  The byte itself is kept:
+  // its fields are a shift away, and the table serves the memory forms.
   [[gnu::always_inline]] void decode_modrm() {
-    modrm_ = &kModRmTable.entries[fetch8()];
-    if (modrm_->is_reg) return;
-    uint16_t off = uint16_t(r_[modrm_->base] + r_[modrm_->index]);
-    if (modrm_->disp == 1) off = uint16_t(off + int8_t(fetch8()));
-    else if (modrm_->disp == 2) off = uint16_t(off + fetch16());
+    modrm_ = fetch8();
+    if (rm_is_reg()) return;
+    const ModRm& m = kModRmTable.entries[modrm_];
+    uint16_t off = uint16_t(r_[m.base] + r_[m.index]);
+    if (m.disp == 1) off = uint16_t(off + int8_t(fetch8()));
+    else if (m.disp == 2) off = uint16_t(off + fetch16());
     ea_off_ = off;
-    ea_seg_ = seg_override_ == kNoOverride ? modrm_->segment : seg_override_;
+    ea_base_ = base_[seg_override_ == kNoOverride ? m.segment : seg_override_];
   }
-  [[gnu::always_inline]] uint8_t rm8() const { return modrm_->is_reg ? reg8(modrm_->rm) : mem8(ea_seg_, ea_off_); }
-  [[gnu::always_inline]] uint16_t rm16() const { return modrm_->is_reg ? r_[modrm_->rm] : mem16(ea_seg_, ea_off_); }
+  [[gnu::always_inline]] bool rm_is_reg() const { return modrm_ >= 0xC0; }  // mod 3
+  [[gnu::always_inline]] int reg_field() const { return (modrm_ >> 3) & 7; }
+  [[gnu::always_inline]] int rm_field() const { return modrm_ & 7; }
+  [[gnu::always_inline]] uint8_t rm8() const { return rm_is_reg() ? reg8(rm_field()) : mem8_at(ea_base_, ea_off_); }
+  [[gnu::always_inline]] uint16_t rm16() const { return rm_is_reg() ? r_[rm_field()] : mem16_at(ea_base_, ea_off_); }
+  // The word at the memory operand and the given bytes further.
+  [[gnu::always_inline]] uint16_t ea_word(uint16_t at) const { return mem16_at(ea_base_, uint16_t(ea_off_ + at)); }
   [[gnu::always_inline]] void set_rm8(uint8_t v) {
-    if (modrm_->is_reg) set_reg8(modrm_->rm, v);
-    else put8(ea_seg_, ea_off_, v);
+    if (rm_is_reg()) set_reg8(rm_field(), v);
+    else put8_at(ea_base_, ea_off_, v);
   }
   [[gnu::always_inline]] void set_rm16(uint16_t v) {
-    if (modrm_->is_reg) r_[modrm_->rm] = v;
-    else put16(ea_seg_, ea_off_, v);
+    if (rm_is_reg()) r_[rm_field()] = v;
+    else put16_at(ea_base_, ea_off_, v);
   }
-  [[gnu::always_inline]] uint8_t modrm_reg8() const { return reg8(modrm_->reg); }
-  [[gnu::always_inline]] uint16_t& modrm_reg16() { return r_[modrm_->reg]; }
+  [[gnu::always_inline]] uint8_t modrm_reg8() const { return reg8(reg_field()); }
+  [[gnu::always_inline]] uint16_t& modrm_reg16() { return r_[reg_field()]; }
   [[gnu::always_inline]] int data_seg() const { return seg_override_ == kNoOverride ? int(DS) : int(seg_override_); }
 
   // ---- flags, kept as raw results ----
@@ -238,7 +259,7 @@ class Core {
   [[gnu::always_inline]] void set_cf(bool on) { set_cf_from(uint32_t(on) << 16); }
   [[gnu::always_inline]] void set_tf(bool on) {
     status_->tf_ = on;
-    status_->update_leave_plain();
+    update_leave_plain();
   }
 
   // ---- arithmetic (alu.h), for bytes (T = uint8_t) and words (T = uint16_t) ----
@@ -281,6 +302,7 @@ class Core {
   uint32_t base_[4] = {};  // each segment register times 16, kept beside it
   uint16_t ip_ = 0;
   const uint8_t* code_ = nullptr;
+  bool leave_plain_ = false;  // the one test the plain run loop makes
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
   // CF, OF and AF in one word, the carries of the last addition or
@@ -294,8 +316,8 @@ class Core {
   // low byte.  The upper half, zero after an operation, lets a flags word set
   // any mix of the three: bit 31 flips SF, bits 16-23 flip the parity.
   uint32_t result_ = 1;
-  const ModRm* modrm_ = kModRmTable.entries;
-  int ea_seg_ = DS;
+  uint8_t modrm_ = 0;
+  uint32_t ea_base_ = 0;
   uint16_t ea_off_ = 0;
   uint8_t seg_override_ = kNoOverride;
   uint8_t rep_ = 0;  // 0, or the repeat prefix F2h/F3h

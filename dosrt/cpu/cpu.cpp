@@ -49,19 +49,28 @@ void Core::on_home(Cpu& home, F f) {
   take_state(h);
 }
 
+template <bool kPrefixes>
 inline void Core::step(Cpu& home) {
   insn_ip_ = ip_;
-  seg_override_ = kNoOverride;
-  rep_ = 0;
-  int prefixes = 0;
+  if constexpr (kPrefixes) {
+    seg_override_ = kNoOverride;
+    rep_ = 0;
+  }
+  [[maybe_unused]] int prefixes = 0;
   uint8_t op = fetch8();
 
 dispatch:
   switch (op) {
     // Prefixes: each one reads the next byte of the same instruction.
     case 0x26: case 0x2E: case 0x36: case 0x3E: case 0xF0: case 0xF2: case 0xF3:
+      if constexpr (!kPrefixes) {
+        // The step that reads prefixes takes the instruction from its start.
+        ip_ = insn_ip_;
+        on_home(home, [&] { home.step_once(); });
+        return;
+      }
       if (prefixes == kMaxPrefixes) {
-        status_->stop(Stop::kBudget);
+        stop(Stop::kBudget);
         return;
       }
       ++prefixes;
@@ -143,7 +152,7 @@ dispatch:
 
     case 0x80: case 0x82: {
       decode_modrm();
-      const int operation = modrm_->reg;
+      const int operation = reg_field();
       uint8_t r = alu<uint8_t>(operation, rm8(), fetch8());
       if (operation != kCmp) set_rm8(r);
       break;
@@ -156,7 +165,7 @@ dispatch:
       decode_modrm();
       uint8_t a = rm8();
       set_rm8(modrm_reg8());
-      set_reg8(modrm_->reg, a);
+      set_reg8(reg_field(), a);
       break;
     }
     case 0x87: {
@@ -168,15 +177,15 @@ dispatch:
     }
     case 0x88: decode_modrm(); set_rm8(modrm_reg8()); break;
     case 0x89: decode_modrm(); set_rm16(modrm_reg16()); break;
-    case 0x8A: decode_modrm(); set_reg8(modrm_->reg, rm8()); break;
+    case 0x8A: decode_modrm(); set_reg8(reg_field(), rm8()); break;
     case 0x8B: decode_modrm(); modrm_reg16() = rm16(); break;
-    case 0x8C: decode_modrm(); set_rm16(sreg_[modrm_->reg & 3]); break;
+    case 0x8C: decode_modrm(); set_rm16(sreg_[reg_field() & 3]); break;
     case 0x8D:
       decode_modrm();
-      if (modrm_->is_reg) on_home(home, [&] { home.undefined_opcode(); });
+      if (rm_is_reg()) on_home(home, [&] { home.undefined_opcode(); });
       else modrm_reg16() = ea_off_;
       break;
-    case 0x8E: decode_modrm(); set_sreg(modrm_->reg & 3, rm16()); break;
+    case 0x8E: decode_modrm(); set_sreg(reg_field() & 3, rm16()); break;
     case 0x8F: {
       decode_modrm();
       uint16_t v = pop();
@@ -233,12 +242,12 @@ dispatch:
     case 0xC3: ip_ = pop(); break;
     case 0xC4: case 0xC5:  // LES, LDS
       decode_modrm();
-      if (modrm_->is_reg) {
+      if (rm_is_reg()) {
         on_home(home, [&] { home.undefined_opcode(); });
         break;
       }
-      modrm_reg16() = mem16(ea_seg_, ea_off_);
-      set_sreg(op == 0xC4 ? ES : DS, mem16(ea_seg_, uint16_t(ea_off_ + 2)));
+      modrm_reg16() = ea_word(0);
+      set_sreg(op == 0xC4 ? ES : DS, ea_word(2));
       break;
     case 0xC6: decode_modrm(); set_rm8(fetch8()); break;
     case 0xC7: decode_modrm(); set_rm16(fetch16()); break;
@@ -260,10 +269,10 @@ dispatch:
       break;
     case 0xCF: on_home(home, [&] { home.iret(); }); break;
 
-    case 0xD0: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), 1)); break;
-    case 0xD1: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), 1)); break;
-    case 0xD2: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), reg8(1) & 0x1F)); break;
-    case 0xD3: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), reg8(1) & 0x1F)); break;
+    case 0xD0: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), 1)); break;
+    case 0xD1: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), 1)); break;
+    case 0xD2: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), reg8(1) & 0x1F)); break;
+    case 0xD3: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), reg8(1) & 0x1F)); break;
     case 0xD4: on_home(home, [&] { home.aam(home.fetch8()); }); break;
     case 0xD5: on_home(home, [&] { home.aad(home.fetch8()); }); break;
     case 0xD7: set_reg8(0, mem8(data_seg(), uint16_t(r_[BX] + reg8(0)))); break;
@@ -304,7 +313,7 @@ dispatch:
     case 0xEF: on_home(home, [&] { home.port_out(home.r_[DX], home.r_[AX], true); }); break;
 
     case 0xF4:
-      status_->stop(Stop::kHalt);
+      stop(Stop::kHalt);
       return;
     case 0xF5: set_cf(!cf()); break;
     case 0xF6: on_home(home, [&] { home.group_mul_div<uint8_t>(); }); break;
@@ -327,7 +336,7 @@ dispatch:
 // One instruction on a local copy of the state.
 void Cpu::step_once() {
   Core local = core();
-  local.step(*this);
+  local.step<true>(*this);
   core().take_state(local);
 }
 
@@ -361,11 +370,14 @@ void Cpu::careful_step() {
 
 void Cpu::run_plain(uint64_t& left) {
   Core local = core();
+  // No prefix is in force in the plain step; it never changes these.
+  local.seg_override_ = kNoOverride;
+  local.rep_ = 0;
   uint64_t n = left;
   do {
     --n;
-    local.step(*this);
-  } while (n != 0 && !leave_plain_);
+    local.step<false>(*this);
+  } while (n != 0 && !local.leave_plain_);
   core().take_state(local);
   left = n;
 }

@@ -52,7 +52,7 @@ class Cpu : private Status, private Core {
 
   // ---- the run loop (cpu.cpp) ----
   // Plain instructions on a local copy of the state until the budget (left,
-  // counted down) is used up or Status::leave_plain_ is set.
+  // counted down) is used up or the core's leave_plain_ is set.
   void run_plain(uint64_t& left);
   // One instruction with what the plain loop leaves out: the code window
   // filled first, the 80286's overrun, and interrupt 1 after an instruction
