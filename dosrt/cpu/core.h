@@ -38,6 +38,11 @@ struct Status {
   bool overrun_pending_ = false;
   bool stop_ = false;
   Stop stop_reason_ = Stop::kBudget;
+
+  // The instructions that the plain run loop leaves to the careful step:
+  // TF is set, the code is read through its window, or the 80286's overrun
+  // is modelled.
+  bool careful() const { return tf_ || code_wraps_ || segment_overrun_; }
 };
 
 class Core {
@@ -57,16 +62,16 @@ class Core {
   // to the step that reads them (Cpu::step_once).
   template <bool kPrefixes>
   [[gnu::always_inline]] inline void step(Cpu& home);
-  // The plain run loop hands over, to the careful step or to the end of the
-  // run (leave_plain_): TF is set, the code is read through its window, the
-  // 80286's overrun is modelled, or the run is to end.
-  [[gnu::always_inline]] void update_leave_plain() {
-    leave_plain_ = status_->tf_ || status_->code_wraps_ || status_->segment_overrun_ || status_->stop_;
+  // Ends the plain run loop after the instruction in hand: its count moves
+  // aside, so that the loop's one test, the count reaching zero, ends it.
+  [[gnu::always_inline]] void leave_plain() {
+    plain_banked_ += plain_left_;
+    plain_left_ = 0;
   }
   [[gnu::always_inline]] void stop(Stop why) {
     status_->stop_ = true;
     status_->stop_reason_ = why;
-    leave_plain_ = true;
+    leave_plain();
   }
 
   // Runs f, a member of home that is not inlined, on home's own state.
@@ -82,7 +87,8 @@ class Core {
     code_ = from.code_;
     carries_ = from.carries_;
     result_ = from.result_;
-    leave_plain_ = from.leave_plain_;
+    plain_left_ = from.plain_left_;
+    plain_banked_ = from.plain_banked_;
   }
 
   // ---- memory ----
@@ -150,7 +156,7 @@ class Core {
   [[gnu::always_inline]] void point_code() {
     const bool wraps = sreg_[CS] > 0xF000;
     status_->code_wraps_ = wraps;
-    update_leave_plain();
+    if (wraps) leave_plain();
     code_ = wraps ? code_window_ : mem_ + base_[CS];
   }
   [[gnu::always_inline]] void fill_code_window() {
@@ -259,7 +265,7 @@ class Core {
   [[gnu::always_inline]] void set_cf(bool on) { set_cf_from(uint32_t(on) << 16); }
   [[gnu::always_inline]] void set_tf(bool on) {
     status_->tf_ = on;
-    update_leave_plain();
+    if (on) leave_plain();
   }
 
   // ---- arithmetic (alu.h), for bytes (T = uint8_t) and words (T = uint16_t) ----
@@ -302,7 +308,9 @@ class Core {
   uint32_t base_[4] = {};  // each segment register times 16, kept beside it
   uint16_t ip_ = 0;
   const uint8_t* code_ = nullptr;
-  bool leave_plain_ = false;  // the one test the plain run loop makes
+  // The plain run loop's count of the instructions it may still run, the
+  // one in hand included, and what leave_plain() set aside of it.
+  int64_t plain_left_ = 0, plain_banked_ = 0;
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 
   // CF, OF and AF in one word, the carries of the last addition or

@@ -369,25 +369,27 @@ void Cpu::careful_step() {
 }
 
 void Cpu::run_plain(uint64_t& left) {
+  constexpr uint64_t kMostAtOnce = uint64_t(INT64_MAX);
   Core local = core();
   // No prefix is in force in the plain step; it never changes these.
   local.seg_override_ = kNoOverride;
   local.rep_ = 0;
-  uint64_t n = left;
+  const int64_t at_once = int64_t(left < kMostAtOnce ? left : kMostAtOnce);
+  local.plain_left_ = at_once;
+  local.plain_banked_ = 0;
   do {
-    --n;
     local.step<false>(*this);
-  } while (n != 0 && !local.leave_plain_);
+  } while (--local.plain_left_ > 0);
   core().take_state(local);
-  left = n;
+  // What leave_plain() set aside, less the instruction that called it.
+  left -= uint64_t(at_once - (local.plain_left_ + local.plain_banked_));
 }
 
 Stop Cpu::run(uint64_t budget) {
   stop_ = false;
-  update_leave_plain();
   uint64_t left = budget;
   while (left != 0 && !stop_) {
-    if (leave_plain_) {
+    if (careful()) {
       --left;
       careful_step();
     } else {

@@ -42,7 +42,6 @@ class Cpu : private Status, private Core {
   // for checking the CPU against captures made on one.
   void set_segment_overrun(bool on) {
     segment_overrun_ = on;
-    update_leave_plain();
   }
 
  private:
@@ -52,7 +51,7 @@ class Cpu : private Status, private Core {
 
   // ---- the run loop (cpu.cpp) ----
   // Plain instructions on a local copy of the state until the budget (left,
-  // counted down) is used up or the core's leave_plain_ is set.
+  // counted down) is used up or an instruction calls leave_plain().
   void run_plain(uint64_t& left);
   // One instruction with what the plain loop leaves out: the code window
   // filled first, the 80286's overrun, and interrupt 1 after an instruction
