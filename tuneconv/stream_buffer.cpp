@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint16_t kStreamBufferSize = 0x8000;
+constexpr uint16_t kStreamBufferSize = 0xFF00;  // near the most one block request takes
 dosrt::FarPtr buffers[2];
 
 }  // namespace

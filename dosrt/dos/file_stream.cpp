@@ -1,5 +1,6 @@
 // Buffered streams over DOS handles, as the C library's FILE.
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,10 @@
 #include <string>
 
 #include "dosrt/dos/files.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dosrt::dos {
 
@@ -158,20 +163,33 @@ bool buffer_bytes(File* f, const uint8_t* bytes, size_t n) {
 }
 
 // Appends n bytes to the write buffer, each line feed as CR LF; the buffer
-// has room for 2 n bytes.
+// has room for 2 n bytes.  Sixteen bytes at a time where the host has SSE2:
+// they are stored whole, and where they hold a line feed, the CR LF goes
+// over the rest of them.
 void expand_line_feeds(File* f, const uint8_t* bytes, size_t n) {
   uint8_t* out = f->buffer + f->filled;
   const uint8_t* end = bytes + n;
-  while (bytes < end) {
-    const void* hit = std::memchr(bytes, '\n', size_t(end - bytes));
-    const uint8_t* stop = hit ? static_cast<const uint8_t*>(hit) : end;
-    std::memcpy(out, bytes, size_t(stop - bytes));
-    out += stop - bytes;
-    if (!hit) break;
-    out[0] = '\r';
-    out[1] = '\n';
-    out += 2;
-    bytes = stop + 1;
+#if defined(__SSE2__)
+  const __m128i line_feeds = _mm_set1_epi8('\n');
+  while (end - bytes >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    const unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, line_feeds)));
+    if (marks == 0) {
+      bytes += 16;
+      out += 16;
+      continue;
+    }
+    const size_t at = size_t(std::countr_zero(marks));
+    out[at] = '\r';
+    out[at + 1] = '\n';
+    out += at + 2;
+    bytes += at + 1;
+  }
+#endif
+  for (; bytes < end; ++bytes) {
+    if (*bytes == '\n') *out++ = '\r';
+    *out++ = *bytes;
   }
   f->filled = size_t(out - f->buffer);
 }
