@@ -1,6 +1,11 @@
 #include "tuneconv/song_lines.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dos = dosrt::dos;
 
@@ -18,6 +23,25 @@ bool input_ended = false;
 // The byte that the NUL after the line handed out covers, and its place.
 char held = 0;
 size_t held_at = kNothingHeld;
+
+// The first line feed among the n bytes at p, or null.  Lines are short, so
+// sixteen bytes at a time in line where the host has SSE2, not a call.
+const char* find_line_feed(const char* p, size_t n) {
+#if defined(__SSE2__)
+  const __m128i line_feeds = _mm_set1_epi8('\n');
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (const unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, line_feeds))))
+      return p + i + std::countr_zero(marks);
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\n') return p + i;
+  return nullptr;
+#else
+  return static_cast<const char*>(std::memchr(p, '\n', n));
+#endif
+}
 
 void give_back_held() {
   if (held_at != kNothingHeld) block[held_at] = held;
@@ -49,8 +73,8 @@ size_t next_song_line(const char** line) {
   give_back_held();
   for (;;) {
     const size_t left = end - start;
-    const void* lf = std::memchr(block + start, '\n', left < kSongLineMax ? left : kSongLineMax);
-    size_t n = lf ? size_t(static_cast<const char*>(lf) - (block + start)) + 1 : left >= kSongLineMax ? kSongLineMax : 0;
+    const char* lf = find_line_feed(block + start, left < kSongLineMax ? left : kSongLineMax);
+    size_t n = lf ? size_t(lf - (block + start)) + 1 : left >= kSongLineMax ? kSongLineMax : 0;
     if (n == 0 && !input_ended && read_more()) continue;
     if (n == 0) n = left;  // the text ends without a line feed
     if (n == 0) return 0;

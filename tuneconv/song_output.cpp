@@ -54,13 +54,15 @@ int song_output_commit(size_t n) {
 }
 
 int song_output_write(const char* data, size_t n) {
-  while (n > 0) {
-    const size_t piece = n < kPendingSize ? n : kPendingSize;
-    std::memcpy(song_output_room(piece), data, piece);
-    song_output_commit(piece);
-    data += piece;
-    n -= piece;
+  if (n == 0) return status();
+  if (kPendingSize - pending_length < n) flush_pending();
+  if (n > kPendingSize) {  // more than the block holds: straight to the stream
+    if (!failed && dos::file_write(data, 1, n, output) != n) failed = true;
+  } else {
+    std::memcpy(pending + pending_length, data, n);
+    pending_length += n;
   }
+  last_written = data[n - 1];
   return status();
 }
 
