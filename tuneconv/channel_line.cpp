@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "common/config_text.h"
 
@@ -44,6 +45,33 @@ constexpr Tables kTables = [] {
   return t;
 }();
 
+// Two bytes outside double quotes at a time, read as a little-endian word:
+// the bytes the two add to the output, the first one kept first (bits 0-15),
+// and how many they are (bits 16-17); kPairStop where either byte ends a run.
+constexpr uint32_t kPairStop = 0x80000000u;
+using PairTable = std::array<uint32_t, 0x10000>;
+
+// Built once, on first use: 65,536 entries are more than a constant
+// expression should cost every build.
+const PairTable& pair_table() {
+  static const PairTable* const table = [] {
+    auto* t = new PairTable;
+    for (size_t pair = 0; pair < t->size(); ++pair) {
+      const Entry first = kTables.outside[pair & 0xFF], second = kTables.outside[pair >> 8];
+      if (first >= kFirstStop || second >= kFirstStop) {
+        (*t)[pair] = kPairStop;
+        continue;
+      }
+      uint32_t bytes = 0, count = 0;
+      for (Entry e : {first, second})
+        if (role_of(e) == kWrite) bytes |= (e & 0xFFu) << (8 * count++);
+      (*t)[pair] = bytes | count << 16;
+    }
+    return t;
+  }();
+  return *table;
+}
+
 const Entry* across_quote(const Entry* table) {
   return table == kTables.outside.data() ? kTables.inside.data() : kTables.outside.data();
 }
@@ -83,15 +111,24 @@ void put_part_header(char** out, int part) {
 
 }  // namespace
 
-size_t convert_channel_line(const char* line, char* out, LineProblemReport report) {
+size_t convert_channel_line(const char* line, size_t length, char* out, LineProblemReport report) {
+  const PairTable& pairs = pair_table();
   char* o = out;
   put(&o, "\tRAREde_Ch1\t", 12);
   int segment = 1;
   const Entry* table = kTables.outside.data();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+  const unsigned char* const last = p + length - (length > 0);  // where a pair no longer fits
   for (;;) {
-    // A run of bytes written or dropped: each is stored, and the output moves
-    // on past those written only.
+    // A run of bytes written or dropped: two at a time outside quotes, then
+    // one at a time up to the byte that ends it.  Each is stored, and the
+    // output moves on past those written only.
+    if (table == kTables.outside.data()) {
+      for (uint32_t pe; p < last && !((pe = pairs[uint16_t(p[0] | p[1] << 8)]) & kPairStop); p += 2) {
+        std::memcpy(o, &pe, 2);
+        o += pe >> 16;
+      }
+    }
     Entry e = table[*p];
     while (e < kFirstStop) {
       *o = char(e);

@@ -21,7 +21,7 @@ using LineProblemReport = void (*)(LineProblem problem);
 // bytes fit in.
 inline constexpr size_t kChannelLineOutMax = 1024;
 
-// Writes the part lines of line (as read, NUL-terminated, at most
-// kConfigTextMax bytes) into out (kChannelLineOutMax bytes) and returns their
-// length; report hears of each problem, in order.
-size_t convert_channel_line(const char* line, char* out, LineProblemReport report);
+// Writes the part lines of line (length bytes as read, at most
+// kConfigTextMax, and a NUL after them) into out (kChannelLineOutMax bytes)
+// and returns their length; report hears of each problem, in order.
+size_t convert_channel_line(const char* line, size_t length, char* out, LineProblemReport report);

@@ -63,7 +63,8 @@ int convert_line(const char* line, size_t length, const SongNames* names, int* s
     case LineKind::kSongSeparator:
       return next_song(names, song);
     case LineKind::kChannel:
-      written = song_output_commit(convert_channel_line(line, song_output_room(kChannelLineOutMax), report_problem));
+      written = song_output_commit(
+          convert_channel_line(line, length, song_output_room(kChannelLineOutMax), report_problem));
       break;
   }
   return written == 0 ? 0 : write_failed();

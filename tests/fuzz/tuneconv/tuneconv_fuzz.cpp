@@ -39,7 +39,7 @@ void convert(const char* line) {
   if (classify_line(line) != LineKind::kChannel) return;
   char out[kChannelLineOutMax];
   fourth_segments = 0;
-  size_t n = convert_channel_line(line, out, count_problem);
+  size_t n = convert_channel_line(line, std::strlen(line), out, count_problem);
   check(n < sizeof out);
   std::string text(out, n);
   check(text.rfind("\tRAREde_Ch1\t", 0) == 0);

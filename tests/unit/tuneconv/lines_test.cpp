@@ -64,7 +64,7 @@ TEST(ChannelLine, Translation) {
   for (const LineCase& c : cases) {
     problems.clear();
     char out[kChannelLineOutMax];
-    size_t n = convert_channel_line(c.line.c_str(), out, record);
+    size_t n = convert_channel_line(c.line.c_str(), c.line.size(), out, record);
     EXPECT_EQ(std::string(out, n), c.out) << c.line;
     EXPECT_EQ(problems, c.problems) << c.line;
   }
@@ -76,7 +76,7 @@ TEST(ChannelLine, LongestLineFitsItsRoom) {
   while (worst.size() < size_t(kConfigTextMax)) worst += "n1";
   worst.resize(kConfigTextMax);
   char out[kChannelLineOutMax];
-  size_t n = convert_channel_line(worst.c_str(), out, record);
+  size_t n = convert_channel_line(worst.c_str(), worst.size(), out, record);
   EXPECT_LT(n, sizeof out);
   EXPECT_EQ(std::string(out + n - 3, 3), ";\n\n");
 }
