@@ -12,7 +12,6 @@ namespace dos = dosrt::dos;
 namespace {
 
 constexpr size_t kBlockSize = 0x10000;
-constexpr size_t kNothingHeld = ~size_t(0);
 
 dos::File* input = nullptr;
 // block[start, end) is read and not yet handed out; one byte more holds the
@@ -20,9 +19,9 @@ dos::File* input = nullptr;
 char block[kBlockSize + 1];
 size_t start = 0, end = 0;
 bool input_ended = false;
-// The byte that the NUL after the line handed out covers, and its place.
+// The byte that the NUL after the line handed out covers: the first one not
+// yet handed out, block[start].
 char held = 0;
-size_t held_at = kNothingHeld;
 
 // The first line feed among the n bytes at p, or null.  Lines are short, so
 // sixteen bytes at a time in line where the host has SSE2, not a call.
@@ -43,11 +42,6 @@ const char* find_line_feed(const char* p, size_t n) {
 #endif
 }
 
-void give_back_held() {
-  if (held_at != kNothingHeld) block[held_at] = held;
-  held_at = kNothingHeld;
-}
-
 // Moves what is left to the front of the block and reads more behind it;
 // false when nothing more came.
 bool read_more() {
@@ -66,11 +60,11 @@ void song_lines_start(dos::File* f) {
   input = f;
   start = end = 0;
   input_ended = false;
-  held_at = kNothingHeld;
+  held = block[0];
 }
 
 size_t next_song_line(const char** line) {
-  give_back_held();
+  block[start] = held;
   for (;;) {
     const size_t left = end - start;
     const char* lf = find_line_feed(block + start, left < kSongLineMax ? left : kSongLineMax);
@@ -79,10 +73,9 @@ size_t next_song_line(const char** line) {
     if (n == 0) n = left;  // the text ends without a line feed
     if (n == 0) return 0;
     *line = block + start;
-    held_at = start + n;
-    held = block[held_at];
-    block[held_at] = '\0';
     start += n;
+    held = block[start];
+    block[start] = '\0';
     return n;
   }
 }
