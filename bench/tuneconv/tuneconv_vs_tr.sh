@@ -35,6 +35,11 @@ for _ in $(seq 1 10); do cat song_one.bgm >> song.bgm; done
 rm -f block.bgm one.bgm song_one.bgm
 echo "input: $(stat -c %s song.bgm) bytes"
 
+# A configuration in the user's folder, as a user would have one.
+mkdir -p config/dosrt
+printf '1:FM(0)\n2:FM(1)\n3:SSG(0)\n' > config/dosrt/tuneconv.cfg
+export XDG_CONFIG_HOME="$work/config"
+
 # Each run writes new files, as a user's run would: the last run's go first.
 remove_outputs() { rm -f song[0-9]*.mmd upper.txt; }
 run_tuneconv() { DOSRT_CODEPAGE=932 "$tuneconv" song; }
