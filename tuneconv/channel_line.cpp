@@ -118,12 +118,21 @@ size_t convert_channel_line(const char* line, size_t length, char* out, LineProb
   int segment = 1;
   const Entry* table = kTables.outside.data();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
-  const unsigned char* const last = p + length - (length > 0);  // where a pair no longer fits
+  const unsigned char* const end = p + length;
+  const unsigned char* const last = end - (length > 0);  // where a pair no longer fits
   for (;;) {
-    // A run of bytes written or dropped: two at a time outside quotes, then
-    // one at a time up to the byte that ends it.  Each is stored, and the
-    // output moves on past those written only.
+    // A run of bytes written or dropped: two pairs, then a pair, at a time
+    // outside quotes, then one byte at a time up to the byte that ends it.
+    // Each is stored, and the output moves on past those written only.
     if (table == kTables.outside.data()) {
+      for (; p + 4 <= end; p += 4) {
+        const uint32_t first = pairs[uint16_t(p[0] | p[1] << 8)], second = pairs[uint16_t(p[2] | p[3] << 8)];
+        if ((first | second) & kPairStop) break;
+        std::memcpy(o, &first, 2);
+        o += first >> 16;
+        std::memcpy(o, &second, 2);
+        o += second >> 16;
+      }
       for (uint32_t pe; p < last && !((pe = pairs[uint16_t(p[0] | p[1] << 8)]) & kPairStop); p += 2) {
         std::memcpy(o, &pe, 2);
         o += pe >> 16;
