@@ -211,9 +211,12 @@ bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
     return true;
   }
   // Text: into the buffer in pieces that fit even if every byte were a line
-  // feed, the buffer written out whenever less than half of it is left.
+  // feed (half the room left), the buffer written out once that half is
+  // small, so that it goes out nearly full.
+  constexpr size_t kSmallestPiece = 64;
   while (*taken < n) {
-    if (f->capacity - f->filled <= f->capacity / 2 && flush_writes(f) != 0) return false;
+    if ((f->capacity - f->filled) / 2 < std::min(kSmallestPiece, f->capacity / 2) && flush_writes(f) != 0)
+      return false;
     const size_t piece = std::min(n - *taken, (f->capacity - f->filled) / 2);
     if (piece == 0) {  // a one-byte buffer: a byte, or CR LF, at a time
       static const uint8_t kCrLf[2] = {'\r', '\n'};
