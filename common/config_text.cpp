@@ -6,16 +6,10 @@
 
 namespace {
 
-// The plain classes are the bytes a byte adds to the cleaned text.
-enum ByteClass : uint8_t { kDropped = 0, kCopied = 1, kQuote = 2, kEnd = 3 };
-
 // How a byte outside double quotes is taken.
 constexpr std::array<uint8_t, 256> kOutsideQuotes = [] {
   std::array<uint8_t, 256> t{};
-  t.fill(kCopied);
-  t[' '] = t['\t'] = t['\n'] = kDropped;
-  t['"'] = kQuote;
-  t['\0'] = t[';'] = kEnd;
+  for (int c = 0; c < 256; ++c) t[size_t(c)] = cleanup_class(static_cast<unsigned char>(c));
   return t;
 }();
 
@@ -28,13 +22,13 @@ void clean_config_copy(const char* text, char* work) {
   while (out < limit) {
     unsigned char c = *p++;
     uint8_t kind = kOutsideQuotes[c];
-    if (kind <= kCopied) {
+    if (kind <= kCleanupKept) {
       // Written either way; kept only when copied, so blanks cost no branch.
       *out = char(c);
       out += kind;
       continue;
     }
-    if (kind == kEnd) break;
+    if (kind == kCleanupEnd) break;
     // Inside double quotes everything is copied up to the closing quote.
     for (c = *p++; c != '"'; c = *p++) {
       if (c == '\0' || out == limit) {

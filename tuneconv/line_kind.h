@@ -5,6 +5,6 @@
 
 enum class LineKind { kComment, kPassThrough, kSongSeparator, kChannel };
 
-// Decides the kind of line as read; the cleaned form goes into cleaned
-// (kConfigTextMax + 1 bytes) unless the line is a comment.
-LineKind classify_line(const char* line, char* cleaned);
+// Decides the kind of a line as read (NUL-terminated: a NUL byte ends the
+// text the cleanup sees).
+LineKind classify_line(const char* line);

@@ -5,7 +5,7 @@
 #include "dosrt/host/codepage.h"
 #include "tuneconv/channel_line.h"
 #include "tuneconv/line_kind.h"
-#include "tuneconv/line_reader.h"
+#include "tuneconv/song_lines.h"
 #include "tuneconv/song_output.h"
 
 namespace dos = dosrt::dos;
@@ -13,6 +13,8 @@ namespace dos = dosrt::dos;
 namespace {
 
 constexpr int kFailed = 255;
+// A line as read is what a channel line's translation has room for.
+static_assert(kSongLineMax <= size_t(kConfigTextMax));
 
 const char* input_path = "";
 long line_number = 0;
@@ -45,14 +47,13 @@ int next_song(const SongNames* names, int* song) {
   return song_output_header(false) == 0 ? 0 : write_failed();
 }
 
-// Writes what one line (length bytes as read) gives; 0, or the exit status.
-// Comment and pass-through lines are copied whole, so that a stray NUL byte
-// cannot cut off their line feed and join the next line onto them.
+// Writes what one line (length bytes as read, a NUL after them) gives; 0, or
+// the exit status.  Comment and pass-through lines are copied whole, so that
+// a stray NUL byte cannot cut off their line feed and join the next line
+// onto them.
 int convert_line(const char* line, size_t length, const SongNames* names, int* song) {
-  char cleaned[kConfigTextMax + 1];
-  char out[kChannelLineOutMax];
   int written = 0;
-  switch (classify_line(line, cleaned)) {
+  switch (classify_line(line)) {
     case LineKind::kComment:
       written = song_output_write(";", 1) | song_output_write(line, length);
       break;
@@ -62,7 +63,8 @@ int convert_line(const char* line, size_t length, const SongNames* names, int* s
     case LineKind::kSongSeparator:
       return next_song(names, song);
     case LineKind::kChannel:
-      written = song_output_write(out, convert_channel_line(cleaned, out, report_problem));
+      written = song_output_commit(
+          convert_channel_line(line, length, song_output_room(kChannelLineOutMax), report_problem));
       break;
   }
   return written == 0 ? 0 : write_failed();
@@ -78,8 +80,9 @@ int convert_songs(dos::File* input, const SongNames* names) {
   dos::print("Converting %s...\r", song_output_path());
   if (song_output_header(true) != 0) return write_failed();
 
-  char line[kLineBufferSize];
-  while (size_t length = read_line(line, input)) {
+  song_lines_start(input);
+  const char* line;
+  while (size_t length = next_song_line(&line)) {
     ++line_number;
     int status = convert_line(line, length, names, &song);
     if (status != 0) return status;

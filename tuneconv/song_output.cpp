@@ -12,25 +12,58 @@ namespace dos = dosrt::dos;
 
 namespace {
 
+constexpr size_t kPendingSize = 0x8000;
+
 dos::File* output = nullptr;
 char output_path[kSongPathMax];
+char pending[kPendingSize];
+size_t pending_length = 0;
+bool failed = false;
 char last_written = '\n';
+
+int status() { return failed ? -1 : 0; }
+
+void flush_pending() {
+  if (pending_length > 0 && !failed && dos::file_write(pending, 1, pending_length, output) != pending_length)
+    failed = true;
+  pending_length = 0;
+}
 
 }  // namespace
 
 bool song_output_create(const char* path) {
   std::snprintf(output_path, sizeof output_path, "%s", path);
   output = dos::file_open(path, "w");
+  pending_length = 0;
+  failed = false;
   last_written = '\n';
   if (!output) return false;
   give_stream_buffer(output, StreamRole::kOutput);
   return true;
 }
 
+char* song_output_room(size_t n) {
+  if (kPendingSize - pending_length < n) flush_pending();
+  return pending + pending_length;
+}
+
+int song_output_commit(size_t n) {
+  if (n > 0) last_written = pending[pending_length + n - 1];
+  pending_length += n;
+  return status();
+}
+
 int song_output_write(const char* data, size_t n) {
-  if (n == 0) return 0;
+  if (n == 0) return status();
+  if (kPendingSize - pending_length < n) flush_pending();
+  if (n > kPendingSize) {  // more than the block holds: straight to the stream
+    if (!failed && dos::file_write(data, 1, n, output) != n) failed = true;
+  } else {
+    std::memcpy(pending + pending_length, data, n);
+    pending_length += n;
+  }
   last_written = data[n - 1];
-  return dos::file_write(data, 1, n, output) == n ? 0 : -1;
+  return status();
 }
 
 int song_output_header(bool first_song) {
@@ -48,11 +81,13 @@ int song_output_header(bool first_song) {
 int song_output_finish() {
   // A comment or pass-through line at the end of the text may lack its line
   // feed; the closing brace must not become part of it.
-  int status = last_written == '\n' ? 0 : song_output_write("\n", 1);
-  if (song_output_write("}\n\n", 3) != 0) status = -1;
-  if (dos::file_close(output) != 0) status = -1;
+  if (last_written != '\n') song_output_write("\n", 1);
+  song_output_write("}\n\n", 3);
+  flush_pending();
+  int result = status();
+  if (dos::file_close(output) != 0) result = -1;
   output = nullptr;
-  return status;
+  return result;
 }
 
 const char* song_output_path() { return output_path; }

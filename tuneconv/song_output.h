@@ -1,12 +1,18 @@
-// The output file being written: DOS text, one file per song.  A failed
+// The output file being written: DOS text, one file per song.  What is
+// written gathers in a block that goes to the stream when it fills.  A failed
 // write is remembered, so that no truncated song passes for a converted one.
 #pragma once
 #include <cstddef>
 
 // Creates path, replacing any file of that name; false when it cannot be created.
 bool song_output_create(const char* path);
-// 0, or -1 when the disk did not take every byte.
+// 0, or -1 once the disk has not taken every byte.
 int song_output_write(const char* data, size_t n);
+// Room for n bytes (at most 32 KiB) at the end of what is written, for
+// song_output_commit to take; its contents are undefined.
+char* song_output_room(size_t n);
+// Takes the first n bytes of the room as written; 0, or -1 as song_output_write.
+int song_output_commit(size_t n);
 // Writes the header with the channel assignments: the first song's
 // (envelope 127) or a later song's (100).
 int song_output_header(bool first_song);

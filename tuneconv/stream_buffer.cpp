@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint16_t kStreamBufferSize = 0x8000;
+constexpr uint16_t kStreamBufferSize = 0xFF00;  // a block request takes at most 65519 bytes
 dosrt::FarPtr buffers[2];
 
 }  // namespace

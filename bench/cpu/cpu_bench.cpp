@@ -2,6 +2,7 @@
 // the same loop compiled for the host, and the ratio of the two.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -116,25 +117,43 @@ void native(benchmark::State& state) {
 BENCHMARK(interpreted)->Name("mixed_loop/interpreted")->Unit(benchmark::kMillisecond);
 BENCHMARK(native)->Name("mixed_loop/native")->Unit(benchmark::kMillisecond);
 
-// Reports as the console does and remembers each rate for the ratio.
+// Reports as the console does and keeps every repetition's rate, to print
+// min/median/max of both rates and of their ratio, repetition by repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       auto it = run.counters.find("instr/s");
-      if (it != run.counters.end() && run.run_type == Run::RT_Iteration) rates_[run.benchmark_name()] = it->second;
+      if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+        rates_[run.run_name.function_name].push_back(it->second);
     }
   }
-  void print_ratio() const {
+  void print_summary() const {
     auto interp = rates_.find("mixed_loop/interpreted"), host = rates_.find("mixed_loop/native");
-    if (interp == rates_.end() || host == rates_.end() || interp->second <= 0) return;
-    std::printf("interpreted: %.1f M instructions/s, native: %.1f M instructions/s, ratio native/interpreted: %.1f\n",
-                interp->second / 1e6, host->second / 1e6, host->second / interp->second);
+    if (interp == rates_.end() || host == rates_.end()) return;
+    const size_t n = std::min(interp->second.size(), host->second.size());
+    std::vector<double> ratios;
+    for (size_t i = 0; i < n; ++i)
+      if (interp->second[i] > 0) ratios.push_back(host->second[i] / interp->second[i]);
+    if (ratios.empty()) return;
+    std::printf("%zu repetitions, min/median/max:\n", n);
+    std::printf("  interpreted  %s M instructions/s\n", spread(interp->second, 1e-6, "%.1f").c_str());
+    std::printf("  native       %s M instructions/s\n", spread(host->second, 1e-6, "%.1f").c_str());
+    std::printf("  ratio native/interpreted  %s\n", spread(ratios, 1, "%.1f").c_str());
   }
 
  private:
-  std::map<std::string, double> rates_;
+  static std::string spread(std::vector<double> v, double scale, const char* format) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    char text[128];
+    const std::string f = std::string(format) + "/" + format + "/" + format;
+    std::snprintf(text, sizeof text, f.c_str(), v.front() * scale, median * scale, v.back() * scale);
+    return text;
+  }
+  std::map<std::string, std::vector<double>> rates_;
 };
 
 }  // namespace
@@ -143,11 +162,22 @@ int main(int argc, char** argv) {
 #ifndef NDEBUG
   std::fprintf(stderr, "bench_cpu: built without the Release flags, so its figures say little\n");
 #endif
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Interleaved repetitions unless told otherwise, so that the machine's
+  // drift is billed to both loops.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=21", interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  if (!given) {
+    args.push_back(repetitions.data());
+    args.push_back(interleave.data());
+  }
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio();
+  reporter.print_summary();
   benchmark::Shutdown();
   return 0;
 }

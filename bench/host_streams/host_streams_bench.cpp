@@ -1,5 +1,7 @@
 // Copying a file through the DOS streams against copying it with the host's
-// read and write, block by block, in the same run.
+// read and write, block by block, in the same run; and DOS text (lines of
+// about forty bytes, each ended by CR LF) through text streams, which drop
+// the carriage returns on reading and write them back.
 // Run by hand:  <build>/bench/host_streams_bench
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,12 @@ const fs::path& scratch() {
     for (size_t done = 0; done < kFileBytes; done += block.size())
       if (::write(fd, block.data(), block.size()) < 0) std::abort();
     ::close(fd);
+    std::string text;
+    for (int line = 0; text.size() < kFileBytes; ++line)
+      text += std::string(size_t(30 + line % 20), char('a' + line % 26)) + "\r\n";
+    fd = ::open((d / "source.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(fd, text.data(), text.size()) != ssize_t(text.size())) std::abort();
+    ::close(fd);
     ::setenv("DOSRT_CODEPAGE", "932", 1);
     dosrt::host::init_boundary();
     std::atexit([] { fs::remove_all(scratch()); });
@@ -40,20 +48,26 @@ const fs::path& scratch() {
   return dir;
 }
 
-void StreamCopy(benchmark::State& state) {
+// The source through streams of the given mode ("b" or "t") in blocks of
+// state.range(0) bytes.
+void copy_through_streams(benchmark::State& state, const char* source, const char* mode) {
   const size_t block = size_t(state.range(0));
   std::vector<char> buffer(block);
-  std::string from = (scratch() / "source.bin").string(), to = (scratch() / "stream.bin").string();
+  std::string from = (scratch() / source).string(), to = (scratch() / "stream.out").string();
+  const std::string read_mode = std::string("r") + mode, write_mode = std::string("w") + mode;
   for (auto _ : state) {
-    dosrt::dos::File* in = dosrt::dos::file_open(from.c_str(), "rb");
-    dosrt::dos::File* out = dosrt::dos::file_open(to.c_str(), "wb");
+    dosrt::dos::File* in = dosrt::dos::file_open(from.c_str(), read_mode.c_str());
+    dosrt::dos::File* out = dosrt::dos::file_open(to.c_str(), write_mode.c_str());
     size_t got;
     while ((got = dosrt::dos::file_read(buffer.data(), 1, block, in)) > 0) dosrt::dos::file_write(buffer.data(), 1, got, out);
     dosrt::dos::file_close(in);
     dosrt::dos::file_close(out);
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(from)));
 }
+
+void StreamCopy(benchmark::State& state) { copy_through_streams(state, "source.bin", "b"); }
+void TextStreamCopy(benchmark::State& state) { copy_through_streams(state, "source.txt", "t"); }
 
 void HostCopy(benchmark::State& state) {
   const size_t block = size_t(state.range(0));
@@ -74,5 +88,6 @@ void HostCopy(benchmark::State& state) {
 // Small blocks go through the stream's buffer; large ones straight through.
 BENCHMARK(StreamCopy)->Arg(512)->Arg(32768)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(HostCopy)->Arg(512)->Arg(32768)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextStreamCopy)->Arg(512)->Arg(32768)->Unit(benchmark::kMillisecond);
 
 }  // namespace

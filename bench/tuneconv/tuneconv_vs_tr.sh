@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Converts a song text of SIZE_MB megabytes with tuneconv and runs
-# `tr a-z A-Z` over the same file; prints the best of three runs of each and
-# their ratio.  Usage: tuneconv_vs_tr.sh <tuneconv> [SIZE_MB]
+# `tr a-z A-Z` over the same file, in interleaved rounds (bench/ab.sh), and
+# prints min/median/max of each time and of the ratio tuneconv / tr.
+#   tuneconv_vs_tr.sh <tuneconv> [SIZE_MB] [ROUNDS]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 tuneconv=$(realpath "$1")
 size_mb=${2:-100}
+rounds=${3:-11}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tuneconv-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# shellcheck source=../ab.sh
+. "$here/../ab.sh"
 
 # Ten songs of comments, pass-through lines and channel lines, each ended by
 # a song separator, up to the size asked for.
@@ -28,26 +33,16 @@ printf '*  next song\n' >> song_one.bgm
 : > song.bgm
 for _ in $(seq 1 10); do cat song_one.bgm >> song.bgm; done
 rm -f block.bgm one.bgm song_one.bgm
+echo "input: $(stat -c %s song.bgm) bytes"
 
-best() {  # best wall time of three runs of "$@", in seconds
-  local best_time=""
-  for _ in 1 2 3; do
-    rm -f song[0-9]*.mmd upper.txt
-    local start end
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    best_time=$(awk -v a="$start" -v b="$end" -v best="$best_time" \
-      'BEGIN { t = b - a; if (best == "" || t < best) best = t; printf "%.3f", best }')
-  done
-  echo "$best_time"
-}
-run_tuneconv() { DOSRT_CODEPAGE=932 "$tuneconv" song > /dev/null; }
+# A configuration in the user's folder, as a user would have one.
+mkdir -p config/dosrt
+printf '1:FM(0)\n2:FM(1)\n3:SSG(0)\n' > config/dosrt/tuneconv.cfg
+export XDG_CONFIG_HOME="$work/config"
+
+# Each run writes new files, as a user's run would: the last run's go first.
+remove_outputs() { rm -f song[0-9]*.mmd upper.txt; }
+run_tuneconv() { DOSRT_CODEPAGE=932 "$tuneconv" song; }
 run_tr() { tr a-z A-Z < song.bgm > upper.txt; }
 
-t_conv=$(best run_tuneconv)
-t_tr=$(best run_tr)
-echo "input: $(stat -c %s song.bgm) bytes"
-echo "tuneconv: ${t_conv} s"
-echo "tr a-z A-Z: ${t_tr} s"
-awk -v a="$t_conv" -v b="$t_tr" 'BEGIN { printf "ratio tuneconv / tr: %.2f\n", a / b }'
+ab_compare "tuneconv vs tr a-z A-Z" "$rounds" run_tuneconv run_tr remove_outputs

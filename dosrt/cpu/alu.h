@@ -16,7 +16,7 @@ template <typename T>
 inline constexpr uint32_t kSignBit = 1u << (8 * sizeof(T) - 1);
 
 template <typename T>
-[[gnu::always_inline]] inline void Cpu::set_szp(uint32_t r) {
+[[gnu::always_inline]] inline void Core::set_szp(uint32_t r) {
   result_ = uint16_t(std::make_signed_t<T>(T(r)));
 }
 
@@ -24,13 +24,13 @@ template <typename T>
 // a - b.  A word's carries are where carries_ keeps them; a byte's move up by
 // eight, all but the carry into bit 4.
 template <typename T>
-[[gnu::always_inline]] inline uint32_t Cpu::carries(uint32_t a_xor_b_xor_r) {
+[[gnu::always_inline]] inline uint32_t Core::carries(uint32_t a_xor_b_xor_r) {
   if constexpr (sizeof(T) == 1) return (a_xor_b_xor_r << 8) | (a_xor_b_xor_r & 0x10);
   else return a_xor_b_xor_r;
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::add(T a, T b, unsigned c) {
+[[gnu::always_inline]] inline T Core::add(T a, T b, unsigned c) {
   uint32_t r = uint32_t(a) + b + c;
   carries_ = carries<T>(r ^ a ^ b);
   set_szp<T>(r);
@@ -38,7 +38,7 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::sub(T a, T b, unsigned c) {
+[[gnu::always_inline]] inline T Core::sub(T a, T b, unsigned c) {
   uint32_t r = uint32_t(a) - b - c;
   carries_ = carries<T>(r ^ a ^ b);
   set_szp<T>(r);
@@ -46,14 +46,14 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::logic(T r) {
+[[gnu::always_inline]] inline T Core::logic(T r) {
   carries_ = 0;
   set_szp<T>(r);
   return r;
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::alu(int op, T a, T b) {
+[[gnu::always_inline]] inline T Core::alu(int op, T a, T b) {
   switch (op) {
     case kAdd: return add<T>(a, b, 0);
     case kOr: return logic<T>(T(a | b));
@@ -68,7 +68,7 @@ template <typename T>
 
 // INC and DEC: they leave the carry as it was.
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::inc_dec(T a, bool decrement) {
+[[gnu::always_inline]] inline T Core::inc_dec(T a, bool decrement) {
   const uint32_t before = carries_;
   T r = decrement ? sub<T>(a, 1, 0) : add<T>(a, 1, 0);
   set_cf_from(before);
@@ -76,45 +76,45 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::rm() const {
+[[gnu::always_inline]] inline T Core::rm() const {
   if constexpr (sizeof(T) == 1) return rm8();
   else return rm16();
 }
 
 template <typename T>
-[[gnu::always_inline]] inline void Cpu::set_rm(T v) {
+[[gnu::always_inline]] inline void Core::set_rm(T v) {
   if constexpr (sizeof(T) == 1) set_rm8(v);
   else set_rm16(v);
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::reg() const {
-  if constexpr (sizeof(T) == 1) return reg8(modrm_->reg);
-  else return r_[modrm_->reg];
+[[gnu::always_inline]] inline T Core::reg() const {
+  if constexpr (sizeof(T) == 1) return reg8(reg_field());
+  else return r_[reg_field()];
 }
 
 template <typename T>
-[[gnu::always_inline]] inline void Cpu::set_reg(T v) {
-  if constexpr (sizeof(T) == 1) set_reg8(modrm_->reg, v);
-  else r_[modrm_->reg] = v;
+[[gnu::always_inline]] inline void Core::set_reg(T v) {
+  if constexpr (sizeof(T) == 1) set_reg8(reg_field(), v);
+  else r_[reg_field()] = v;
 }
 
 template <int kOp, typename T>
-[[gnu::always_inline]] inline void Cpu::alu_rm_reg() {
+[[gnu::always_inline]] inline void Core::alu_rm_reg() {
   decode_modrm();
   T r = alu<T>(kOp, rm<T>(), reg<T>());
   if (kOp != kCmp) set_rm<T>(r);
 }
 
 template <int kOp, typename T>
-[[gnu::always_inline]] inline void Cpu::alu_reg_rm() {
+[[gnu::always_inline]] inline void Core::alu_reg_rm() {
   decode_modrm();
   T r = alu<T>(kOp, reg<T>(), rm<T>());
   if (kOp != kCmp) set_reg<T>(r);
 }
 
 template <int kOp, typename T>
-[[gnu::always_inline]] inline void Cpu::alu_acc_imm() {
+[[gnu::always_inline]] inline void Core::alu_acc_imm() {
   if constexpr (sizeof(T) == 1) {
     uint8_t r = alu<uint8_t>(kOp, reg8(0), fetch8());
     if (kOp != kCmp) set_reg8(0, r);
@@ -125,14 +125,14 @@ template <int kOp, typename T>
 }
 
 template <int kOp>
-[[gnu::always_inline]] inline void Cpu::alu_rm_imm16(uint16_t imm) {
+[[gnu::always_inline]] inline void Core::alu_rm_imm16(uint16_t imm) {
   uint16_t r = alu<uint16_t>(kOp, rm16(), imm);
   if (kOp != kCmp) set_rm16(r);
 }
 
 // One case for each operation, so that each is its own straight path.
-[[gnu::always_inline]] inline void Cpu::group_alu_imm16(uint16_t imm) {
-  switch (modrm_->reg) {
+[[gnu::always_inline]] inline void Core::group_alu_imm16(uint16_t imm) {
+  switch (reg_field()) {
     case kAdd: alu_rm_imm16<kAdd>(imm); break;
     case kOr: alu_rm_imm16<kOr>(imm); break;
     case kAdc: alu_rm_imm16<kAdc>(imm); break;
@@ -145,7 +145,7 @@ template <int kOp>
 }
 
 // The sixteen conditions of Jcc, by the low four bits of the opcode.
-[[gnu::always_inline]] inline bool Cpu::condition(int cc) const {
+[[gnu::always_inline]] inline bool Core::condition(int cc) const {
   bool r;
   switch (cc >> 1) {
     case 0: r = of(); break;

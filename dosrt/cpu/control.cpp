@@ -32,7 +32,7 @@ void Cpu::iret() {
 
 void Cpu::group_fe() {
   decode_modrm();
-  switch (modrm_->reg) {
+  switch (reg_field()) {
     case 0: set_rm8(inc_dec<uint8_t>(rm8(), false)); break;
     case 1: set_rm8(inc_dec<uint8_t>(rm8(), true)); break;
     default: undefined_opcode(); break;
@@ -41,8 +41,8 @@ void Cpu::group_fe() {
 
 void Cpu::group_ff() {
   decode_modrm();
-  const int reg = modrm_->reg;
-  if ((reg == 3 || reg == 5) && modrm_->is_reg) {  // a far pointer must be in memory
+  const int reg = reg_field();
+  if ((reg == 3 || reg == 5) && rm_is_reg()) {  // a far pointer must be in memory
     undefined_opcode();
     return;
   }
@@ -56,7 +56,7 @@ void Cpu::group_ff() {
       break;
     }
     case 3: {
-      uint16_t off = mem16(ea_seg_, ea_off_), seg = mem16(ea_seg_, uint16_t(ea_off_ + 2));
+      uint16_t off = ea_word(0), seg = ea_word(2);
       push(sreg_[CS]);
       push(ip_);
       set_sreg(CS, seg);
@@ -65,14 +65,14 @@ void Cpu::group_ff() {
     }
     case 4: ip_ = rm16(); break;
     case 5: {
-      uint16_t off = mem16(ea_seg_, ea_off_), seg = mem16(ea_seg_, uint16_t(ea_off_ + 2));
+      uint16_t off = ea_word(0), seg = ea_word(2);
       set_sreg(CS, seg);
       ip_ = off;
       break;
     }
     case 6:
       // PUSH SP pushes the value SP has after the push
-      push(modrm_->is_reg && modrm_->rm == SP ? uint16_t(r_[SP] - 2) : rm16());
+      push(rm_is_reg() && rm_field() == SP ? uint16_t(r_[SP] - 2) : rm16());
       break;
     default: undefined_opcode(); break;
   }

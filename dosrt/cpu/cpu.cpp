@@ -10,31 +10,11 @@ namespace {
 // A run of prefixes longer than this cannot be one instruction; the CPU treats
 // it as a run that never ends, so the budget still stops it.
 constexpr int kMaxPrefixes = 0x10000;
-// The most bytes an instruction takes after its prefixes (opcode, ModR/M,
-// displacement, immediate), with room to spare.
-constexpr uint16_t kLongestInstruction = 16;
 }  // namespace
 
-Cpu::Cpu(Memory& memory, const Hooks& hooks)
-    : mem_(memory.raw()), hooks_(hooks) {
-  point_code();
-}
+uint8_t Core::code_window_[0x10000];
 
-void Cpu::point_code() {
-  code_wraps_ = sreg_[CS] > 0xF000;
-  careful_ = tf_ || code_wraps_;
-  if (!code_wraps_) {
-    code_ = mem_ + base(CS);
-    return;
-  }
-  // Zeroed, as make_shared<T[]> would make it; GCC 11's library lacks that form.
-  if (!code_window_) code_window_.reset(new uint8_t[0x10000]());
-  code_ = code_window_.get();
-}
-
-void Cpu::fill_code_window() {
-  for (uint16_t i = 0; i < kLongestInstruction; ++i) code_window_[uint16_t(ip_ + i)] = mem8(CS, uint16_t(ip_ + i));
-}
+Cpu::Cpu(Memory& memory, const Hooks& hooks) : Core(memory.raw(), this), hooks_(hooks) {}
 
 void Cpu::set_regs(const Regs& g) {
   r_[AX] = g.ax; r_[CX] = g.cx; r_[DX] = g.dx; r_[BX] = g.bx;
@@ -57,30 +37,46 @@ Regs Cpu::regs() const {
 
 void Cpu::undefined_opcode() { fault(6); }
 
-void Cpu::overrun() const {
-  if (!in_string_) throw SegmentOverrun{};
-  overrun_pending_ = true;
+// The work on home sees the instruction's start and prefixes too.
+template <typename F>
+void Core::on_home(Cpu& home, F f) {
+  Core& h = home.core();
+  h.take_state(*this);
+  h.insn_ip_ = insn_ip_;
+  h.seg_override_ = seg_override_;
+  h.rep_ = rep_;
+  f();
+  take_state(h);
 }
 
-inline bool Cpu::step() {
+template <bool kPrefixes>
+inline void Core::step(Cpu& home) {
   insn_ip_ = ip_;
-  seg_override_ = kNoOverride;
-  rep_ = 0;
-  int prefixes = 0;
+  if constexpr (kPrefixes) {
+    seg_override_ = kNoOverride;
+    rep_ = 0;
+  }
+  [[maybe_unused]] int prefixes = 0;
   uint8_t op = fetch8();
 
 dispatch:
   switch (op) {
     // Prefixes: each one reads the next byte of the same instruction.
     case 0x26: case 0x2E: case 0x36: case 0x3E: case 0xF0: case 0xF2: case 0xF3:
+      if constexpr (!kPrefixes) {
+        // The step that reads prefixes takes the instruction from its start.
+        ip_ = insn_ip_;
+        on_home(home, [&] { home.step_once(); });
+        return;
+      }
       if (prefixes == kMaxPrefixes) {
-        stop_reason_ = Stop::kBudget;
-        return false;
+        stop(Stop::kBudget);
+        return;
       }
       ++prefixes;
       if (op == 0xF2 || op == 0xF3) rep_ = op;
       else if (op != 0xF0) seg_override_ = uint8_t((op >> 3) & 3);  // LOCK has nothing to lock here
-      if (code_wraps_) [[unlikely]] fill_code_window();
+      if (status_->code_wraps_) [[unlikely]] fill_code_window();
       op = fetch8();
       goto dispatch;
 
@@ -113,14 +109,15 @@ dispatch:
     case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
     case 0x07: case 0x17: case 0x1F: set_sreg((op >> 3) & 3, pop()); break;
     case 0x0F:
-      if (!step_0f()) undefined_opcode();
-      if (stop_) return false;
+      on_home(home, [&] {
+        if (!home.step_0f()) home.undefined_opcode();
+      });
       break;
 
-    case 0x27: decimal_adjust(false); break;
-    case 0x2F: decimal_adjust(true); break;
-    case 0x37: ascii_adjust(false); break;
-    case 0x3F: ascii_adjust(true); break;
+    case 0x27: on_home(home, [&] { home.decimal_adjust(false); }); break;
+    case 0x2F: on_home(home, [&] { home.decimal_adjust(true); }); break;
+    case 0x37: on_home(home, [&] { home.ascii_adjust(false); }); break;
+    case 0x3F: on_home(home, [&] { home.ascii_adjust(true); }); break;
 
     case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
       r_[op & 7] = inc_dec<uint16_t>(r_[op & 7], false);
@@ -140,7 +137,7 @@ dispatch:
 
     case 0x60: case 0x61: case 0x62: case 0x68: case 0x69: case 0x6A: case 0x6B:
     case 0x6C: case 0x6D: case 0x6E: case 0x6F: case 0xC0: case 0xC1: case 0xC8: case 0xC9:
-      execute_80186(op);
+      on_home(home, [&] { home.execute_80186(op); });
       break;
 
     // Jcc, one case each, so that every condition is tested straight
@@ -155,7 +152,7 @@ dispatch:
 
     case 0x80: case 0x82: {
       decode_modrm();
-      const int operation = modrm_->reg;
+      const int operation = reg_field();
       uint8_t r = alu<uint8_t>(operation, rm8(), fetch8());
       if (operation != kCmp) set_rm8(r);
       break;
@@ -168,7 +165,7 @@ dispatch:
       decode_modrm();
       uint8_t a = rm8();
       set_rm8(modrm_reg8());
-      set_reg8(modrm_->reg, a);
+      set_reg8(reg_field(), a);
       break;
     }
     case 0x87: {
@@ -180,15 +177,15 @@ dispatch:
     }
     case 0x88: decode_modrm(); set_rm8(modrm_reg8()); break;
     case 0x89: decode_modrm(); set_rm16(modrm_reg16()); break;
-    case 0x8A: decode_modrm(); set_reg8(modrm_->reg, rm8()); break;
+    case 0x8A: decode_modrm(); set_reg8(reg_field(), rm8()); break;
     case 0x8B: decode_modrm(); modrm_reg16() = rm16(); break;
-    case 0x8C: decode_modrm(); set_rm16(sreg_[modrm_->reg & 3]); break;
+    case 0x8C: decode_modrm(); set_rm16(sreg_[reg_field() & 3]); break;
     case 0x8D:
       decode_modrm();
-      if (modrm_->is_reg) undefined_opcode();
+      if (rm_is_reg()) on_home(home, [&] { home.undefined_opcode(); });
       else modrm_reg16() = ea_off_;
       break;
-    case 0x8E: decode_modrm(); set_sreg(modrm_->reg & 3, rm16()); break;
+    case 0x8E: decode_modrm(); set_sreg(reg_field() & 3, rm16()); break;
     case 0x8F: {
       decode_modrm();
       uint16_t v = pop();
@@ -224,7 +221,7 @@ dispatch:
     case 0xA2: put8(data_seg(), fetch16(), reg8(0)); break;
     case 0xA3: put16(data_seg(), fetch16(), r_[AX]); break;
     case 0xA4: case 0xA5: case 0xA6: case 0xA7: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE: case 0xAF:
-      string_op(op);
+      on_home(home, [&] { home.string_op(op); });
       break;
     case 0xA8: logic<uint8_t>(uint8_t(reg8(0) & fetch8())); break;
     case 0xA9: logic<uint16_t>(uint16_t(r_[AX] & fetch16())); break;
@@ -245,12 +242,12 @@ dispatch:
     case 0xC3: ip_ = pop(); break;
     case 0xC4: case 0xC5:  // LES, LDS
       decode_modrm();
-      if (modrm_->is_reg) {
-        undefined_opcode();
+      if (rm_is_reg()) {
+        on_home(home, [&] { home.undefined_opcode(); });
         break;
       }
-      modrm_reg16() = mem16(ea_seg_, ea_off_);
-      set_sreg(op == 0xC4 ? ES : DS, mem16(ea_seg_, uint16_t(ea_off_ + 2)));
+      modrm_reg16() = ea_word(0);
+      set_sreg(op == 0xC4 ? ES : DS, ea_word(2));
       break;
     case 0xC6: decode_modrm(); set_rm8(fetch8()); break;
     case 0xC7: decode_modrm(); set_rm16(fetch16()); break;
@@ -261,19 +258,23 @@ dispatch:
       r_[SP] = uint16_t(r_[SP] + n);
       break;
     }
-    case 0xCC: interrupt(3); break;
-    case 0xCD: interrupt(fetch8()); break;
-    case 0xCE:
-      if (of()) interrupt(4);
+    case 0xCC: on_home(home, [&] { home.interrupt(3); }); break;
+    case 0xCD: {
+      const uint8_t n = fetch8();
+      on_home(home, [&] { home.interrupt(n); });
       break;
-    case 0xCF: iret(); break;
+    }
+    case 0xCE:
+      if (of()) on_home(home, [&] { home.interrupt(4); });
+      break;
+    case 0xCF: on_home(home, [&] { home.iret(); }); break;
 
-    case 0xD0: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), 1)); break;
-    case 0xD1: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), 1)); break;
-    case 0xD2: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), reg8(1) & 0x1F)); break;
-    case 0xD3: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), reg8(1) & 0x1F)); break;
-    case 0xD4: aam(fetch8()); break;
-    case 0xD5: aad(fetch8()); break;
+    case 0xD0: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), 1)); break;
+    case 0xD1: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), 1)); break;
+    case 0xD2: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), reg8(1) & 0x1F)); break;
+    case 0xD3: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), reg8(1) & 0x1F)); break;
+    case 0xD4: on_home(home, [&] { home.aam(home.fetch8()); }); break;
+    case 0xD5: on_home(home, [&] { home.aad(home.fetch8()); }); break;
     case 0xD7: set_reg8(0, mem8(data_seg(), uint16_t(r_[BX] + reg8(0)))); break;
     case 0xD8: case 0xD9: case 0xDA: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
       decode_modrm();  // coprocessor escape: no coprocessor, nothing happens
@@ -284,10 +285,10 @@ dispatch:
       jump_short_if(r_[CX] != 0 && (op == 0xE2 || zf() == (op == 0xE1)));
       break;
     case 0xE3: jump_short_if(r_[CX] == 0); break;
-    case 0xE4: set_reg8(0, uint8_t(port_in(fetch8(), false))); break;
-    case 0xE5: r_[AX] = port_in(fetch8(), true); break;
-    case 0xE6: port_out(fetch8(), reg8(0), false); break;
-    case 0xE7: port_out(fetch8(), r_[AX], true); break;
+    case 0xE4: on_home(home, [&] { home.set_reg8(0, uint8_t(home.port_in(home.fetch8(), false))); }); break;
+    case 0xE5: on_home(home, [&] { home.r_[AX] = home.port_in(home.fetch8(), true); }); break;
+    case 0xE6: on_home(home, [&] { home.port_out(home.fetch8(), home.reg8(0), false); }); break;
+    case 0xE7: on_home(home, [&] { home.port_out(home.fetch8(), home.r_[AX], true); }); break;
     case 0xE8: {
       uint16_t d = fetch16();
       push(ip_);
@@ -306,42 +307,49 @@ dispatch:
       break;
     }
     case 0xEB: jump_short_if(true); break;
-    case 0xEC: set_reg8(0, uint8_t(port_in(r_[DX], false))); break;
-    case 0xED: r_[AX] = port_in(r_[DX], true); break;
-    case 0xEE: port_out(r_[DX], reg8(0), false); break;
-    case 0xEF: port_out(r_[DX], r_[AX], true); break;
+    case 0xEC: on_home(home, [&] { home.set_reg8(0, uint8_t(home.port_in(home.r_[DX], false))); }); break;
+    case 0xED: on_home(home, [&] { home.r_[AX] = home.port_in(home.r_[DX], true); }); break;
+    case 0xEE: on_home(home, [&] { home.port_out(home.r_[DX], home.reg8(0), false); }); break;
+    case 0xEF: on_home(home, [&] { home.port_out(home.r_[DX], home.r_[AX], true); }); break;
 
     case 0xF4:
-      stop_reason_ = Stop::kHalt;
-      return false;
+      stop(Stop::kHalt);
+      return;
     case 0xF5: set_cf(!cf()); break;
-    case 0xF6: group_mul_div<uint8_t>(); break;
-    case 0xF7: group_mul_div<uint16_t>(); break;
+    case 0xF6: on_home(home, [&] { home.group_mul_div<uint8_t>(); }); break;
+    case 0xF7: on_home(home, [&] { home.group_mul_div<uint16_t>(); }); break;
     case 0xF8: set_cf(false); break;
     case 0xF9: set_cf(true); break;
-    case 0xFA: if_ = false; break;
-    case 0xFB: if_ = true; break;
-    case 0xFC: df_ = false; break;
-    case 0xFD: df_ = true; break;
-    case 0xFE: group_fe(); break;
-    case 0xFF: group_ff(); break;
+    case 0xFA: status_->if_ = false; break;
+    case 0xFB: status_->if_ = true; break;
+    case 0xFC: status_->df_ = false; break;
+    case 0xFD: status_->df_ = true; break;
+    case 0xFE: on_home(home, [&] { home.group_fe(); }); break;
+    case 0xFF: on_home(home, [&] { home.group_ff(); }); break;
 
     default:  // 63h-67h, D6h, F1h
-      undefined_opcode();
+      on_home(home, [&] { home.undefined_opcode(); });
       break;
   }
-  return true;
+}
+
+// One instruction on a local copy of the state.
+void Cpu::step_once() {
+  Core local = core();
+  local.step<true>(*this);
+  core().take_state(local);
 }
 
 // One instruction with the 80286's segment overrun: an instruction that
 // overruns leaves the registers as they were and raises interrupt 0Dh.
-bool Cpu::step_checking_overrun() {
-  Cpu saved = *this;
-  bool go_on = true;
+void Cpu::step_checking_overrun() {
+  const Core saved_core = core();
+  const Status saved_status = status();
   try {
-    go_on = step();
+    step_once();
   } catch (const SegmentOverrun&) {
-    *this = saved;
+    core() = saved_core;
+    status() = saved_status;
     insn_ip_ = ip_;
     overrun_pending_ = true;
   }
@@ -350,39 +358,46 @@ bool Cpu::step_checking_overrun() {
     overrun_pending_ = false;
     fault(13);
   }
-  return go_on;
 }
 
-// One instruction with what the plain loop leaves out: the code window
-// filled first, and interrupt 1 after an instruction that starts and ends
-// with TF set.
-template <bool kCheckOverrun>
-bool Cpu::careful_step() {
+void Cpu::careful_step() {
   const bool single_step = tf_;
   if (code_wraps_) fill_code_window();
-  const bool go_on = kCheckOverrun ? step_checking_overrun() : step();
-  if (go_on && single_step && tf_) interrupt(1);
-  return go_on;
+  if (segment_overrun_) step_checking_overrun();
+  else step_once();
+  if (!stop_ && single_step && tf_) interrupt(1);
 }
 
-template <bool kCheckOverrun>
-Stop Cpu::run_loop(uint64_t budget) {
-  for (uint64_t left = budget; left != 0; --left) {
-    bool go_on;
-    if (careful_) [[unlikely]] go_on = careful_step<kCheckOverrun>();
-    else go_on = kCheckOverrun ? step_checking_overrun() : step();
-    if (!go_on) [[unlikely]] {
-      executed_ += budget - left + 1;
-      return stop_reason_;
-    }
-  }
-  executed_ += budget;
-  return Stop::kBudget;
+void Cpu::run_plain(uint64_t& left) {
+  constexpr uint64_t kMostAtOnce = uint64_t(INT64_MAX);
+  Core local = core();
+  // No prefix is in force in the plain step; it never changes these.
+  local.seg_override_ = kNoOverride;
+  local.rep_ = 0;
+  const int64_t at_once = int64_t(left < kMostAtOnce ? left : kMostAtOnce);
+  local.plain_left_ = at_once;
+  local.plain_banked_ = 0;
+  do {
+    local.step<false>(*this);
+  } while (--local.plain_left_ > 0);
+  core().take_state(local);
+  // What leave_plain() set aside, less the instruction that called it.
+  left -= uint64_t(at_once - (local.plain_left_ + local.plain_banked_));
 }
 
 Stop Cpu::run(uint64_t budget) {
   stop_ = false;
-  return segment_overrun_ ? run_loop<true>(budget) : run_loop<false>(budget);
+  uint64_t left = budget;
+  while (left != 0 && !stop_) {
+    if (careful()) {
+      --left;
+      careful_step();
+    } else {
+      run_plain(left);
+    }
+  }
+  executed_ += budget - left;
+  return stop_ ? stop_reason_ : Stop::kBudget;
 }
 
 // 0F FF lo hi is a host trap; 0F followed by anything else is undefined.
@@ -393,10 +408,7 @@ bool Cpu::step_0f() {
   Regs g = regs();
   bool go_on = hooks_.host_trap(hooks_.context, number, g);
   set_regs(g);
-  if (!go_on) {
-    stop_ = true;
-    stop_reason_ = Stop::kHostTrap;
-  }
+  if (!go_on) stop(Stop::kHostTrap);
   return true;
 }
 

@@ -19,13 +19,13 @@ void Cpu::execute_80186(uint8_t op) {
       break;
     case 0x62: {  // BOUND: interrupt 5 when the index lies outside [low, high]
       decode_modrm();
-      if (modrm_->is_reg) {
+      if (rm_is_reg()) {
         undefined_opcode();
         break;
       }
       int16_t index = int16_t(modrm_reg16());
-      int16_t low = int16_t(mem16(ea_seg_, ea_off_));
-      int16_t high = int16_t(mem16(ea_seg_, uint16_t(ea_off_ + 2)));
+      int16_t low = int16_t(ea_word(0));
+      int16_t high = int16_t(ea_word(2));
       if (index < low || index > high) fault(5);
       break;
     }
@@ -39,8 +39,8 @@ void Cpu::execute_80186(uint8_t op) {
       break;
     }
     case 0x6C: case 0x6D: case 0x6E: case 0x6F: string_op(op); break;
-    case 0xC0: decode_modrm(); set_rm8(shift<uint8_t>(modrm_->reg, rm8(), fetch8() & 0x1F)); break;
-    case 0xC1: decode_modrm(); set_rm16(shift<uint16_t>(modrm_->reg, rm16(), fetch8() & 0x1F)); break;
+    case 0xC0: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), fetch8() & 0x1F)); break;
+    case 0xC1: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), fetch8() & 0x1F)); break;
     case 0xC8: {
       uint16_t size = fetch16();
       uint8_t level = fetch8();

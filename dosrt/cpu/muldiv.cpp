@@ -9,7 +9,7 @@ template <typename T>
 void Cpu::group_mul_div() {
   decode_modrm();
   const T v = rm<T>();
-  switch (modrm_->reg) {
+  switch (reg_field()) {
     case 0: case 1: {
       T imm = sizeof(T) == 1 ? T(fetch8()) : T(fetch16());
       logic<T>(T(v & imm));
@@ -20,7 +20,7 @@ void Cpu::group_mul_div() {
     case 4: multiply<T>(false, v); break;
     case 5: multiply<T>(true, v); break;
     default:
-      if (!divide<T>(modrm_->reg == 7, v)) fault(0);
+      if (!divide<T>(reg_field() == 7, v)) fault(0);
       break;
   }
 }

@@ -13,7 +13,7 @@ enum ShiftOp { kRol, kRor, kRcl, kRcr, kShl, kShr, kSal, kSar };
 // in 32 bits has CF in bit 16 (a byte's moved up to it) and the new sign bit
 // in bit 15, which is where carries_ keeps them (OF is the two differing).
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::shift_left_once(T value) {
+[[gnu::always_inline]] inline T Core::shift_left_once(T value) {
   const uint32_t r = uint32_t(value) << 1;
   carries_ = (sizeof(T) == 1 ? r << 8 : r) & 0x18000;
   set_szp<T>(r);
@@ -21,7 +21,7 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline T Cpu::shift(int op, T value, unsigned count) {
+[[gnu::always_inline]] inline T Core::shift(int op, T value, unsigned count) {
   constexpr uint32_t kMask = T(~T(0)), kMsb = kSignBit<T>;
   if (count == 0) return value;
   if (count == 1 && (op == kShl || op == kSal)) return shift_left_once<T>(value);

@@ -1,4 +1,6 @@
 // Buffered streams over DOS handles, as the C library's FILE.
+#include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,10 @@
 #include <string>
 
 #include "dosrt/dos/files.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dosrt::dos {
 
@@ -157,20 +163,33 @@ bool buffer_bytes(File* f, const uint8_t* bytes, size_t n) {
 }
 
 // Appends n bytes to the write buffer, each line feed as CR LF; the buffer
-// has room for 2 n bytes.
+// has room for 2 n bytes.  Sixteen bytes at a time where the host has SSE2:
+// they are stored whole, and where they hold a line feed, the CR LF goes
+// over the rest of them.
 void expand_line_feeds(File* f, const uint8_t* bytes, size_t n) {
   uint8_t* out = f->buffer + f->filled;
   const uint8_t* end = bytes + n;
-  while (bytes < end) {
-    const void* hit = std::memchr(bytes, '\n', size_t(end - bytes));
-    const uint8_t* stop = hit ? static_cast<const uint8_t*>(hit) : end;
-    std::memcpy(out, bytes, size_t(stop - bytes));
-    out += stop - bytes;
-    if (!hit) break;
-    out[0] = '\r';
-    out[1] = '\n';
-    out += 2;
-    bytes = stop + 1;
+#if defined(__SSE2__)
+  const __m128i line_feeds = _mm_set1_epi8('\n');
+  while (end - bytes >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    const unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, line_feeds)));
+    if (marks == 0) {
+      bytes += 16;
+      out += 16;
+      continue;
+    }
+    const size_t at = size_t(std::countr_zero(marks));
+    out[at] = '\r';
+    out[at + 1] = '\n';
+    out += at + 2;
+    bytes += at + 1;
+  }
+#endif
+  for (; bytes < end; ++bytes) {
+    if (*bytes == '\n') *out++ = '\r';
+    *out++ = *bytes;
   }
   f->filled = size_t(out - f->buffer);
 }
@@ -191,26 +210,40 @@ bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
     *taken = n;
     return true;
   }
-  // Text: the runs between line feeds go in whole, each line feed as CR LF.
-  if (n <= (f->capacity - f->filled) / 2) {
-    // Room even if every byte were a line feed: straight into the buffer.
-    expand_line_feeds(f, bytes, n);
-    *taken = n;
-    return f->filled < f->capacity || flush_writes(f) == 0;
+  // Text: into the buffer in pieces that fit even if every byte were a line
+  // feed (half the room left), the buffer written out once that half is
+  // small, so that it goes out nearly full.
+  constexpr size_t kSmallestPiece = 64;
+  while (*taken < n) {
+    if ((f->capacity - f->filled) / 2 < std::min(kSmallestPiece, f->capacity / 2) && flush_writes(f) != 0)
+      return false;
+    const size_t piece = std::min(n - *taken, (f->capacity - f->filled) / 2);
+    if (piece == 0) {  // a one-byte buffer: a byte, or CR LF, at a time
+      static const uint8_t kCrLf[2] = {'\r', '\n'};
+      const bool lf = bytes[*taken] == '\n';
+      if (!buffer_bytes(f, lf ? kCrLf : bytes + *taken, lf ? 2 : 1)) return false;
+      ++*taken;
+      continue;
+    }
+    expand_line_feeds(f, bytes + *taken, piece);
+    *taken += piece;
   }
-  static const uint8_t kCrLf[2] = {'\r', '\n'};
-  const uint8_t* end = bytes + n;
-  for (const uint8_t* run = bytes; run < end;) {
-    const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(run, '\n', size_t(end - run)));
-    const uint8_t* stop = lf ? lf : end;
-    if (!buffer_bytes(f, run, size_t(stop - run))) return false;
-    *taken = size_t(stop - bytes);
-    if (!lf) break;
-    if (!buffer_bytes(f, kCrLf, 2)) return false;
-    *taken = size_t(lf - bytes) + 1;
-    run = lf + 1;
+  return f->filled < f->capacity || flush_writes(f) == 0;
+}
+
+// Copies n bytes to out without their carriage returns; returns the bytes copied.
+size_t drop_carriage_returns(uint8_t* out, const uint8_t* in, size_t n) {
+  uint8_t* o = out;
+  const uint8_t* end = in + n;
+  while (in < end) {
+    const void* cr = std::memchr(in, '\r', size_t(end - in));
+    const uint8_t* stop = cr ? static_cast<const uint8_t*>(cr) : end;
+    std::memmove(o, in, size_t(stop - in));
+    o += stop - in;
+    if (!cr) break;
+    in = stop + 1;
   }
-  return true;
+  return size_t(o - out);
 }
 
 // Reads up to n bytes as the stream's mode says.
@@ -235,14 +268,19 @@ size_t read_bytes(File* f, uint8_t* out, size_t n) {
       done += take;
       continue;
     }
-    uint8_t c = f->buffer[f->next];
-    if (c == kCtrlZ) {
+    // Text: what the buffer holds up to a Ctrl-Z, carriage returns dropped;
+    // no more than fills the request, as every byte may be kept.
+    const uint8_t* p = f->buffer + f->next;
+    const size_t avail = std::min(f->filled - f->next, n - done);
+    const void* ctrl_z = std::memchr(p, kCtrlZ, avail);
+    const size_t span = ctrl_z ? size_t(static_cast<const uint8_t*>(ctrl_z) - p) : avail;
+    done += drop_carriage_returns(out + done, p, span);
+    f->next += span;
+    if (ctrl_z) {
       // Ctrl-Z ends the text; it stays unread, so every later read ends here too.
       f->at_end = true;
       break;
     }
-    ++f->next;
-    if (c != '\r') out[done++] = c;
   }
   return done;
 }

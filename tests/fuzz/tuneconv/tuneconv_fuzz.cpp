@@ -36,11 +36,10 @@ size_t count(const std::string& s, const std::string& what) {
 }
 
 void convert(const char* line) {
-  char cleaned[kConfigTextMax + 1];
-  if (classify_line(line, cleaned) != LineKind::kChannel) return;
+  if (classify_line(line) != LineKind::kChannel) return;
   char out[kChannelLineOutMax];
   fourth_segments = 0;
-  size_t n = convert_channel_line(cleaned, out, count_problem);
+  size_t n = convert_channel_line(line, std::strlen(line), out, count_problem);
   check(n < sizeof out);
   std::string text(out, n);
   check(text.rfind("\tRAREde_Ch1\t", 0) == 0);

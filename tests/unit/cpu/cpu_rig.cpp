@@ -50,6 +50,7 @@ dosrt::cpu::Stop Rig::run(uint64_t budget) {
   cpu.set_regs(regs);
   dosrt::cpu::Stop stop = cpu.run(budget);
   regs = cpu.regs();
+  executed = cpu.executed();
   return stop;
 }
 

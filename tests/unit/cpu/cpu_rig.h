@@ -35,6 +35,7 @@ struct Rig {
 
   std::unique_ptr<dosrt::Memory> mem;
   dosrt::Regs regs;
+  uint64_t executed = 0;              // instructions the last run counted
   std::vector<uint16_t> traps;       // numbers of the traps reached
   std::vector<dosrt::Regs> at_trap;  // the registers each trap saw
   // Called for every trap other than the stop trap; may change the registers.

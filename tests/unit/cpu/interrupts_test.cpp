@@ -127,6 +127,36 @@ TEST(Stops, AnEndlessRunOfPrefixesIsStoppedToo) {
   EXPECT_EQ(rig.run(), Stop::kBudget);
 }
 
+// Every instruction counts once, the one that ends the run included, however
+// the run moves between plain stretches and single steps.
+TEST(Stops, EveryInstructionCountsOnce) {
+  // pushf; pop ax; or ah, 1; push ax; popf (TF on); jmp $
+  const std::vector<uint8_t> trap_flag_then_loop = {0x9C, 0x58, 0x80, 0xCC, 0x01, 0x50, 0x9D, 0xEB, 0xFE};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    uint64_t budget;
+    Stop stop;
+    uint64_t executed;
+  } cases[] = {
+      {"HLT after two", {0x90, 0x90, 0xF4}, 100, Stop::kHalt, 3},
+      {"a prefixed instruction, then the trap", {0x2E, 0x90, 0x90}, 100, Stop::kHostTrap, 3},
+      {"the budget within a plain stretch", {0xEB, 0xFE}, 7, Stop::kBudget, 7},
+      // Each JMP runs as a single step, and each IRET of interrupt 1 in a
+      // plain stretch that the flags it restores end.
+      {"the budget across single steps", trap_flag_then_loop, 100, Stop::kBudget, 100},
+      {"the budget on the instruction that sets TF", trap_flag_then_loop, 5, Stop::kBudget, 5},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.mem->write8(kHandlerSeg, 0x10, 0xCF);  // interrupt 1: IRET
+    rig.mem->write_far(0, 4, {0x10, kHandlerSeg});
+    rig.code(c.code);
+    EXPECT_EQ(rig.run(c.budget), c.stop) << c.name;
+    EXPECT_EQ(rig.executed, c.executed) << c.name;
+  }
+}
+
 TEST(Ports, ReadAllOnesAndReportEveryAccess) {
   Rig rig;
   rig.regs.dx = 0x0388;

@@ -2,8 +2,10 @@
 // about, buffers in DOS memory, errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dosrt/dos/files.h"
@@ -57,6 +59,53 @@ TEST_F(StreamTest, TextModeWriting) {
   EXPECT_EQ(read("t.txt"), "one\r\ntwo\r\n\r\n");
   write_all("b.bin", "wb", "one\ntwo\r\n");
   EXPECT_EQ(read("b.bin"), "one\ntwo\r\n");
+}
+
+// Text in blocks of any size through buffers of any size gives what it gives
+// a byte at a time: carriage returns dropped where a refill splits the text,
+// Ctrl-Z ending it, every line feed written as CR LF.
+TEST_F(StreamTest, TextModeInBlocks) {
+  std::string file, text;
+  for (int i = 0; i < 300; ++i) {
+    const std::string line = std::string(size_t(i % 23), char('a' + i % 26)) + (i % 5 ? "\r\n" : "\r\r\n");
+    file += line;
+    for (char c : line)
+      if (c != '\r') text += c;
+  }
+  const std::string tail = "\x1A" "hidden\r\n";
+  std::string written;
+  for (char c : text) written += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const FarPtr buffer{0x0000, 0x2000};
+  for (size_t buffer_size : {size_t(1), size_t(2), size_t(7), size_t(64), size_t(0)}) {
+    for (size_t block : {size_t(1), size_t(5), size_t(100), size_t(5000)}) {
+      const std::string where = "buffer " + std::to_string(buffer_size) + ", blocks of " + std::to_string(block);
+      write("t.txt", file + tail);
+      dos::File* f = dos::file_open("t.txt", "r");
+      ASSERT_NE(f, nullptr);
+      if (buffer_size) {
+        ASSERT_EQ(dos::file_set_buffer(f, buffer, buffer_size), 0);
+      }
+      std::string got;
+      std::vector<char> chunk(block);
+      for (size_t n; (n = dos::file_read(chunk.data(), 1, block, f)) > 0;) got.append(chunk.data(), n);
+      EXPECT_TRUE(dos::file_eof(f)) << where;
+      EXPECT_EQ(dos::file_read(chunk.data(), 1, block, f), 0u) << where;  // the Ctrl-Z stays in the way
+      dos::file_close(f);
+      EXPECT_EQ(got, text) << where;
+
+      f = dos::file_open("out.txt", "w");
+      ASSERT_NE(f, nullptr);
+      if (buffer_size) {
+        ASSERT_EQ(dos::file_set_buffer(f, buffer, buffer_size), 0);
+      }
+      for (size_t at = 0; at < text.size(); at += block) {
+        const size_t n = std::min(block, text.size() - at);
+        EXPECT_EQ(dos::file_write(text.data() + at, 1, n, f), n) << where;
+      }
+      EXPECT_EQ(dos::file_close(f), 0) << where;
+      EXPECT_EQ(read("out.txt"), written) << where;
+    }
+  }
 }
 
 TEST_F(StreamTest, GetsAndPrintf) {

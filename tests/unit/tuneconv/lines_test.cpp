@@ -19,7 +19,7 @@ constexpr LineProblem kFourth = LineProblem::kTooManyChannels;
 std::string part(int n, const std::string& body) { return "\tRAREde_Ch" + std::to_string(n) + "\t" + body; }
 
 struct LineCase {
-  const char* cleaned;
+  std::string line;  // as read
   std::string out;
   std::vector<LineProblem> problems;
 };
@@ -44,53 +44,65 @@ TEST(ChannelLine, Translation) {
       {"a,b,n,c", part(1, "a;\n") + part(2, "b;\n") + part(3, "c") + end, {kBadN}},
       // Bytes are taken one by one, double-byte characters included.
       {"\x83\x41\x83n1", part(1, "\x83\x61\x83q100") + end, {}},
-      {"x\ny", part(1, "x\ny") + end, {}},
       {"@V100L8[CDE]2", part(1, "@v100l8[cde]2") + end, {}},
+      // What the cleanup drops and keeps, on the way.
+      {"cde , efg ; melody\n", part(1, "cde;\n") + part(2, "efg") + end, {}},
+      {" T120\tL8 \n", part(1, "t120l8") + end, {}},
+      {"\"a;b c\",d", part(1, "a;b c;\n") + part(2, "d") + end, {}},
+      {"a\"B,C\"d", part(1, "ab;\n") + part(2, "cd") + end, {}},
+      {"ab\0cd,ef", part(1, "ab") + end, {}},
+      // After an unclosed quote the blanks and the line feed stay.
+      {"ab\"c d\n", part(1, "abc d\n") + end, {}},
+      {" \"x\ny", part(1, "x\ny") + end, {}},
+      // n takes the next byte the cleanup keeps.
+      {"n 1 a", part(1, "q100a") + end, {}},
+      {"N\"0\"b", part(1, "q80b") + end, {}},
+      {"n ; 1", part(1, "") + end, {kBadN}},
+      {"n\"\"\"1\"", part(1, "q100") + end, {}},
+      {"n\",\"x", part(1, "x") + end, {kBadN}},
   };
   for (const LineCase& c : cases) {
     problems.clear();
     char out[kChannelLineOutMax];
-    size_t n = convert_channel_line(c.cleaned, out, record);
-    EXPECT_EQ(std::string(out, n), c.out) << c.cleaned;
-    EXPECT_EQ(problems, c.problems) << c.cleaned;
+    size_t n = convert_channel_line(c.line.c_str(), c.line.size(), out, record);
+    EXPECT_EQ(std::string(out, n), c.out) << c.line;
+    EXPECT_EQ(problems, c.problems) << c.line;
   }
 }
 
 TEST(ChannelLine, LongestLineFitsItsRoom) {
-  // The most output per input byte: n1 pairs and the two part headers.
+  // The most output per byte read: n1 pairs and the two part headers.
   std::string worst = ",,";
   while (worst.size() < size_t(kConfigTextMax)) worst += "n1";
   worst.resize(kConfigTextMax);
   char out[kChannelLineOutMax];
-  size_t n = convert_channel_line(worst.c_str(), out, record);
+  size_t n = convert_channel_line(worst.c_str(), worst.size(), out, record);
   EXPECT_LT(n, sizeof out);
   EXPECT_EQ(std::string(out + n - 3, 3), ";\n\n");
 }
 
 TEST(LineKind, DecidedInOrder) {
-  struct Case { const char* line; LineKind kind; const char* cleaned; };
+  struct Case { const char* line; LineKind kind; };
   const Case cases[] = {
-      {"\"comment\n", LineKind::kComment, nullptr},
-      {"\"*\n", LineKind::kComment, nullptr},
-      {"  \"not a comment\n", LineKind::kChannel, "not a comment\n"},
-      {"\n", LineKind::kPassThrough, ""},
-      {"", LineKind::kPassThrough, ""},
-      {" \t \n", LineKind::kPassThrough, ""},
-      {"  ; note\n", LineKind::kPassThrough, ""},
-      {"\"\"\n", LineKind::kComment, nullptr},
-      {"*\n", LineKind::kSongSeparator, "*"},
-      {"  * next song\n", LineKind::kSongSeparator, "*nextsong"},
-      {"a*\n", LineKind::kChannel, "a*"},
-      {"cde , efg ; melody\n", LineKind::kChannel, "cde,efg"},
-      {"\r\n", LineKind::kChannel, "\r"},
+      {"\"comment\n", LineKind::kComment},
+      {"\"*\n", LineKind::kComment},
+      {"  \"not a comment\n", LineKind::kChannel},
+      {"\n", LineKind::kPassThrough},
+      {"", LineKind::kPassThrough},
+      {" \t \n", LineKind::kPassThrough},
+      {"  ; note\n", LineKind::kPassThrough},
+      {" \"\" ; empty quotes\n", LineKind::kPassThrough},
+      {"\"\"\n", LineKind::kComment},
+      {"*\n", LineKind::kSongSeparator},
+      {"  * next song\n", LineKind::kSongSeparator},
+      {" \"*\"\n", LineKind::kSongSeparator},
+      {" \"\"*\n", LineKind::kSongSeparator},
+      {"a*\n", LineKind::kChannel},
+      {" \" \"\n", LineKind::kChannel},
+      {"cde , efg ; melody\n", LineKind::kChannel},
+      {"\r\n", LineKind::kChannel},
   };
-  for (const Case& c : cases) {
-    char cleaned[kConfigTextMax + 1] = "untouched";
-    EXPECT_EQ(classify_line(c.line, cleaned), c.kind) << c.line;
-    if (c.cleaned) {
-      EXPECT_STREQ(cleaned, c.cleaned) << c.line;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(classify_line(c.line), c.kind) << c.line;
 }
 
 }  // namespace
