@@ -79,3 +79,18 @@ NextEntry bundle_next_entry(BundleStream* in, bundle_entry* entry) {
   if (entry->size < 0 || in->position + entry->size > in->length) return kEntryDamaged;
   return kEntryFound;
 }
+
+LibraryEnd bundle_find_end(BundleStream* in, bundle_entry* entry, int64_t* end) {
+  in->position = 0;
+  in->length = dos::file_length(in->file);
+  entry->name[0] = 0;
+  char head[sizeof kBundleMagic];
+  if (bundle_read(in, head, sizeof head) != sizeof head || std::memcmp(head, kBundleMagic, sizeof head) != 0)
+    return dos::file_error(in->file) ? kEndDamaged : kEndNoMagic;
+  for (;;) {
+    *end = in->position;
+    NextEntry next = bundle_next_entry(in, entry);
+    if (next == kEntriesEnd) return dos::file_error(in->file) ? kEndDamaged : kEndFound;
+    if (next == kEntryDamaged || bundle_skip_to(in, in->position + entry->size) != 0) return kEndDamaged;
+  }
+}

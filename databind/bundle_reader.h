@@ -23,6 +23,15 @@ enum NextEntry {
 };
 NextEntry bundle_next_entry(BundleStream* in, bundle_entry* entry);
 
+// Finds where a level-2 library's entries end by walking them from the
+// magic on, printing nothing.  in->file is open at its start.
+enum LibraryEnd {
+  kEndFound,    // *end: the offset of the end marker, or the file's length when the file ends there
+  kEndNoMagic,  // the file does not begin with the bundle magic
+  kEndDamaged,  // *entry is cut short, or the file could not be read
+};
+LibraryEnd bundle_find_end(BundleStream* in, bundle_entry* entry, int64_t* end);
+
 // Reads n bytes into data: the bytes read, fewer only at the end or on a failure.
 size_t bundle_read(BundleStream* in, void* data, size_t n);
 // Moves the reading forward to offset: a short way by reading through the

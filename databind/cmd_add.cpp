@@ -1,10 +1,14 @@
 // Command a: files into a new library (through "$dbind.tmp") or at the end of
 // an existing one (in place).  A failed run leaves no temporary file behind
 // and gives an extended library back as it was.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "common/dospath.h"
+#include "databind/buffers.h"
+#include "databind/bundle_input.h"
+#include "databind/bundle_reader.h"
 #include "databind/bundle_writer.h"
 #include "databind/commands.h"
 #include "databind/diagnostic.h"
@@ -31,7 +35,9 @@ struct Output {
   bool open;
   uint16_t handle;
   char temp_path[kDosPathMax + 1];  // creating: the file written, renamed at the end
-  int64_t old_length;               // extending: the length before the run
+  int64_t old_length;               // extending: the library up to its end marker, kept on failure
+  int64_t found_length;             // extending: the file's length, leftovers behind the end marker included
+  int64_t marker_at;                // extending: the old end marker's place
   bool magic_pending;               // extending an empty file: the magic comes first
   bool marker_pending;              // extending: the first byte is still to be held back
   uint8_t held_marker;              // extending: the byte for the old end marker's place
@@ -59,11 +65,19 @@ void close_output() {
 
 // Writes the held-back byte over the old end marker.
 int place_held_marker() {
-  if (out.creating || out.old_length == 0) return 0;
+  if (out.creating || out.found_length == 0) return 0;
   int64_t at;
   size_t put = 0;
-  if (dos::seek(out.handle, out.old_length - 1, dos::kSeekSet, &at) != dos::kOk) return -1;
+  if (dos::seek(out.handle, out.marker_at, dos::kSeekSet, &at) != dos::kOk) return -1;
   return dos::write(out.handle, &out.held_marker, 1, &put) == dos::kOk && put == 1 ? 0 : -1;
+}
+
+// Cuts what a killed run left behind the old end marker and the new entries
+// did not cover (a write of no bytes cuts the file where it stands).
+int cut_leftovers() {
+  size_t put;
+  if (out.creating || out.found_length <= out.old_length) return 0;
+  return dos::write(out.handle, nullptr, 0, &put) == dos::kOk ? 0 : -1;
 }
 
 // Cuts an extended library back to its old length.
@@ -144,7 +158,7 @@ CommandResult add_all(char* const* patterns, int pattern_count) {
   }
   if (matched == 0) return abandon("ファイルが見つかりません.");
   if (write_pending_magic() != 0 || bundle_write_end(sink()) != 0 || write_behind_finish(&out.behind) != 0 ||
-      place_held_marker() != 0)
+      cut_leftovers() != 0 || place_held_marker() != 0)
     return abandon("ディスクがいっぱいです.");
   out.open = false;
   if (dos::close(out.handle) != dos::kOk) return abandon("ディスクがいっぱいです.");
@@ -168,14 +182,38 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
   return kCommandDone;
 }
 
+// Finds the old end marker: where the entries end, whatever a killed run
+// left behind it.  A file without the magic takes its last byte for the end
+// marker.  -1 for a library whose entries cannot be walked to their end:
+// new entries behind a damaged one would never be found.
+int find_old_end() {
+  BundleStream in = {dos::file_open(out.library, "rb"), 0, 0};
+  if (in.file == nullptr) return -1;
+  use_stream_buffer(in.file, kLibraryBuffer);
+  bundle_entry entry;
+  int64_t end = 0;
+  LibraryEnd found = bundle_find_end(&in, &entry, &end);
+  if (found == kEndDamaged) note_damaged_entry(out.library, &entry, &in);
+  dos::file_close(in.file);
+  if (found == kEndDamaged) return -1;
+  // Without an end marker (the file ends after the last entry) the byte at
+  // end is the gap that writing past the file's end leaves, read as 00h.
+  out.marker_at = found == kEndFound ? end : out.found_length - 1;
+  out.old_length = std::min(out.marker_at + 1, out.found_length);
+  return 0;
+}
+
 // Opens the library and stands behind its end marker.
 int open_for_extension() {
   if (dos::open(out.library, dos::kReadWrite, &out.handle) != dos::kOk) return -1;
   out.open = true;
-  if (dos::seek(out.handle, 0, dos::kSeekEnd, &out.old_length) != dos::kOk) return -1;
+  if (dos::handle_length(out.handle, &out.found_length) != dos::kOk) return -1;
+  out.magic_pending = out.found_length == 0;
+  out.marker_pending = !out.magic_pending;
+  if (out.marker_pending && find_old_end() != 0) return -1;
+  int64_t at;
+  if (out.marker_pending && dos::seek(out.handle, out.marker_at + 1, dos::kSeekSet, &at) != dos::kOk) return -1;
   write_behind_start(&out.behind, out.handle);
-  out.magic_pending = out.old_length == 0;
-  out.marker_pending = out.old_length > 0;
   return 0;
 }
 

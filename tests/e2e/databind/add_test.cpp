@@ -87,6 +87,67 @@ TEST_F(DatabindTest, ExtendingAnEmptyFileStartsWithTheMagic) {
   EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
 }
 
+// A killed extension leaves new bytes behind the old end marker, where
+// readers never look.  The next extension writes from that end marker on, so
+// every entry is found and nothing of the leftovers stays.
+TEST_F(DatabindTest, ExtensionAfterAKilledOneWritesFromTheEndMarker) {
+  const std::string old_entry = entry(0x20, kTime94, kDate94, "old.txt", "old");
+  const std::string killed = entry(0x20, kTime94, kDate94, "killed.txt", std::string(4000, 'k'));
+  const std::string old_library = library({old_entry});
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"leftovers shorter than the new entry", old_library + "\x01 "},
+      {"leftovers longer than the new entry", old_library + killed.substr(0, 3000)},
+      {"a whole entry and its end marker left", old_library + killed + '\0'},
+      {"no end marker", old_library.substr(0, old_library.size() - 1)},
+  };
+  file("a.txt", "A");
+  for (const Case& c : cases) {
+    scratch.write("music.dat", c.file);
+    e2e::Result r = run({"a", "music.dat", "a.txt"});
+    EXPECT_EQ(r.out, printed("★File Adding... music.dat\na.txt          : o done.\n\n")) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(scratch.read("music.dat"), library({old_entry, entry(0x20, kTime94, kDate94, "a.txt", "A")})) << c.name;
+    e2e::Result listed = run({"l", "music.dat"});
+    EXPECT_EQ(listed.out, printed("★DATABIND listing... music.dat\nDATABINDフォーマット level.2\n\n"
+                                  " NAME________ SIZE____ FP______ DATE_____ TIME____ LINKTYPE__\n"
+                                  " old.txt             3       28 05-Mar-94 13:07:42 DATABIND\n"
+                                  " a.txt               1       55 05-Mar-94 13:07:42 DATABIND\n\n"))
+        << c.name;
+  }
+}
+
+// Failing over such leftovers gives back the library readers saw, up to its
+// end marker.
+TEST_F(DatabindTest, FailedExtensionAfterAKilledOneKeepsTheLibraryUpToItsEndMarker) {
+  const std::string old_library = library({entry(0x20, kTime94, kDate94, "old.txt", "old")});
+  scratch.write("music.dat", old_library + entry(0x20, kTime94, kDate94, "killed.txt", std::string(4000, 'k')));
+  file("big.txt", std::string(40000, 'b'));
+  e2e::Options options;
+  options.env["DOSRT_FAULT"] = "write-after:30000";
+  e2e::Result r = run({"a", "music.dat", "big.txt"}, options);
+  EXPECT_EQ(r.out, printed("★File Adding... music.dat\nbig.txt        : ooディスクがいっぱいです.\n"));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(scratch.read("music.dat"), old_library);
+}
+
+// New entries behind an entry cut short would lie inside its contents, out
+// of every reader's sight: such a library is not extended.
+TEST_F(DatabindTest, DamagedLibraryIsNotExtended) {
+  const std::string damaged =
+      "Db2\x1A" + entry(0x20, kTime94, kDate94, "old.txt", "old") + entry_header(0x20, 0, 0, 100, "cut.txt") + "abc";
+  scratch.write("music.dat", damaged);
+  file("a.txt", "A");
+  e2e::Result r = run({"a", "music.dat", "a.txt"});
+  EXPECT_EQ(r.out, printed("libファイルがupdateできません.\n"));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.err.find("cut.txt"), std::string::npos) << r.err;
+  EXPECT_EQ(scratch.read("music.dat"), damaged);
+}
+
 TEST_F(DatabindTest, ShellExpandedNamesBundleWhatThePatternBundles) {
   file("a.txt", "A");
   file("b.txt", "BB");
@@ -260,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"LibraryRefusedForUpdate", true, "*.txt", "open:1", "libファイルがupdateできません.\n"},
         FailCase{"CreationFoundFileRefused", false, "*.txt", "open:2",
                  "★File creating... music.dat\na.txt          : o done.\nbig.txt        : ファイルが不正です.\n"},
-        FailCase{"ExtensionFoundFileRefused", true, "*.txt", "open:3",
+        FailCase{"ExtensionFoundFileRefused", true, "*.txt", "open:4",
                  "★File Adding... music.dat\na.txt          : o done.\nbig.txt        : ファイルが不正です.\n"},
         FailCase{"CreationMagicDoesNotFit", false, "*.txt", "write-after:3", "ディスクがいっぱいです.\n"},
         FailCase{"CreationDiskFullInHeader", false, "*.txt", "write-after:40",
