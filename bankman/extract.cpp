@@ -4,6 +4,7 @@
 #include "bankman/stream_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/no_follow.h"
 #include "dosrt/host/codepage.h"
 
 namespace bankman {
@@ -12,7 +13,7 @@ namespace dos = dosrt::dos;
 
 void extract_object(dos::File* library, const char* library_path, const lis_entry& entry, const char* name) {
   int64_t start = dos::file_tell(library);
-  dos::File* out = dos::file_open(name, "wb");
+  dos::File* out = dos::file_create_no_follow(name, "wb");
   if (out == nullptr) {
     dos::print("%s", dosrt::cp932("Can't make file.\n"));
     fatal_end();

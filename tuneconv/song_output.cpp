@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dosrt/dos/files.h"
+#include "dosrt/dos/no_follow.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/song_names.h"
 #include "tuneconv/stream_buffer.h"
@@ -33,7 +34,7 @@ void flush_pending() {
 
 bool song_output_create(const char* path) {
   std::snprintf(output_path, sizeof output_path, "%s", path);
-  output = dos::file_open(path, "w");
+  output = dos::file_create_no_follow(path, "w");
   pending_length = 0;
   failed = false;
   last_written = '\n';

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 
-// Creates path, replacing any file of that name; false when it cannot be created.
+// Creates path, replacing any file of that name, but never writing through
+// a link or anything but a plain file of its own (see create_no_follow);
+// false when it cannot be created.
 bool song_output_create(const char* path);
 // 0, or -1 once the disk has not taken every byte.
 int song_output_write(const char* data, size_t n);

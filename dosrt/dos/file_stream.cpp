@@ -287,14 +287,16 @@ size_t read_bytes(File* f, uint8_t* out, size_t n) {
 
 }  // namespace
 
-File* file_open(const char* path, const char* mode) {
-  ModeFlags m;
-  if (!parse_mode(mode, &m)) return nullptr;
-  int slot = 0;
-  while (slot < kStreams && g_streams[slot]) ++slot;
-  if (slot == kStreams) return nullptr;
-  uint16_t handle;
-  if (open_handle(path, m, &handle) != kOk) return nullptr;
+namespace {
+
+// The first free stream, or -1 when all are taken.
+int free_slot() {
+  for (int slot = 0; slot < kStreams; ++slot)
+    if (!g_streams[slot]) return slot;
+  return -1;
+}
+
+File* make_stream(int slot, uint16_t handle, const ModeFlags& m) {
   auto f = std::make_unique<File>();
   f->handle = handle;
   f->readable = m.kind == 'r' || m.plus;
@@ -306,6 +308,25 @@ File* file_open(const char* path, const char* mode) {
   f->capacity = kDefaultBuffer;
   g_streams[slot] = std::move(f);
   return g_streams[slot].get();
+}
+
+}  // namespace
+
+File* file_open(const char* path, const char* mode) {
+  ModeFlags m;
+  int slot = free_slot();
+  if (!parse_mode(mode, &m) || slot < 0) return nullptr;
+  uint16_t handle;
+  if (open_handle(path, m, &handle) != kOk) return nullptr;
+  return make_stream(slot, handle, m);
+}
+
+File* file_adopt(uint16_t handle, const char* mode) {
+  ModeFlags m;
+  int slot = free_slot();
+  if (parse_mode(mode, &m) && slot >= 0) return make_stream(slot, handle, m);
+  close(handle);
+  return nullptr;
 }
 
 int file_close(File* f) {

@@ -69,6 +69,9 @@ struct File;
 // "b" the stream is DOS text (CR dropped and Ctrl-Z ending on reading, LF
 // written as CR LF).  Null when the file cannot be opened.
 File* file_open(const char* path, const char* mode);
+// A stream over a handle already open (as fdopen), in one of those modes;
+// null, with the handle closed, when the mode is wrong or no stream is free.
+File* file_adopt(uint16_t handle, const char* mode);
 int file_close(File* f);
 size_t file_read(void* buffer, size_t size, size_t count, File* f);
 size_t file_write(const void* buffer, size_t size, size_t count, File* f);

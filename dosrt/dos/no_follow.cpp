@@ -14,6 +14,11 @@ Error create_no_follow(const char* path, uint16_t* handle) {
   return adopt_host_file(fd, kWrite, handle);
 }
 
+File* file_create_no_follow(const char* path, const char* mode) {
+  uint16_t handle;
+  return create_no_follow(path, &handle) == kOk ? file_adopt(handle, mode) : nullptr;
+}
+
 Error create_new_no_follow(const char* path, uint16_t* handle) {
   int fd;
   int err = host::create_new_file(path, &fd);

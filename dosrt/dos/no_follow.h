@@ -8,10 +8,16 @@
 
 namespace dosrt::dos {
 
+struct File;
+
 // As create (3Ch) for writing, emptying a file that is there; a symbolic
 // link, a file with other hard links, a read-only file or anything but a
 // regular file standing at path gives kAccessDenied and is left as it is.
 Error create_no_follow(const char* path, uint16_t* handle);
+
+// As create_no_follow, as a stream opened with mode "w" or "wb": null when
+// the file cannot be made.
+File* file_create_no_follow(const char* path, const char* mode);
 
 // As create_no_follow for a file that is not there yet (function 5Bh):
 // kFileExists when anything stands at path, in any case of its name, a link

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "tests/e2e/databind/databind_fixture.h"
+#include "tests/support/planted.h"
 
 namespace dbt {
 namespace {
@@ -187,28 +188,14 @@ TEST_F(DatabindTest, LibraryMayCarryTheTemporaryFilesName) {
 
 // Whatever stands at the temporary file's name is never written through.
 TEST_F(DatabindTest, PlantedTemporaryFileIsNotWrittenThrough) {
-  struct Plant {
-    const char* name;
-    void (*make)(const e2e::Scratch&);
-  };
-  const Plant plants[] = {
-      {"symbolic link", [](const e2e::Scratch& s) { symlink("victim", s.path("$dbind.tmp").c_str()); }},
-      {"dangling link", [](const e2e::Scratch& s) { symlink("made", s.path("$dbind.tmp").c_str()); }},
-      {"hard link", [](const e2e::Scratch& s) { link(s.path("victim").c_str(), s.path("$dbind.tmp").c_str()); }},
-      {"FIFO", [](const e2e::Scratch& s) { mkfifo(s.path("$dbind.tmp").c_str(), 0600); }},
-      {"folder", [](const e2e::Scratch& s) { std::filesystem::create_directory(s.path("$dbind.tmp")); }},
-  };
   file("a.txt", "A");
-  for (const Plant& p : plants) {
-    std::filesystem::remove_all(scratch.path("$dbind.tmp"));
-    scratch.write("victim", "keep me");
-    p.make(scratch);
+  for (const e2e::Plant& p : e2e::kPlants) {
+    e2e::Planted planted(p, scratch.path("victim"), scratch.path("$dbind.tmp"));
     e2e::Result r = run({"a", "music.dat", "a.txt"});
-    EXPECT_EQ(r.out, printed("libファイルが作成できません.\n")) << p.name;
-    EXPECT_EQ(r.status, 255) << p.name;
-    EXPECT_EQ(scratch.read("victim"), "keep me") << p.name;
-    EXPECT_FALSE(scratch.exists("made")) << p.name;
-    EXPECT_FALSE(scratch.exists("music.dat")) << p.name;
+    EXPECT_EQ(r.out, printed("libファイルが作成できません.\n")) << p.what;
+    EXPECT_EQ(r.status, 255) << p.what;
+    EXPECT_TRUE(planted.untouched()) << p.what;
+    EXPECT_FALSE(scratch.exists("music.dat")) << p.what;
   }
 }
 

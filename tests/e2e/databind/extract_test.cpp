@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/databind/databind_fixture.h"
+#include "tests/support/planted.h"
 
 namespace dbt {
 namespace {
@@ -172,29 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnsafeNames,
                                            UnsafeName{"LeadByteThenDotDot", "\xE0../evil"}),
                          CaseName());
 
-// Answering yes never writes through a link standing at the target.
-TEST_F(DatabindTest, LinkStandingAtATargetIsNotWrittenThrough) {
-  struct Plant {
-    const char* name;
-    int (*make)(const char* victim, const char* target);
-  };
-  const Plant plants[] = {{"symbolic link", [](const char*, const char* t) { return symlink("../victim", t); }},
-                          {"hard link", [](const char* v, const char* t) { return link(v, t); }}};
+// Answering yes never writes through anything planted at the target.
+TEST_F(DatabindTest, PlantedTargetIsNotWrittenThrough) {
   std::filesystem::create_directory(scratch.path("out"));
   scratch.write("music.dat", library({plain("a.txt", "evil")}));
-  for (const Plant& p : plants) {
-    std::filesystem::remove(scratch.path("out/a.txt"));
-    scratch.write("victim", "keep");
-    ASSERT_EQ(p.make(scratch.path("victim").c_str(), scratch.path("out/a.txt").c_str()), 0) << p.name;
+  for (const e2e::Plant& p : e2e::kPlants) {
+    e2e::Planted planted(p, scratch.path("victim"), scratch.path("out/a.txt"));
     e2e::Options options;
     options.input = "y";
     e2e::Result r = run({"x", "music.dat", "out"}, options);
     EXPECT_EQ(r.out, printed(std::string("★DATABIND extracting... music.dat\nDATABINDフォーマット level.2\n") +
                              "out\\a.txt is already staying. overwrite (y/[n])? Overwrite!\n" +
                              "a.txt                extracting Can't make a file.\n"))
-        << p.name;
-    EXPECT_EQ(r.status, 255) << p.name;
-    EXPECT_EQ(scratch.read("victim"), "keep") << p.name;
+        << p.what;
+    EXPECT_EQ(r.status, 255) << p.what;
+    EXPECT_TRUE(planted.untouched()) << p.what;
   }
 }
 
@@ -215,18 +208,6 @@ TEST_F(DatabindTest, LeadByteDoesNotHideASlash) {
   EXPECT_NE(r.err.find(evil), std::string::npos) << r.err;
   EXPECT_FALSE(scratch.exists("outside/pwned"));
   EXPECT_EQ(scratch.read("box/out/ok.txt"), "fine");
-}
-
-TEST_F(DatabindTest, DanglingLinkAtATargetIsNotFollowed) {
-  std::filesystem::create_directory(scratch.path("out"));
-  symlink("../made", scratch.path("out/a.txt").c_str());
-  scratch.write("music.dat", library({plain("a.txt", "evil")}));
-  e2e::Options options;
-  options.input = "y";
-  e2e::Result r = run({"x", "music.dat", "out"}, options);
-  EXPECT_NE(r.out.find("Can't make a file.\n"), std::string::npos);
-  EXPECT_EQ(r.status, 255);
-  EXPECT_FALSE(scratch.exists("made"));
 }
 
 TEST_F(DatabindTest, EntryNamedLikeTheFileBeingReadDoesNotOverwriteIt) {

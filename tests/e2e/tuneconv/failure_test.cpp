@@ -4,10 +4,11 @@
 #include <filesystem>
 
 #include "tests/e2e/tuneconv/tuneconv_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/planted.h"
 
 namespace tuneconv_e2e {
 namespace {
-
 
 e2e::Options fault(const std::string& setting) {
   e2e::Options options;
@@ -35,6 +36,47 @@ TEST(TuneconvFailure, LaterOutputCannotBeCreated) {
   EXPECT_EQ(t.read("song01.mmd"), dos_text(header(true) + "\tRAREde_Ch1\tcde;\n\n}\n\n"));
   EXPECT_FALSE(t.exists("song02.mmd"));
   EXPECT_FALSE(t.exists("song03.mmd"));
+}
+
+// An output file replaces a plain file of its name, but is never written
+// through anything planted there: that output cannot be created.
+class PlantedOutput : public ::testing::TestWithParam<e2e::Plant> {};
+
+TEST_P(PlantedOutput, CannotBeCreatedAndNothingBehindItIsTouched) {
+  e2e::Options options;
+  options.timeout_seconds = 20;  // a FIFO must never hold the run
+  const std::string song1 = dos_text(header(true) + "\tRAREde_Ch1\tcde;\n\n}\n\n");
+  {
+    Tuneconv t;
+    t.write("song.bgm", "cde\n");
+    e2e::Planted planted(GetParam(), t.path("victim"), t.path("song01.mmd"));
+    e2e::Result r = t.convert({"song"}, options);
+    EXPECT_EQ(r.out, t.banner_without_config() + "Can't creat file 'song01.mmd'\n");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(planted.untouched());
+  }
+  {
+    Tuneconv t;
+    t.write("song.bgm", "cde\n*\nefg\n");
+    e2e::Planted planted(GetParam(), t.path("victim"), t.path("song02.mmd"));
+    e2e::Result r = t.convert({"song"}, options);
+    EXPECT_EQ(r.out, t.banner_without_config() +
+                         "song.bgm:\nConverting song01.mmd...\rConverted  song01.mmd!  \nCan't creat file 'song02.mmd'\n");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(t.read("song01.mmd"), song1);
+    EXPECT_TRUE(planted.untouched());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedOutput, ::testing::ValuesIn(e2e::kPlants), test_support::NameFromWhat());
+
+TEST(TuneconvFailure, PlainOutputFileOfTheNameIsReplaced) {
+  Tuneconv t;
+  t.write("song.bgm", "cde\n");
+  t.write("song01.mmd", std::string(5000, 'x'));
+  e2e::Result r = t.convert({"song"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(t.read("song01.mmd"), dos_text(header(true) + "\tRAREde_Ch1\tcde;\n\n}\n\n"));
 }
 
 // A full disk is a failure, never a converted song.
