@@ -172,15 +172,30 @@ int remove_file(std::string_view dos) {
   return 0;
 }
 
+namespace {
+
+// Renames source to target unless something stands at target: in one step
+// where the file system can, else (RENAME_NOREPLACE unsupported) by a look
+// at target before the rename.
+int rename_no_replace(const std::string& source, const std::string& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 int rename_file(std::string_view from, std::string_view to) {
   std::string source, target;
   if (int err = map_existing(from, &source)) return err;
   if (int err = map_new(to, &target)) return err;
   struct stat st;
-  // The same file under another case of its name is a rename, not a clash.
-  if (::lstat(target.c_str(), &st) == 0 && target != source) return EEXIST;
   bool folder = ::lstat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  if (::rename(source.c_str(), target.c_str()) != 0) return errno;
+  // The same file under another case of its name is a rename, not a clash.
+  if (target == source) return 0;
+  if (int err = rename_no_replace(source, target)) return err;
   note_removed(source, folder);
   note_created(target);
   return 0;

@@ -1,11 +1,14 @@
 // DOS paths onto host paths: separators, double-byte characters, drives,
 // the case-insensitive lookup, and the handle services standing on them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/no_follow.h"
@@ -216,6 +219,37 @@ TEST_F(HandleTest, RemoveRenameAndExistence) {
   EXPECT_EQ(dos::remove("NEW.TXT"), dos::kOk);
   EXPECT_EQ(dos::remove("new.txt"), dos::kFileNotFound);
   EXPECT_EQ(names(), std::vector<std::string>{"TAKEN.TXT"});
+}
+
+// A rename never replaces, even a file made at the new name while the
+// rename runs: of a rename and a create racing for one name, exactly one
+// gets it, and a file someone made is never lost.
+TEST_F(HandleTest, RenameNeverReplacesAFileMadeMeanwhile) {
+  constexpr int kRounds = 2000;
+  std::atomic<int> go{-1}, done{-1};
+  std::atomic<bool> created{false};
+  std::thread creator([&] {
+    for (int r = 0; r < kRounds; ++r) {
+      while (go.load() < r) std::this_thread::yield();
+      int fd = ::open(path("race.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd >= 0) ::close(fd);
+      created.store(fd >= 0);
+      done.store(r);
+    }
+  });
+  int lost = 0;
+  for (int r = 0; r < kRounds; ++r) {
+    std::filesystem::remove(path("race.txt"));
+    write("moving.txt", "ours");
+    go.store(r);
+    bool renamed = dos::rename("moving.txt", "race.txt") == dos::kOk;
+    while (done.load() < r) std::this_thread::yield();
+    bool ours = read("race.txt") == "ours";
+    if (created.load() == ours || renamed != ours) ++lost;
+    std::filesystem::remove(path("moving.txt"));
+  }
+  creator.join();
+  EXPECT_EQ(lost, 0);
 }
 
 // Folders are looked up once per run; renaming one through the runtime makes
