@@ -1,7 +1,7 @@
 // Any file as a bundle: identifying it ends, and every entry the reader
 // reports lies inside the file, with its name terminated; the reader's idea
 // of where it stands is the stream's; the walk ends within one entry per 24
-// bytes.
+// bytes; the end of the entries is found inside the file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   dos::file_close(in.file);
+
+  // The end an extension writes from lies inside the file, where no entry
+  // marker stands, behind the magic.
+  BundleStream walk = {dos::file_open(g_path.c_str(), "rb"), 0, 0};
+  check(walk.file != nullptr);
+  bundle_entry last;
+  int64_t end = -1;
+  LibraryEnd found = bundle_find_end(&walk, &last, &end);
+  const bool magic = size >= sizeof kBundleMagic && std::memcmp(data, kBundleMagic, sizeof kBundleMagic) == 0;
+  check((found == kEndNoMagic) == !magic);
+  if (found == kEndFound)
+    check(end >= int64_t(sizeof kBundleMagic) && end <= length && (end == length || data[end] != kEntryMarker));
+  dos::file_close(walk.file);
   ::unlink(g_path.c_str());
   return 0;
 }
