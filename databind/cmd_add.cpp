@@ -1,6 +1,7 @@
-// Command a: files into a new library (through "$dbind.tmp") or at the end of
-// an existing one (in place).  A failed run leaves no temporary file behind
-// and gives an extended library back as it was.
+// Command a: files into a new library (through "$dbind.tmp") or behind the
+// entries of an existing one (in place, from its end marker on).  A failed
+// run leaves no temporary file behind and gives an extended library back as
+// its readers saw it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
