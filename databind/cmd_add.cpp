@@ -184,9 +184,10 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
 }
 
 // Finds the old end marker: where the entries end, whatever a killed run
-// left behind it.  A file without the magic takes its last byte for the end
-// marker.  -1 for a library whose entries cannot be walked to their end:
-// new entries behind a damaged one would never be found.
+// left behind it.  -1 for a file that is no bundle library (no magic: its
+// last byte would be overwritten and nothing added could ever be read back)
+// and for one whose entries cannot be walked to their end: new entries
+// behind a damaged one would never be found.
 int find_old_end() {
   BundleStream in = {dos::file_open(out.library, "rb"), 0, 0};
   if (in.file == nullptr) return -1;
@@ -195,8 +196,9 @@ int find_old_end() {
   int64_t end = 0;
   LibraryEnd found = bundle_find_end(&in, &entry, &end);
   if (found == kEndDamaged) note_damaged_entry(out.library, &entry, &in);
+  if (found == kEndNoMagic) note("%s: not a bundle library (no magic), left as it is", out.library);
   dos::file_close(in.file);
-  if (found == kEndDamaged) return -1;
+  if (found == kEndDamaged || found == kEndNoMagic) return -1;
   // Without an end marker (the file ends after the last entry) the byte at
   // end is the gap that writing past the file's end leaves, read as 00h.
   out.marker_at = found == kEndFound ? end : out.found_length - 1;

@@ -74,11 +74,18 @@ TEST_F(DatabindTest, ExtendsInPlaceAndLeavesTheLibraryOutOfItsOwnPattern) {
   EXPECT_EQ(scratch.read("music.dat"), library({a, b, a, b}));
 }
 
-TEST_F(DatabindTest, ExtendsWithoutLookingAtTheMagic) {
-  scratch.write("music.dat", std::string("junk\0", 5));
+// A file that is not a bundle library (a program named by mistake, say) is
+// never extended: its last byte would be overwritten and nothing added could
+// be read back.
+TEST_F(DatabindTest, RefusesToExtendAFileWithoutTheMagic) {
+  const std::string program = std::string("MZ\x90\0junk\0", 9);
+  scratch.write("music.dat", program);
   file("a.txt", "A");
-  ASSERT_EQ(run({"a", "music.dat", "a.txt"}).status, 0);
-  EXPECT_EQ(scratch.read("music.dat"), std::string("junk") + entry(0x20, kTime94, kDate94, "a.txt", "A") + '\0');
+  e2e::Result r = run({"a", "music.dat", "a.txt"});
+  EXPECT_EQ(r.out, printed("libファイルがupdateできません.\n"));
+  EXPECT_NE(r.err.find("not a bundle library"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(scratch.read("music.dat"), program);
 }
 
 TEST_F(DatabindTest, ExtendingAnEmptyFileStartsWithTheMagic) {
