@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/memory_services.h"
-#include "dosrt/machine/memory.h"
 
 namespace bankman {
 

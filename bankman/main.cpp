@@ -1,5 +1,5 @@
 #include "bankman/bankman.h"
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 
 int main(int argc, char** argv) {
   dosrt::run_program({.name = "BANKMAN",

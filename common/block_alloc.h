@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 // A block from the top of memory (last fit).  The strategy is left at first
 // fit on every path, whatever it was before.

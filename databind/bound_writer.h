@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 inline constexpr uint16_t kBindPiece = 32767;
 

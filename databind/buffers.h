@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/files.h"
-#include "dosrt/machine/memory.h"
 
 inline constexpr uint16_t kStreamBlockSize = 14256;
 inline constexpr uint16_t kStreamBufferSize = 14000;

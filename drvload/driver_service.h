@@ -5,7 +5,7 @@
 // register and the flags come back as the caller had them.  Any other AH
 // returns with the registers unchanged.
 #pragma once
-#include "dosrt/machine/regs.h"
+#include "dosrt/base/regs.h"
 
 inline constexpr int kDriverServiceVector = 0x51;
 

@@ -3,7 +3,7 @@
 // leaves it resident.
 #pragma once
 
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 
 inline constexpr const char* kDrvloadVersion = "2.30";
 

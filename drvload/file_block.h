@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 // The size of an open file: seek to the end, take the position, seek back to
 // the start.  -1 when the handle cannot seek.

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 // Copies the NUL-terminated text at p into out (size bytes), reading within
 // p's segment.  Returns 0, or -1 when no NUL lies within size bytes.

@@ -1,6 +1,6 @@
 // Whole files read into memory blocks for a driver (services 01h and 02h).
 #pragma once
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 // Reads the named file (used as given: no search, no default extension) into
 // a new block from the top of memory, from offset 0.  Null when the file

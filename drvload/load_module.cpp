@@ -5,7 +5,7 @@
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/codepage.h"
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 #include "drvload/file_block.h"
 #include "drvload/module_header.h"
 #include "drvload/path_search.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 // The loaded module, for the installation.
 struct LoadedModule {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 // Lays the areas out in the current PSP's block.  A block too small for them
 // ends the run as a runtime fault.

@@ -1,4 +1,4 @@
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 #include "drvload/drvload.h"
 
 int main(int argc, char** argv) {

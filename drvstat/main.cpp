@@ -1,4 +1,4 @@
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 #include "drvstat/status_viewer.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "drvstat/type_name.h"
 #include "kernel/qorvzn10.h"
 

@@ -1,6 +1,6 @@
 // FZ decompression: literal bytes, and escape tokens that either stand for the
 // escape byte itself or copy a run from the last 256 bytes of output.
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/qorvzn10.h"
 
 namespace qorvzn10 {

@@ -2,7 +2,7 @@
 
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 
 namespace qorvzn {
 

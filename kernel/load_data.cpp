@@ -1,7 +1,7 @@
 // Driver data: whole files read into one of 16 data slots and handed to their
 // driver through service 20h.
 #include "common/block_alloc.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/kernel_call.h"
 #include "kernel/qorvzn10.h"
 #include "kernel/read_to_guest.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "common/block_alloc.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/music_reader.h"
 #include "kernel/pad_name.h"
 #include "kernel/qorvzn10.h"

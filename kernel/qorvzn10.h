@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dosrt/dos/files.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/pad_name.h"
 
 namespace qorvzn10 {

@@ -2,7 +2,7 @@
 #include "kernel/qorvzn99.h"
 
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/kernel_call.h"
 #include "kernel/library_area.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/pad_name.h"
 
 namespace qorvzn99 {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "dosrt/dos/memory_services.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/library_area.h"
 #include "kernel/qorvzn99.h"
 

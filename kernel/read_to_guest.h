@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "dosrt/dos/files.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace qorvzn {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/block_alloc.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dosrt/base/memory.h"
+#include "dosrt/base/regs.h"
 #include "dosrt/cpu/modrm.h"
-#include "dosrt/machine/memory.h"
-#include "dosrt/machine/regs.h"
 
 namespace dosrt::cpu {
 

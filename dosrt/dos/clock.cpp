@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 
 namespace dosrt::dos {
 

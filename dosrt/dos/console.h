@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace dosrt::dos {
 

@@ -1,5 +1,7 @@
 // The DOS services as the programs call them.
 #pragma once
+#include "dosrt/base/memory.h"
+#include "dosrt/base/regs.h"
 #include "dosrt/dos/clock.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/errors.h"
@@ -8,5 +10,3 @@
 #include "dosrt/dos/process.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/machine/memory.h"
-#include "dosrt/machine/regs.h"

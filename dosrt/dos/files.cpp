@@ -260,8 +260,7 @@ Error rename(const char* from, const char* to) {
 
 bool exists(const char* path) { return host::path_exists(path); }
 
-void close_all_files() {
-  close_all_streams();
+void close_all_handles() {
   for (uint16_t h = 0; h < kHandles; ++h)
     if (g_table.slots[h].kind == Kind::kFile) host::close_file(g_table.slots[h].fd);
   g_table = HandleTable{};

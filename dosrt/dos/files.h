@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/errors.h"
-#include "dosrt/machine/memory.h"
 
 namespace dosrt::dos {
 
@@ -99,8 +99,9 @@ int file_set_buffer(File* f, FarPtr buffer, size_t n);
 
 // Closes every open stream (flushing it).
 void close_all_streams();
-// Closes every open stream and handle (process termination).
-void close_all_files();
+// Closes every open file handle; the devices stay (process termination,
+// after the streams).
+void close_all_handles();
 
 // ---- directory search (4Eh, 4Fh) ----
 struct FindData {

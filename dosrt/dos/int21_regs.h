@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
+#include "dosrt/base/memory.h"
+#include "dosrt/base/regs.h"
 #include "dosrt/dos/errors.h"
-#include "dosrt/machine/memory.h"
-#include "dosrt/machine/regs.h"
 
 namespace dosrt::dos::int21 {
 

@@ -1,7 +1,7 @@
 // The services behind interrupt 21h, one function per AH, grouped by the
 // file that holds them; int21.cpp names them in its table.
 #pragma once
-#include "dosrt/machine/regs.h"
+#include "dosrt/base/regs.h"
 
 namespace dosrt::dos::int21 {
 

@@ -1,9 +1,9 @@
 #include "dosrt/dos/memory_services.h"
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
 
 namespace dosrt::dos {
 

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <map>
 
+#include "dosrt/base/fatal.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/psp.h"
 #include "dosrt/host/codepage.h"
-#include "dosrt/machine/fatal.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
 
 namespace dosrt::dos {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace dosrt::dos {
 
@@ -32,6 +32,9 @@ uint16_t create_process(const char* name, const std::vector<std::string>& args, 
 // Ends the process at `psp` as DOS does: every block it owns is freed,
 // adjacent free blocks are joined, and its parent becomes the current PSP.
 void end_process(uint16_t psp);
+
+// Closes every open stream (flushing it), then every file handle.
+void close_all_files();
 
 // Ends the current program as DOS does: every block owned by its PSP is
 // freed, open files are closed, console output is flushed; the persistent

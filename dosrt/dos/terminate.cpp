@@ -10,6 +10,11 @@
 
 namespace dosrt::dos {
 
+void close_all_files() {
+  close_all_streams();
+  close_all_handles();
+}
+
 void terminate(int status) {
   // A second call (from a service that failed while the first one ran) only exits.
   static bool ending = false;

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/host/argument_paths.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
-#include "dosrt/machine/fatal.h"
 
 namespace dosrt::host {
 

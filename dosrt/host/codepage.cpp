@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/host/convert.h"
-#include "dosrt/machine/fatal.h"
 
 namespace dosrt {
 

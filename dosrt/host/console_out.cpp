@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
 
@@ -18,9 +19,13 @@ constexpr size_t kStdoutBuffer = 64 * 1024;
 // CP932 bytes not yet handed to the host.  In UTF-8 mode a lead byte at the
 // end stays here until its second byte arrives, so a double-byte character
 // split across two writes is converted whole.  Never destroyed, so output
-// written while the process exits still has a home.
+// written while the process exits still has a home.  Made with the first
+// output, which a fatal stop from then on hands over before its message.
 std::string& pending() {
-  static auto* bytes = new std::string();
+  static auto* bytes = [] {
+    set_fatal_flush(stdout_flush);
+    return new std::string();
+  }();
   return *bytes;
 }
 

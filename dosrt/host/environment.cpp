@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
 #include "dosrt/host/host_env.h"
 #include "dosrt/host/private_folder.h"
-#include "dosrt/machine/fatal.h"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/host/host_env.h"
-#include "dosrt/machine/fatal.h"
 
 namespace dosrt::host {
 

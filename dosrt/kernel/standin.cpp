@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "dosrt/base/fatal.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/kernel/kernel_block.h"
 #include "dosrt/kernel/module_header.h"
 #include "dosrt/kernel/resident.h"
-#include "dosrt/machine/fatal.h"
 #include "dosrt/machine/host_trap.h"
-#include "dosrt/machine/memory.h"
 
 namespace dosrt::kernel {
 

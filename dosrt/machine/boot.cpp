@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
 
 namespace dosrt {
 

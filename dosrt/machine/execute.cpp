@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/cpu/cpu.h"
-#include "dosrt/machine/fatal.h"
 #include "dosrt/machine/host_trap.h"
 
 namespace dosrt {

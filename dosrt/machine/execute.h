@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/machine/memory.h"
-#include "dosrt/machine/regs.h"
+#include "dosrt/base/memory.h"
+#include "dosrt/base/regs.h"
 
 namespace dosrt {
 

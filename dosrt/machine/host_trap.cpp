@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/machine_change.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace dosrt {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "dosrt/host/private_folder.h"
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt {

@@ -1,7 +1,7 @@
 #include "dosrt/machine/interrupts.h"
 
 #include "dosrt/machine/execute.h"
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 #include "dosrt/machine/host_trap.h"
 
 namespace dosrt {

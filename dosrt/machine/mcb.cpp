@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "dosrt/machine/layout.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace dosrt {
 

@@ -6,8 +6,8 @@
 #include <zlib.h>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/program.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/run/program.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/tool/commands.h"
 #include "kernel/qorvzn10.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "dosrt/dos/dos.h"
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 #include "dosrt/dos/psp.h"
 #include "dosrt/machine/mcb.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 #include "dosrt/kernel/resident.h"
 #include "tests/unit/kernel/fake_module.h"
 

@@ -9,7 +9,7 @@
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "tests/unit/cpu/guest_machine.h"
 
 namespace cpu_test {

@@ -11,7 +11,7 @@
 #include "dosrt/host/boundary.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/image.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "tests/support/e2e.h"
 
 namespace cpu_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/machine/regs.h"
+#include "dosrt/base/regs.h"
 
 namespace cpu_test {
 

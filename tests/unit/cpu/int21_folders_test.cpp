@@ -17,7 +17,7 @@
 
 #include "dosrt/host/drives.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "tests/support/e2e.h"
 #include "tests/support/test_folder.h"
 #include "tests/unit/cpu/guest_machine.h"

@@ -14,7 +14,7 @@
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "tests/support/e2e.h"
 #include "tests/support/test_folder.h"
 #include "tests/unit/cpu/guest_machine.h"

@@ -10,7 +10,7 @@
 #include <csignal>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "tests/unit/host/host_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dosrt/dos/files.h"
+#include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/console_out.h"
 #include "dosrt/host/faults.h"

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "dosrt/dos/files.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/base/memory.h"
 #include "tests/unit/host/host_fixture.h"
 
 namespace {

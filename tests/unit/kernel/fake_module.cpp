@@ -7,7 +7,7 @@
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/kernel/module_header.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "kernel/qorvzn99.h"
 
 namespace kernel_test {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dosrt/machine/memory.h"
-#include "dosrt/machine/regs.h"
+#include "dosrt/base/memory.h"
+#include "dosrt/base/regs.h"
 #include "tests/unit/kernel/fake_module.h"
 
 namespace kernel_test {

@@ -10,7 +10,7 @@
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace {
 

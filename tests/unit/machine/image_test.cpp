@@ -20,7 +20,7 @@
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 #include "tests/support/test_folder.h"
 
 namespace {

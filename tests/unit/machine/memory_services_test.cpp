@@ -5,7 +5,7 @@
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dosrt/dos/program.h"
+#include "dosrt/run/program.h"
 
 #include <cstdlib>
 #include <string>
@@ -8,7 +8,7 @@
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/kernel/standin.h"
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt {

@@ -1,4 +1,4 @@
-#include "dosrt/machine/memory.h"
+#include "dosrt/base/memory.h"
 
 #include <sys/mman.h>
 

@@ -1,14 +1,20 @@
-#include "dosrt/machine/fatal.h"
+#include "dosrt/base/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "dosrt/host/console_out.h"
-
 namespace dosrt {
 
+namespace {
+
+void (*g_flush)() = nullptr;
+
+}  // namespace
+
+void set_fatal_flush(void (*flush)()) { g_flush = flush; }
+
 void fatal(const std::string& message) {
-  host::stdout_flush();  // what the program printed before the fault
+  if (g_flush) g_flush();  // what the program printed before the fault
   std::fflush(stdout);
   std::fprintf(stderr, "dosrt: %s\n", message.c_str());
   std::_Exit(255);

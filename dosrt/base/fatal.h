@@ -1,0 +1,16 @@
+// The one path by which a runtime fault ends a run.
+#pragma once
+#include <string>
+
+namespace dosrt {
+
+// Prints "dosrt: <message>" on standard error and ends the process with
+// status 255.  The persistent machine is not committed.  What the program
+// printed before the fault goes out first (see set_fatal_flush).
+[[noreturn]] void fatal(const std::string& message);
+
+// The console's buffered output lives above this layer: its owner registers
+// here how to hand that output over before a fatal stop's message.
+void set_fatal_flush(void (*flush)());
+
+}  // namespace dosrt
