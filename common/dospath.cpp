@@ -38,7 +38,7 @@ size_t drive_length(const char* path, size_t len) {
 size_t dos_folder_length(const char* path, size_t len) {
   size_t folder = drive_length(path, len);
   for (size_t i = folder; i < len; i += sjis_char_length(path, i, len))
-    if (sjis_char_length(path, i, len) == 1 && (path[i] == '\\' || path[i] == '/')) folder = i + 1;
+    if (sjis_char_length(path, i, len) == 1 && dosrt::is_path_separator(path[i])) folder = i + 1;
   return folder;
 }
 

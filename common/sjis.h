@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "dosrt/host/codepage.h"
+#include "dosrt/base/characters.h"
 
 // The one rule for where a character ends (dosrt/host/codepage.h).
 using dosrt::sjis_char_length;

@@ -5,19 +5,14 @@
 
 #include "common/backslash.h"
 #include "common/sjis.h"
-
-namespace {
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-}  // namespace
+#include "dosrt/base/characters.h"
 
 bool entry_name_is_plain(const char* name) {
   size_t len = std::strlen(name);
   if (len == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   for (size_t i = 0; i < len;) {
     size_t n = sjis_char_length(name, i, len);
-    if (n == 1 && (is_separator(name[i]) || name[i] == ':')) return false;
+    if (n == 1 && (dosrt::is_path_separator(name[i]) || name[i] == ':')) return false;
     i += n;
   }
   return true;

@@ -3,25 +3,12 @@
 #include <cstring>
 
 #include "common/support.h"
+#include "dosrt/base/characters.h"
 
 namespace {
 
 char* const* option_words = nullptr;
 int option_count = 0;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// Equal texts of the given length, ASCII case ignored.
-bool same_ignoring_case(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
-}
-
-bool equals_ignoring_case(const char* text, const char* word) {
-  const size_t length = std::strlen(word);
-  return std::strlen(text) == length && same_ignoring_case(text, word, length);
-}
 
 // The first "=" of text, else its first ":", as a position (1-based) or -1.
 int16_t separator_position(const char* text) {
@@ -34,8 +21,8 @@ OptionAnswer bad() { return {OptionOutcome::kBad, 0, nullptr}; }
 
 // 0 for the first word, 1 for the second, -1 for anything else.
 int choice(const char* value, const char* first, const char* second) {
-  if (equals_ignoring_case(value, first)) return 0;
-  if (equals_ignoring_case(value, second)) return 1;
+  if (dosrt::ascii_equal_ignoring_case(value, first)) return 0;
+  if (dosrt::ascii_equal_ignoring_case(value, second)) return 1;
   return -1;
 }
 
@@ -77,7 +64,7 @@ OptionAnswer query_option(const char* name, int kind) {
     const char* rest = word + 1;
     const int16_t separator = separator_position(rest);
     const size_t part_length = separator == -1 ? std::strlen(rest) : size_t(separator - 1);
-    if (part_length != name_length || !same_ignoring_case(rest, name, name_length)) continue;
+    if (!dosrt::ascii_equal_ignoring_case({rest, part_length}, {name, name_length})) continue;
     return judge_value(separator == -1 ? nullptr : rest + separator, kind);
   }
   return {OptionOutcome::kNotGiven, 0, nullptr};

@@ -8,5 +8,4 @@
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/host/codepage.h"
 #include "dosrt/machine/interrupts.h"

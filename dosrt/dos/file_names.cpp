@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dosrt/host/codepage.h"
+#include "dosrt/base/characters.h"
 
 namespace dosrt::dos {
 

@@ -3,10 +3,10 @@
 
 #include <cerrno>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/host/attributes.h"
-#include "dosrt/host/codepage.h"
 #include "dosrt/host/drives.h"
 #include "dosrt/host/host_files.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/dos/drives.h"
 #include "dosrt/dos/dta.h"
 #include "dosrt/dos/file_names.h"
@@ -12,7 +13,6 @@
 #include "dosrt/dos/int21_regs.h"
 #include "dosrt/dos/int21_services.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/host/codepage.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::dos::int21 {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <map>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/psp.h"
-#include "dosrt/host/codepage.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/host/boundary.h"
-#include "dosrt/host/codepage.h"
 #include "dosrt/host/host_env.h"
 #include "dosrt/host/paths.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/host/faults.h"
 #include "dosrt/host/host_env.h"
@@ -14,13 +15,6 @@ namespace {
 
 enum class Mode { kUnknown, kUtf8, kCp932 };
 Mode g_mode = Mode::kUnknown;
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  return true;
-}
 
 // Code page 932 when the locale's character set (after "." and before "@")
 // is Shift_JIS or CP932, spelt in any case, with or without "-" and "_".
@@ -42,8 +36,8 @@ bool locale_is_cp932() {
 
 Mode detect_mode() {
   if (const char* chosen = host_setting("DOSRT_CODEPAGE")) {
-    if (equals_ignoring_case(chosen, "utf-8") || equals_ignoring_case(chosen, "utf8")) return Mode::kUtf8;
-    if (equals_ignoring_case(chosen, "932") || equals_ignoring_case(chosen, "cp932")) return Mode::kCp932;
+    if (ascii_equal_ignoring_case(chosen, "utf-8") || ascii_equal_ignoring_case(chosen, "utf8")) return Mode::kUtf8;
+    if (ascii_equal_ignoring_case(chosen, "932") || ascii_equal_ignoring_case(chosen, "cp932")) return Mode::kCp932;
     std::fprintf(stderr, "dosrt: DOSRT_CODEPAGE=%s is neither utf-8 nor 932; following the locale\n", chosen);
   }
   return locale_is_cp932() ? Mode::kCp932 : Mode::kUtf8;

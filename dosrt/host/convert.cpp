@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/host/cp932_table.h"
 

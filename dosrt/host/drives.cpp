@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "dosrt/host/codepage.h"
+#include "dosrt/base/characters.h"
 #include "dosrt/host/folder_cache.h"
 #include "dosrt/host/paths.h"
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "dosrt/base/characters.h"
 #include "dosrt/host/boundary.h"
-#include "dosrt/host/codepage.h"
 #include "dosrt/host/convert.h"
 #include "dosrt/host/drives.h"
 #include "dosrt/host/folder_cache.h"
@@ -15,8 +15,6 @@
 namespace dosrt::host {
 
 namespace {
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 std::string join(const std::string& folder, const std::string& name) {
   std::string path = folder;
@@ -127,7 +125,7 @@ void split_components(std::string_view dos, std::vector<std::string>* components
   // Split first, by the Shift-JIS rule, then look at each component.
   for (size_t i = 0; i < dos.size(); ++i) {
     char c = dos[i];
-    if (is_separator(c)) {
+    if (is_path_separator(c)) {
       finish_component();
       ended_with_separator = true;
       continue;
@@ -149,7 +147,7 @@ int split_dos_path(std::string_view dos, DosPath* out) {
     dos.remove_prefix(2);
   }
   int depth = 0;
-  if (int err = path_start(letter, !dos.empty() && is_separator(dos[0]), &out->base, &depth)) return err;
+  if (int err = path_start(letter, !dos.empty() && is_path_separator(dos[0]), &out->base, &depth)) return err;
   split_components(dos, &out->components, &out->names_folder);
   if (depth < 0) return 0;  // the host's own ".."
   for (const std::string& c : out->components) {
@@ -213,7 +211,7 @@ namespace {
 bool cut_at_name(std::string_view dos, std::string_view* folder, std::string_view* name) {
   size_t cut = 0;
   for (size_t i = 0; i < dos.size(); i += sjis_char_length(dos.data(), i, dos.size()))
-    if (is_separator(dos[i])) cut = i + 1;
+    if (is_path_separator(dos[i])) cut = i + 1;
   *folder = dos.substr(0, cut);
   *name = dos.substr(cut);
   bool drive_alone = cut == 0 && dos.size() >= 2 && dos[1] == ':';
