@@ -12,6 +12,7 @@
 #include "dosrt/host/argument_paths.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/native_files.h"
 
 namespace dosrt::host {
 
@@ -64,12 +65,6 @@ std::string search_path(const std::string& name) {
     if (colon == std::string_view::npos) return {};
     rest.remove_prefix(colon + 1);
   }
-}
-
-std::string own_executable() {
-  char buffer[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, size_t(n)) : std::string();
 }
 
 // The program's own full path: as started when that names a folder, else

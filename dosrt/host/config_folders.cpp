@@ -1,11 +1,10 @@
 #include "dosrt/host/config_folders.h"
 
-#include <climits>
-#include <cstdlib>
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
 #include "dosrt/host/host_env.h"
+#include "dosrt/host/native_files.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::host {
@@ -20,8 +19,8 @@ std::string user_folder() {
 }
 
 std::string installed_folder() {
-  char exe[PATH_MAX];
-  if (!::realpath("/proc/self/exe", exe)) return "";
+  const std::string exe = own_executable();
+  if (exe.empty()) return "";
   std::string prefix = folder_of(folder_of(exe));
   return (prefix == "/" ? "" : prefix) + "/share/dosrt";
 }

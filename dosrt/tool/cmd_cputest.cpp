@@ -1,11 +1,11 @@
 // dosrt cputest DIR: runs the single-instruction conformance vectors of a
 // folder (one gzip text file per instruction form) through the CPU.
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "dosrt/cpu/cpu.h"
+#include "dosrt/host/native_files.h"
 #include "dosrt/tool/commands.h"
 
 namespace dosrt::tool {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::pair<uint32_t, uint8_t>>;
 
@@ -168,9 +167,14 @@ void finish_vector(Memory& mem, const Vector& v, Tally& tally) {
 }
 
 // The whole decompressed text of a file; false when it cannot be read.
-bool read_gzip(const fs::path& path, std::string& text) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (!f) return false;
+bool read_gzip(const std::string& path, std::string& text) {
+  int fd;
+  if (host::open_for_reading(path, &fd) != 0) return false;
+  gzFile f = gzdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
   char buf[1 << 16];
   int n;
   while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
@@ -182,8 +186,8 @@ bool read_gzip(const fs::path& path, std::string& text) {
 
 // Runs every vector of one file.  A file that cannot be read or parsed counts
 // as one failure.
-void run_file(const fs::path& path, Memory& mem, Tally& tally) {
-  const std::string name = path.filename().string();
+void run_file(const std::string& folder, const std::string& name, Memory& mem, Tally& tally) {
+  const std::string path = folder + "/" + name;
   std::string text;
   if (!read_gzip(path, text)) {
     std::printf("%s: cannot read the gzip data\n", name.c_str());
@@ -220,20 +224,16 @@ int cmd_cputest(int argc, char** argv) {
     std::fprintf(stderr, "usage: dosrt cputest DIR\n");
     return 2;
   }
-  std::error_code ec;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(argv[1], ec)) {
-    const std::string name = e.path().filename().string();
-    if (e.is_regular_file() && name.size() > 7 && name.ends_with(".txt.gz")) files.push_back(e.path());
-  }
-  if (ec) {
-    std::fprintf(stderr, "dosrt: cannot read %s: %s\n", argv[1], ec.message().c_str());
+  std::vector<std::string> names;
+  if (int err = host::regular_files(argv[1], &names)) {
+    std::fprintf(stderr, "dosrt: cannot read %s: %s\n", argv[1], std::strerror(err));
     return 2;
   }
-  std::sort(files.begin(), files.end());
+  std::erase_if(names, [](const std::string& name) { return name.size() <= 7 || !name.ends_with(".txt.gz"); });
+  std::sort(names.begin(), names.end());
   auto mem = std::make_unique<Memory>();
   Tally tally;
-  for (const fs::path& f : files) run_file(f, *mem, tally);
+  for (const std::string& name : names) run_file(argv[1], name, *mem, tally);
   std::printf("%ld passed, %ld failed\n", tally.passed, tally.failed);
   return tally.failed == 0 && tally.passed > 0 ? 0 : 1;
 }

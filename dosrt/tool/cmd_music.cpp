@@ -1,13 +1,13 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
-#include "dosrt/dos/console.h"
-#include "dosrt/run/program.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/dos/console.h"
+#include "dosrt/host/native_files.h"
+#include "dosrt/run/program.h"
 #include "dosrt/tool/commands.h"
 #include "kernel/qorvzn10.h"
 
@@ -65,9 +65,8 @@ int cmd_music(int argc, char** argv) {
     std::fprintf(stderr, "usage: dosrt music FILE\n");
     return 2;
   }
-  std::error_code ec;
-  static std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  if (ec) self = "/dosrt";
+  static std::string self = host::own_executable();
+  if (self.empty()) self = "/dosrt";
   static char* program_argv[] = {self.data(), argv[1], nullptr};
   run_program({"DOSRT", MachineUse::kPersistentShared}, 2, program_argv, music_main);
 }
