@@ -12,7 +12,7 @@ constexpr uint16_t kInterruptsEnabled = 0xF202;
 
 }  // namespace
 
-uint16_t run_init_entry(const ModuleHeader& header) {
+uint16_t run_init_entry(const dosrt::ModuleHeader& header) {
   const dosrt::HostTrapVector service(kDriverServiceVector, driver_service_stub(), dosrt::kTrapDriverService,
                                       driver_service);
   dosrt::dos::print_dollar({header.title(), header.seg});

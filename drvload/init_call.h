@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-#include "drvload/module_header.h"
+#include "dosrt/base/module_header.h"
 
 // Points interrupt 51h at the loader's handler, prints the module's title
 // through function 09h, calls the init entry far with CS = DS = ES = the
 // module segment on the loader's stack, gives interrupt 51h back its old
 // vector and returns AX, the init result.
-uint16_t run_init_entry(const ModuleHeader& header);
+uint16_t run_init_entry(const dosrt::ModuleHeader& header);

@@ -2,30 +2,30 @@
 
 #include <cstdint>
 
+#include "dosrt/base/module_header.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 #include "drvload/init_call.h"
 #include "drvload/kernel_client.h"
 #include "drvload/load_module.h"
 #include "drvload/loader_state.h"
-#include "drvload/module_header.h"
 
 namespace {
 
 // Prints the judging message; true when the driver is accepted.
 bool judge_init_result(uint16_t type, uint16_t result) {
   switch (type) {
-    case kSoundDriver:
+    case dosrt::kSoundDriver:
       if (result != 0)
         dosrt::dos::print(dosrt::cp932("音源が %dチャンネル使用可能です。\n"), int(int16_t(result)));
       else
         dosrt::dos::print("%s", dosrt::cp932("音源が搭載されていません。\n"));
       return result != 0;
-    case kTimerDriver:
+    case dosrt::kTimerDriver:
       dosrt::dos::print("%s", result != 0 ? dosrt::cp932("タイマーを初期化しました。\n")
                                           : dosrt::cp932("タイマーが使用不能です。\n"));
       return result != 0;
-    case kOtherDriver:
+    case dosrt::kOtherDriver:
       if (result == 0) dosrt::dos::print("%s", dosrt::cp932("組み込めません。\n"));
       return result != 0;
     default:
@@ -35,13 +35,13 @@ bool judge_init_result(uint16_t type, uint16_t result) {
 
 void print_type_name(uint16_t type) {
   switch (type) {
-    case kSoundDriver:
+    case dosrt::kSoundDriver:
       dosrt::dos::print("SOUND-Driver\n");
       break;
-    case kTimerDriver:
+    case dosrt::kTimerDriver:
       dosrt::dos::print("TIMER-Driver\n");
       break;
-    case kOtherDriver:
+    case dosrt::kOtherDriver:
       dosrt::dos::print("ETC-Driver\n");
       break;
     default:
@@ -60,8 +60,8 @@ void print_report(const char* id, uint16_t type) {
 }  // namespace
 
 void install_module() {
-  const ModuleHeader header{loaded_module.segment};
-  char id[module_header::kIdSize + 1];
+  const dosrt::ModuleHeader header{loaded_module.segment};
+  char id[dosrt::module_header::kIdSize + 1];
   header.id(id);
   if (kernel_find_driver(id) != -1 && !force_switch) {
     dosrt::dos::print("%s", dosrt::cp932("同じIDのドライバがすでに組み込まれています。\n"));

@@ -1,13 +1,13 @@
 #include "drvload/load_module.h"
 
 #include "common/support.h"
+#include "dosrt/base/fatal.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/files.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/codepage.h"
-#include "dosrt/base/fatal.h"
 #include "drvload/file_block.h"
-#include "drvload/module_header.h"
+#include "drvload/module_check.h"
 #include "drvload/path_search.h"
 #include "drvload/runtime_note.h"
 
@@ -38,7 +38,7 @@ int open_module_file(const char* resolved_name, uint16_t* handle) {
 // any of it, and the machine stays as it was before the run.
 void refuse_unless_driver_module(const char* resolved_name) {
   char why[128];
-  if (ModuleHeader{loaded_module.segment}.check_image(loaded_module.file_size, why, sizeof why) == 0) return;
+  if (check_module_image({loaded_module.segment}, loaded_module.file_size, why, sizeof why) == 0) return;
   runtime_note("'%s' is not a driver module: %s", resolved_name, why);
   dosrt::fatal("the run was stopped before the module's title or code; nothing of this run was kept");
 }

@@ -1,7 +1,7 @@
 #include "drvload/loader_memory.h"
 
-#include "dosrt/dos/process.h"
 #include "dosrt/base/fatal.h"
+#include "dosrt/dos/process.h"
 #include "dosrt/machine/mcb.h"
 #include "drvload/request_text.h"
 

@@ -1,10 +1,12 @@
 #include "drvstat/type_name.h"
 
+#include "dosrt/base/module_header.h"
+
 const char* driver_type_name(int type) {
   switch (type) {
-    case 0x0000: return "NORMAL  ";
-    case 0x1000: return "TIMER   ";
-    case 0x2000: return "ETC     ";
+    case dosrt::kSoundDriver: return "NORMAL  ";
+    case dosrt::kTimerDriver: return "TIMER   ";
+    case dosrt::kOtherDriver: return "ETC     ";
     default: return "??????? ";
   }
 }

@@ -7,12 +7,9 @@
 
 namespace qorvzn {
 
-inline constexpr uint8_t kKernelVector = 0x50;
-inline constexpr char kKernelSignature[9] = {'Q', 'O', 'R', 'k', 'e', 'r', 'n', 'e', 'l'};
-
-// True when the 9 bytes from 2 bytes after the interrupt 50h entry equal
-// signature, byte for byte.  The vector is read through DOS function 35h.
-bool signature_behind_vector(const char (&signature)[9]);
+// True when the kernel's signature lies behind the interrupt 50h entry, as
+// the interrupt vector table holds it.
+bool kernel_behind_vector();
 
 // Issues interrupt 50h with AH = service and the other registers of regs, on
 // the library's own stack; regs holds the kernel's registers afterwards.

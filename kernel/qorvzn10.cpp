@@ -45,7 +45,7 @@ int kernel_detect() {
     t.state = -1;
     t.block_flag = -1;
   }
-  int result = qorvzn::signature_behind_vector(qorvzn::kKernelSignature) ? 0 : -1;
+  int result = qorvzn::kernel_behind_vector() ? 0 : -1;
   kernel_missing = int16_t(result);
   return result;
 }

@@ -1,8 +1,8 @@
 // Version 0.99: detection, start-up and the driver operations the loader uses.
 #include "kernel/qorvzn99.h"
 
-#include "dosrt/machine/mcb.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/machine/mcb.h"
 #include "kernel/kernel_call.h"
 #include "kernel/library_area.h"
 
@@ -21,9 +21,6 @@ inline constexpr int16_t kStateMissing = 0;
 inline constexpr int16_t kStateNoMemory = 1;
 inline constexpr uint32_t kWorkBlockSize = 65500;
 
-// The library's own copy of the signature, as it sits next to its code.
-constexpr char kSignature[9] = {'Q', 'O', 'R', 'k', 'e', 'r', 'n', 'e', 'l'};
-
 // The loader's frame pointer while service 00h runs.
 uint16_t saved_frame = 0;
 
@@ -40,7 +37,7 @@ void kernel_reset() {
 
 int kernel_detect() {
   qorvzn::library_area();
-  int result = qorvzn::signature_behind_vector(kSignature) ? 0 : -1;
+  int result = qorvzn::kernel_behind_vector() ? 0 : -1;
   kernel_state = result == 0 ? kStateFound : kStateMissing;
   return result;
 }

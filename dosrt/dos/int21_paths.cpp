@@ -19,11 +19,8 @@ namespace dosrt::dos::int21 {
 
 namespace {
 
-uint16_t offset(FarPtr p, uint16_t field) { return uint16_t(p.off + field); }
-
 // The search state: where the pattern looked and how to go on.
-void write_state(FarPtr area, const std::string& pattern, uint8_t attributes) {
-  Memory& m = memory();
+void write_state(const Dta& area, const std::string& pattern, uint8_t attributes) {
   std::string_view rest = pattern;
   uint8_t drive = uint8_t(current_drive() + 1);
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -34,31 +31,7 @@ void write_state(FarPtr area, const std::string& pattern, uint8_t attributes) {
   bool names_folder = false;
   host::split_components(rest, &components, &names_folder);
   const FcbName name = fcb_pattern(components.empty() || names_folder ? "" : components.back());
-  m.write8(area.seg, offset(area, dta::kDrive), drive);
-  m.write(FarPtr{offset(area, dta::kTemplate), area.seg}, name.data(), name.size());
-  m.write8(area.seg, offset(area, dta::kSearchAttributes), attributes);
-}
-
-// What was found, and where the next function 4Fh goes on.
-void write_found(FarPtr area, const FindData& found) {
-  Memory& m = memory();
-  m.write16(area.seg, offset(area, dta::kNext), uint16_t(found.index));
-  m.write16(area.seg, offset(area, dta::kNext + 2), uint16_t(found.index >> 16));
-  m.write16(area.seg, offset(area, dta::kSearchId), uint16_t(found.search_id));
-  m.write16(area.seg, offset(area, dta::kSearchId + 2), uint16_t(found.search_id >> 16));
-  m.write8(area.seg, offset(area, dta::kAttribute), found.attribute);
-  m.write16(area.seg, offset(area, dta::kTime), found.time);
-  m.write16(area.seg, offset(area, dta::kDate), found.date);
-  m.write16(area.seg, offset(area, dta::kFileSize), uint16_t(found.size));
-  m.write16(area.seg, offset(area, dta::kFileSize + 2), uint16_t(uint32_t(found.size) >> 16));
-  char name[dta::kNameSize] = {};
-  std::memcpy(name, found.name, std::min(sizeof name - 1, std::strlen(found.name)));
-  m.write(FarPtr{offset(area, dta::kName), area.seg}, name, sizeof name);
-}
-
-uint32_t read_dword(FarPtr area, uint16_t field) {
-  const Memory& m = memory();
-  return uint32_t(m.read16(area.seg, offset(area, field))) | uint32_t(m.read16(area.seg, offset(area, field + 2))) << 16;
+  area.set_search(drive, name, attributes);
 }
 
 }  // namespace
@@ -94,20 +67,20 @@ void fn_find_first(Regs& r) {  // 4Eh: CX the attributes, DS:DX the pattern
   FindData found{};
   Error e = find_first(pattern.c_str(), r.cl(), &found);
   if (e == kOk) {
-    const FarPtr area = current_dta();
+    const Dta area{current_dta()};
     write_state(area, pattern, r.cl());
-    write_found(area, found);
+    area.set_found(found);
   }
   finish(r, e);
 }
 
 void fn_find_next(Regs& r) {  // 4Fh: goes on from the search state in the DTA
-  const FarPtr area = current_dta();
+  const Dta area{current_dta()};
   FindData found{};
-  found.search_id = read_dword(area, dta::kSearchId);
-  found.index = read_dword(area, dta::kNext);
+  found.search_id = area.search_id();
+  found.index = area.next();
   Error e = find_next(&found);
-  if (e == kOk) write_found(area, found);
+  if (e == kOk) area.set_found(found);
   finish(r, e);
 }
 

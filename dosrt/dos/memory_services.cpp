@@ -106,12 +106,12 @@ Error resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
   return kOk;
 }
 
-uint16_t get_strategy() { return memory().read16(layout::kVarsSeg, layout::kVarStrategy); }
+uint16_t get_strategy() { return layout::RuntimeVars{}.strategy(); }
 
 Error set_strategy(uint16_t strategy) {
   uint16_t fit = strategy & kFitMask, area = strategy & ~kFitMask;
   if (fit > kLastFit || (area != 0 && area != kHighOnly && area != kHighFirst)) return kInvalidFunction;
-  memory().write16(layout::kVarsSeg, layout::kVarStrategy, strategy);
+  layout::RuntimeVars{}.set_strategy(strategy);
   return kOk;
 }
 

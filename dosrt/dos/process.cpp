@@ -9,7 +9,6 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/psp.h"
-#include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 
@@ -18,8 +17,9 @@ namespace dosrt::dos {
 namespace {
 
 void set_current_psp(uint16_t psp) {
-  memory().write16(layout::kVarsSeg, layout::kVarCurrentPsp, psp);
-  memory().write_far(layout::kVarsSeg, layout::kVarDta, psp ? FarPtr{psp::kTailLength, psp} : kNullPtr);
+  const layout::RuntimeVars vars;
+  vars.set_current_psp(psp);
+  vars.set_dta(psp ? Psp{psp}.tail_area() : kNullPtr);
 }
 
 // The environment block's bytes: the strings, an empty one, then the word 1
@@ -63,43 +63,19 @@ uint16_t allocate_low(uint16_t paragraphs) {
   return e == kOk ? seg : 0;
 }
 
-void write_psp(uint16_t seg, uint16_t env_seg, uint16_t parent, const std::vector<std::string>& args) {
-  Memory& m = memory();
-  m.fill(FarPtr{0, seg}, 0, psp::kSize);
-  m.write8(seg, psp::kInt20, 0xCD);
-  m.write8(seg, psp::kInt20 + 1, 0x20);
-  m.write16(seg, psp::kMemoryTop, uint16_t(seg + kProgramBlockParagraphs));
-  for (uint16_t i = 0; i < 3; ++i) m.write_far(seg, uint16_t(psp::kTerminateVector + 4 * i), get_vector(uint8_t(0x22 + i)));
-  m.write16(seg, psp::kParent, parent);
-  static constexpr uint8_t kStandardHandles[] = {1, 1, 1, 0, 2};
-  for (uint16_t i = 0; i < psp::kHandleTableSize; ++i)
-    m.write8(seg, uint16_t(psp::kHandleTable + i), i < sizeof kStandardHandles ? kStandardHandles[i] : 0xFF);
-  m.write16(seg, psp::kEnvironment, env_seg);
-  m.write16(seg, psp::kHandleCount, psp::kHandleTableSize);
-  m.write_far(seg, psp::kHandlePointer, FarPtr{psp::kHandleTable, seg});
-  m.write_far(seg, psp::kPreviousPsp, FarPtr{0xFFFF, 0xFFFF});
-  m.write8(seg, psp::kDosCall, 0xCD);
-  m.write8(seg, psp::kDosCall + 1, 0x21);
-  m.write8(seg, psp::kDosCall + 2, 0xCB);
-  std::string tail = command_tail(args);
-  m.write8(seg, psp::kTailLength, uint8_t(tail.size()));
-  m.write(FarPtr{psp::kTail, seg}, tail.data(), tail.size());
-  m.write8(seg, uint16_t(psp::kTail + tail.size()), 0x0D);
-}
-
 }  // namespace
 
-uint16_t current_psp() { return memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp); }
+uint16_t current_psp() { return layout::RuntimeVars{}.current_psp(); }
 
-FarPtr current_dta() { return memory().read_far(layout::kVarsSeg, layout::kVarDta); }
+FarPtr current_dta() { return layout::RuntimeVars{}.dta(); }
 
-void set_dta(FarPtr dta) { memory().write_far(layout::kVarsSeg, layout::kVarDta, dta); }
+void set_dta(FarPtr dta) { layout::RuntimeVars{}.set_dta(dta); }
 
 const char* get_env(const char* name) {
   static std::map<std::string, std::string> values;  // stable storage for the results
   uint16_t psp = current_psp();
   if (!psp || !name) return nullptr;
-  uint16_t env = memory().read16(psp, psp::kEnvironment);
+  uint16_t env = Psp{psp}.environment();
   size_t name_length = std::strlen(name);
   uint16_t off = 0;
   while (off < kEnvironmentMax) {
@@ -128,7 +104,7 @@ uint16_t create_process(const char* name, const std::vector<std::string>& args, 
   Mcb own{uint16_t(seg - 1)};
   own.set_owner(seg);
   own.set_name(name);
-  write_psp(seg, env_seg, current_psp(), args);
+  Psp{seg}.init(uint16_t(seg + kProgramBlockParagraphs), env_seg, current_psp(), command_tail(args));
   set_current_psp(seg);
   return seg;
 }
@@ -138,7 +114,7 @@ void end_process(uint16_t psp) {
   uint16_t where = 0;
   ChainFault fault = check_chain(&where);
   if (fault != ChainFault::kOk) fatal(describe_chain_fault(fault, where));
-  uint16_t parent = memory().read16(psp, psp::kParent);
+  uint16_t parent = Psp{psp}.parent();
   walk_chain([&](Mcb m) {
     if (m.owner() == psp) {
       m.set_owner(mcb::kFree);

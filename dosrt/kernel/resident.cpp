@@ -12,14 +12,11 @@ namespace dosrt::kernel {
 namespace {
 
 inline constexpr uint8_t kJmpShort = 0xEB;
-inline constexpr uint8_t kVector = 0x50;
 
 }  // namespace
 
 bool is_kernel_block(uint16_t seg) {
-  const Memory& m = memory();
-  for (uint16_t i = 0; i < 9; ++i)
-    if (m.read8(seg, uint16_t(kSignatureAt + i)) != uint8_t(kSignature[i])) return false;
+  if (!has_kernel_signature({kEntry, seg})) return false;
   uint16_t number = 0;
   return is_host_stub({kTrapAt, seg}, &number) && number == kTrapKernel;
 }
@@ -30,8 +27,8 @@ void write_block(uint16_t seg) {
   Memory& m = memory();
   m.fill({0, seg}, 0, kBlockBytes);
   m.write8(seg, kEntry, kJmpShort);
-  m.write8(seg, kEntry + 1, uint8_t(kTrapAt - kSignatureAt));
-  m.write({kSignatureAt, seg}, kSignature, sizeof kSignature);
+  m.write8(seg, kEntry + 1, uint8_t(kTrapAt - kKernelSignatureAt));
+  m.write({kKernelSignatureAt, seg}, kKernelSignature, sizeof kKernelSignature);
   write_host_stub({kTrapAt, seg}, kTrapKernel);
   // The block is its own owner, so no program's end releases it.
   Mcb control{uint16_t(seg - 1)};
@@ -42,7 +39,7 @@ void write_block(uint16_t seg) {
 }  // namespace
 
 uint16_t resident_kernel_segment() {
-  FarPtr entry = get_vector(kVector);
+  FarPtr entry = get_vector(kKernelVector);
   return entry.off == kEntry && is_kernel_block(entry.seg) ? entry.seg : 0;
 }
 
@@ -55,7 +52,7 @@ uint16_t make_kernel_resident() {
   if (e != dos::kOk) return 0;
   write_block(seg);
   register_kernel_service();
-  set_vector(kVector, {kEntry, seg});
+  set_vector(kKernelVector, {kEntry, seg});
   return seg;
 }
 

@@ -6,8 +6,8 @@
 
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/base/module_header.h"
 #include "dosrt/kernel/kernel_block.h"
-#include "dosrt/kernel/module_header.h"
 #include "dosrt/kernel/resident.h"
 #include "dosrt/machine/host_trap.h"
 
@@ -17,18 +17,16 @@ namespace {
 
 inline constexpr uint16_t kNone = 0xFFFF;
 
-uint16_t slot_segment(uint16_t k, int slot) { return memory().read16(k, slot_at(slot)); }
+uint16_t slot_segment(uint16_t k, int slot) { return KernelBlock{k}.driver(slot); }
 
 // The module's ID as the kernel matches it: blank-padded to 15 characters,
 // NUL in byte 15; an ID field without NUL gives its 16 characters.
 void padded_id(uint16_t module_seg, uint8_t (&out)[16]) {
+  char id[module_header::kIdSize + 1];
+  ModuleHeader{module_seg}.id(id);
   std::memset(out, ' ', 15);
   out[15] = 0;
-  for (uint16_t i = 0; i < module::kIdSize; ++i) {
-    uint8_t b = memory().read8(module_seg, uint16_t(module::kId + i));
-    if (b == 0) break;
-    out[i] = b;
-  }
+  std::memcpy(out, id, std::strlen(id));
 }
 
 // The first slot whose driver's padded ID equals the 16 bytes at ES:BX, or -1.
@@ -48,7 +46,7 @@ int find_by_name(uint16_t k, const Regs& r) {
 void register_module(uint16_t k, Regs& r) {
   for (int slot = 0; slot < kDriverSlots; ++slot) {
     if (slot_segment(k, slot)) continue;
-    memory().write16(k, slot_at(slot), r.es);
+    KernelBlock{k}.set_driver(slot, r.es);
     r.ax = uint16_t(slot);
     return;
   }
@@ -63,7 +61,7 @@ void slot_query(uint16_t k, Regs& r) {
   }
   r.ax = 0;
   r.es = seg;
-  r.bx = module::kId;
+  r.bx = module_header::kId;
 }
 
 // Services 04h and 07h answer for the first driver of that name.
@@ -74,36 +72,25 @@ void name_query(uint16_t k, Regs& r) {
     r.cx = 0;
     return;
   }
-  const Memory& m = memory();
-  uint16_t seg = slot_segment(k, slot);
+  const ModuleHeader module{slot_segment(k, slot)};
   if (r.ah() == 0x07) {
-    r.ax = m.read16(seg, module::kType);
+    r.ax = module.type();
     return;
   }
-  r.set_ch(m.read8(seg, module::kMajor));
-  r.set_cl(m.read8(seg, module::kMinor));
-  r.ax = uint16_t(m.read8(seg, module::kChannels) << 8);
+  r.set_ch(module.major());
+  r.set_cl(module.minor());
+  r.ax = uint16_t(module.channels() << 8);
 }
 
 void set_music(uint16_t k, Regs& r) {
-  Memory& m = memory();
+  const Memory& m = memory();
   FarPtr table{r.bx, r.es};
-  m.write_far(k, kMusicTable, table);
+  KernelBlock{k}.set_music_table(table);
   uint16_t tracks = 0;
   for (uint16_t i = 0; i < 32; ++i)
     if (!m.read_far(table.seg, uint16_t(table.off + 3 + 4 * i)).is_null()) ++tracks;
   r.ax = tracks;
 }
-
-void take_data(uint16_t k, const Regs& r) {
-  Memory& m = memory();
-  m.write_far(k, kDataBlock, {r.bx, r.es});
-  m.write8(k, kDataDriver, r.cl());
-  m.write8(k, kDataCh, r.ch());
-  m.write8(k, kDataAl, r.al());
-}
-
-void count_call(uint16_t k, uint16_t at) { memory().write16(k, at, uint16_t(memory().read16(k, at) + 1)); }
 
 void kernel_service(Regs& r) {
   uint16_t k = r.cs;
@@ -120,11 +107,11 @@ void kernel_service(Regs& r) {
     }
     case 0x06: r.ax = 0; break;
     case 0x10: set_music(k, r); break;
-    case 0x11: memory().write_far(k, kMusicTable, kNullPtr); break;
-    case 0x12: count_call(k, kCalls12); break;
-    case 0x13: count_call(k, kCalls13); break;
-    case 0x14: memory().write16(k, kValue14, r.bx); break;
-    case 0x20: take_data(k, r); break;
+    case 0x11: KernelBlock{k}.set_music_table(kNullPtr); break;
+    case 0x12: KernelBlock{k}.count_call(kCalls12); break;
+    case 0x13: KernelBlock{k}.count_call(kCalls13); break;
+    case 0x14: KernelBlock{k}.set_value_14(r.bx); break;
+    case 0x20: KernelBlock{k}.set_data({r.bx, r.es}, r.cl(), r.ch(), r.al()); break;
     default: r.ax = kNone; break;
   }
 }

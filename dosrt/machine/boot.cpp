@@ -38,23 +38,13 @@ void install_vectors() {
   set_vector(0x21, runtime_stub(kTrapInt21));
 }
 
-void init_variables(uint16_t top) {
-  Memory& m = memory();
-  m.write(FarPtr{layout::kVarImageMagic, layout::kVarsSeg}, layout::kImageMagic, 4);
-  m.write16(layout::kVarsSeg, layout::kVarFirstMcb, layout::kFirstMcbSeg);
-  m.write16(layout::kVarsSeg, layout::kVarMemoryTop, top);
-  m.write16(layout::kVarsSeg, layout::kVarStrategy, 0);
-  m.write16(layout::kVarsSeg, layout::kVarCurrentPsp, 0);
-  m.write_far(layout::kVarsSeg, layout::kVarDta, kNullPtr);
-}
-
 }  // namespace
 
 void boot_machine() {
   uint16_t top = conventional_top();
   memory().clear();
   install_vectors();
-  init_variables(top);
+  layout::RuntimeVars{}.init(top);
   Mcb{layout::kFirstMcbSeg}.init(mcb::kMarkLast, mcb::kFree, uint16_t(top - layout::kFirstMcbSeg - 1));
 }
 

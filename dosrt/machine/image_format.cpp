@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
 
 namespace dosrt::image_format {
 
@@ -35,10 +35,7 @@ std::string header_fault(const uint8_t* bytes) {
 }
 
 std::string machine_fault() {
-  const Memory& m = memory();
-  uint8_t magic[4];
-  m.read(FarPtr{layout::kVarImageMagic, layout::kVarsSeg}, magic, sizeof magic);
-  if (std::memcmp(magic, layout::kImageMagic, sizeof magic) != 0) return "the runtime's variables are missing";
+  if (!layout::RuntimeVars{}.has_magic()) return "the runtime's variables are missing";
   uint16_t first = first_mcb_seg(), top = memory_top_seg();
   if (first < layout::kFirstMcbSeg || top > layout::kConventionalTop || first >= top)
     return "memory bounds out of range";

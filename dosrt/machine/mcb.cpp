@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dosrt/machine/layout.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/machine/layout.h"
 
 namespace dosrt {
 
@@ -37,8 +37,8 @@ void Mcb::init(uint8_t m, uint16_t o, uint16_t paragraphs) const {
   set_size(paragraphs);
 }
 
-uint16_t first_mcb_seg() { return memory().read16(layout::kVarsSeg, layout::kVarFirstMcb); }
-uint16_t memory_top_seg() { return memory().read16(layout::kVarsSeg, layout::kVarMemoryTop); }
+uint16_t first_mcb_seg() { return layout::RuntimeVars{}.first_mcb(); }
+uint16_t memory_top_seg() { return layout::RuntimeVars{}.memory_top(); }
 
 ChainFault step_fault(Mcb m) {
   uint32_t top = memory_top_seg();

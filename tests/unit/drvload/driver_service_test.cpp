@@ -148,7 +148,7 @@ TEST_F(DriverService, InterruptPointsAtTheLoaderOnlyDuringTheInitCall) {
   m.write({0x200, module}, code, sizeof code);
   const dosrt::FarPtr before = dosrt::get_vector(0x51);
   ASSERT_NE(before.seg, driver_service_stub().seg);
-  EXPECT_EQ(run_init_entry(ModuleHeader{module}), driver_service_stub().seg);
+  EXPECT_EQ(run_init_entry(dosrt::ModuleHeader{module}), driver_service_stub().seg);
   EXPECT_EQ(dosrt::get_vector(0x51), before);
 }
 

@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dosrt/dos/memory_services.h"
-#include "dosrt/kernel/module_header.h"
-#include "dosrt/machine/mcb.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/base/module_header.h"
+#include "dosrt/dos/memory_services.h"
+#include "dosrt/machine/mcb.h"
 #include "kernel/qorvzn99.h"
 
 namespace kernel_test {
 
-namespace module = dosrt::kernel::module;
+namespace module = dosrt::module_header;
 
 uint16_t place_module(const FakeModule& m) {
   namespace dos = dosrt::dos;
