@@ -1,19 +1,32 @@
 // The memory control chain: one control block (MCB) in the paragraph before
 // every DOS memory block, "M" for a block that has a successor, "Z" for the last.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace dosrt {
 
-// Field offsets inside a memory control block.
 namespace mcb {
-inline constexpr uint16_t kMark = 0x00;   // byte: 'M' or 'Z'
-inline constexpr uint16_t kOwner = 0x01;  // word: owner PSP segment, 0 when free
-inline constexpr uint16_t kSize = 0x03;   // word: size of the block in paragraphs
-inline constexpr uint16_t kName = 0x08;   // 8 bytes: the owner program's name, NUL-padded
-inline constexpr uint16_t kNameLength = 8;
-inline constexpr uint16_t kHeaderSize = 16;  // one paragraph
+
+#pragma pack(push, 1)
+struct Layout {
+  uint8_t mark;      // 'M' or 'Z'
+  uint16_t owner;    // owner PSP segment, 0 when free
+  uint16_t size;     // size of the block in paragraphs
+  uint8_t unused[3];
+  char name[8];      // the owner program's name, NUL-padded
+};
+#pragma pack(pop)
+
+inline constexpr uint16_t kMark = offsetof(Layout, mark);
+inline constexpr uint16_t kOwner = offsetof(Layout, owner);
+inline constexpr uint16_t kSize = offsetof(Layout, size);
+inline constexpr uint16_t kName = offsetof(Layout, name);
+inline constexpr uint16_t kNameLength = sizeof(Layout::name);
+inline constexpr uint16_t kHeaderSize = sizeof(Layout);  // one paragraph
+static_assert(kOwner == 0x01 && kSize == 0x03 && kName == 0x08 && kHeaderSize == 16);
+
 inline constexpr uint8_t kMarkMiddle = 'M';
 inline constexpr uint8_t kMarkLast = 'Z';
 inline constexpr uint16_t kFree = 0;
