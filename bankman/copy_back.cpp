@@ -3,7 +3,7 @@
 #include "bankman/handle_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/host/codepage.h"
 

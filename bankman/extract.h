@@ -1,7 +1,7 @@
 // Extracting one object of the library into a file of the current directory.
 #pragma once
 #include "bankman/lis_entry.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

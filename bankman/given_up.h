@@ -9,7 +9,7 @@
 
 #include "bankman/lis_entry.h"
 #include "bankman/name_index.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

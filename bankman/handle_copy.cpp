@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "dosrt/base/memory.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/memory_services.h"
 
 namespace bankman {

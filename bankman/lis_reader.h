@@ -1,7 +1,7 @@
 // Reading a sound library: the header tests and the entry walk.
 #pragma once
 #include "bankman/lis_entry.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

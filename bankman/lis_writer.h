@@ -2,7 +2,7 @@
 // when the output stream refused a byte (a full disk, say).
 #pragma once
 #include "bankman/lis_entry.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

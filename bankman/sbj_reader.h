@@ -1,7 +1,7 @@
 // Reading the header of a sound object file.
 #pragma once
 #include "bankman/lis_entry.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

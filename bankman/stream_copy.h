@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

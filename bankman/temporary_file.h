@@ -1,7 +1,7 @@
 // The run's temporary file, which receives the complete new library, and the
 // fatal end that takes it away again.
 #pragma once
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 

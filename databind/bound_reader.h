@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 // Reads the trailer of in (length bytes long): on success the stream stands
 // at the first entry marker, *first_entry is its offset (the executable's

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "databind/bundle_format.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 
 namespace dos = dosrt::dos;
 

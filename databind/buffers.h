@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dosrt/base/memory.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 inline constexpr uint16_t kStreamBlockSize = 14256;
 inline constexpr uint16_t kStreamBufferSize = 14000;

@@ -1,7 +1,7 @@
 // Reading either form: identifying it and walking its entries.
 #pragma once
 #include "databind/bundle_format.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 // A bundle being read: its stream, where the reading stands and where the
 // file ends, kept here so that walking the entries asks the host nothing.

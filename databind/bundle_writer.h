@@ -2,7 +2,7 @@
 #pragma once
 #include "databind/bundle_format.h"
 #include "databind/copy.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 
 // The library is written through a sink (a stream or a DOS handle).
 // 0, or -1 when the bytes could not be written.

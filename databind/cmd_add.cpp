@@ -15,8 +15,10 @@
 #include "databind/diagnostic.h"
 #include "databind/write_behind.h"
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"
+#include "dosrt/dos/search.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/codepage.h"
 
 namespace dos = dosrt::dos;

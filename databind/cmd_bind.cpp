@@ -4,13 +4,14 @@
 
 #include "common/block_alloc.h"
 #include "databind/bound_writer.h"
-#include "databind/bundle_format.h"
 #include "databind/buffers.h"
+#include "databind/bundle_format.h"
 #include "databind/commands.h"
 #include "databind/diagnostic.h"
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/codepage.h"
 
 namespace dos = dosrt::dos;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 // mark is printed after each written byte whose number, counted from 0, is a
 // multiple of every.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 
 namespace dos = dosrt::dos;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 
 int64_t file_size(uint16_t handle) {
   int64_t end = 0;

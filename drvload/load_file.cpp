@@ -1,7 +1,7 @@
 #include "drvload/load_file.h"
 
 #include "common/support.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "drvload/file_block.h"
 #include "drvload/kernel_client.h"
 

@@ -3,7 +3,7 @@
 #include "common/support.h"
 #include "dosrt/base/fatal.h"
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/codepage.h"
 #include "drvload/file_block.h"

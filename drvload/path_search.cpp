@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/dospath.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 
 namespace {

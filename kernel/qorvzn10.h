@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/dos/files.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/dos/streams.h"
 #include "kernel/pad_name.h"
 
 namespace qorvzn10 {

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "dosrt/dos/files.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/dos/streams.h"
 
 namespace qorvzn {
 

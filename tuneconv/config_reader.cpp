@@ -8,7 +8,7 @@
 #include "common/config_text.h"
 #include "common/dospath.h"
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/codepage.h"
 #include "dosrt/host/config_folders.h"
 #include "tuneconv/channel_table.h"

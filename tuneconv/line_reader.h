@@ -2,7 +2,7 @@
 // read, the line feed included; a longer line comes in pieces.
 #pragma once
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 inline constexpr int kLineBufferSize = 255;
 

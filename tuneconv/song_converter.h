@@ -1,7 +1,7 @@
 // The conversion of a song text, line by line, into one MML file per song.
 #pragma once
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 #include "tuneconv/song_names.h"
 
 // Converts the open input into the output file already created for song 1

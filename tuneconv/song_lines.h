@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 inline constexpr size_t kSongLineMax = 254;
 

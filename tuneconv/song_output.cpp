@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dosrt/dos/files.h"
 #include "dosrt/dos/no_follow.h"
+#include "dosrt/dos/streams.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/song_names.h"
 #include "tuneconv/stream_buffer.h"

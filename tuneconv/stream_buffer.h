@@ -2,7 +2,7 @@
 // host reads and writes.  Without the memory a stream keeps its own buffer.
 #pragma once
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 
 enum class StreamRole { kInput, kOutput };
 

@@ -1,7 +1,7 @@
 #include "tuneconv/tuneconv.h"
 
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/streams.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/config_reader.h"
 #include "tuneconv/song_converter.h"

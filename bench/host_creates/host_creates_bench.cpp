@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/host/boundary.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/boundary.h"
 
 namespace {

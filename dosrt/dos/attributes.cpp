@@ -1,6 +1,6 @@
 // File attributes (function 43h) on the host's permissions.
 #include "dosrt/dos/file_errors.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/host/attributes.h"
 
 namespace dosrt::dos {

@@ -6,7 +6,7 @@
 
 #include "dosrt/base/memory.h"
 #include "dosrt/dos/file_names.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/search.h"
 
 namespace dosrt::dos {
 

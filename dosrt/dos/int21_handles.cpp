@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21_regs.h"
 #include "dosrt/dos/int21_services.h"
 

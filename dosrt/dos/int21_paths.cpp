@@ -9,10 +9,11 @@
 #include "dosrt/dos/drives.h"
 #include "dosrt/dos/dta.h"
 #include "dosrt/dos/file_names.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21_regs.h"
 #include "dosrt/dos/int21_services.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/dos/search.h"
 #include "dosrt/host/paths.h"
 
 namespace dosrt::dos::int21 {

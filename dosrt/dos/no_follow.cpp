@@ -3,7 +3,8 @@
 #include <cerrno>
 
 #include "dosrt/dos/file_errors.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/no_follow.h"
 
 namespace dosrt::dos {

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "dosrt/dos/file_errors.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 
 namespace dosrt::dos {
 

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt::dos {

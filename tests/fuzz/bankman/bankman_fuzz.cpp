@@ -13,7 +13,8 @@
 
 #include "bankman/lis_reader.h"
 #include "bankman/sbj_reader.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/streams.h"
 
 namespace dos = dosrt::dos;
 using namespace bankman;

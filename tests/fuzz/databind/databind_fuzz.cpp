@@ -12,7 +12,8 @@
 #include <string>
 
 #include "databind/bundle_reader.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/streams.h"
 
 namespace dos = dosrt::dos;
 

@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/kernel/resident.h"
 #include "dosrt/kernel/standin.h"
 #include "dosrt/machine/image.h"

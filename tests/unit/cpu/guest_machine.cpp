@@ -4,14 +4,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/base/memory.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/image.h"
-#include "dosrt/base/memory.h"
 #include "tests/support/e2e.h"
 
 namespace cpu_test {

@@ -1,7 +1,8 @@
 // DOSRT_FAULT: refused opens and creates, failed writes, a disk that fills.
 #include <gtest/gtest.h>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/faults.h"
 #include "tests/unit/host/host_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/console_out.h"

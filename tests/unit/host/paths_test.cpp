@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/host/paths.h"
 #include "tests/unit/host/host_fixture.h"

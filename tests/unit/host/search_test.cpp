@@ -8,7 +8,8 @@
 #include <ctime>
 
 #include "dosrt/dos/file_names.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/search.h"
 #include "tests/unit/host/host_fixture.h"
 
 namespace {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/dos/files.h"
-#include "dosrt/dos/process.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/process.h"
+#include "dosrt/dos/streams.h"
 #include "tests/unit/host/host_fixture.h"
 
 namespace {

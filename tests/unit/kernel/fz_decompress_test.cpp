@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "dosrt/dos/files.h"
 #include "dosrt/dos/memory_services.h"
+#include "dosrt/dos/streams.h"
 #include "kernel/qorvzn10.h"
 #include "tests/unit/kernel/fz_pack.h"
 #include "tests/unit/kernel/kernel_machine.h"

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21.h"
+#include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/kernel/resident.h"
 #include "dosrt/kernel/standin.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/dos/memory_services.h"
 #include "kernel/qorvzn.h"
 
 namespace kernel_test {

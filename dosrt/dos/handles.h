@@ -1,15 +1,19 @@
-// DOS file services for the programs: handles, buffered streams, directory
-// search.  Paths are DOS paths in CP932; the host layer maps them.
+// DOS file services for the programs at the handle level (3Ch-42h) and by
+// name (41h, 43h, 56h).  Paths are DOS paths in CP932; the host layer maps
+// them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "dosrt/base/memory.h"
 #include "dosrt/dos/errors.h"
 
 namespace dosrt::dos {
 
-// ---- handle level (3Ch-42h) ----
+// A file's attributes, as function 43h and the directory search give them.
+enum Attribute : uint8_t {
+  kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10, kArchive = 0x20,
+};
+
 enum OpenMode : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum Seek : uint8_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
 
@@ -63,64 +67,8 @@ struct FileId {
 };
 Error handle_file_id(uint16_t handle, FileId* id);
 
-// ---- buffered streams, as the C library's ----
-struct File;
-// Modes "r", "w", "a", "r+", "w+", "a+", each optionally with "b"; without
-// "b" the stream is DOS text (CR dropped and Ctrl-Z ending on reading, LF
-// written as CR LF).  Null when the file cannot be opened.
-File* file_open(const char* path, const char* mode);
-// A stream over a handle already open (as fdopen), in one of those modes;
-// null, with the handle closed, when the mode is wrong or no stream is free.
-File* file_adopt(uint16_t handle, const char* mode);
-int file_close(File* f);
-size_t file_read(void* buffer, size_t size, size_t count, File* f);
-size_t file_write(const void* buffer, size_t size, size_t count, File* f);
-int file_getc(File* f);                 // -1 at the end
-int file_putc(int c, File* f);          // -1 on failure
-char* file_gets(char* buffer, int n, File* f);
-// As file_gets; returns the bytes stored before the closing NUL, a NUL byte of
-// the text counted like any other: 0 at the end of the text.
-size_t file_gets_counted(char* buffer, int n, File* f);
-int file_puts(const char* s, File* f);
-int file_printf(File* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
-int file_seek(File* f, int64_t offset, int whence);
-int64_t file_tell(File* f);
-int64_t file_length(File* f);
-int file_flush(File* f);
-// Copies up to n bytes from from's position to to's, inside the host's kernel
-// where both are binary streams of files that allow it, else through buffer
-// (size bytes).  Returns the bytes copied: fewer than n when from ends first
-// or a write fails (file_error(to) then) or a read fails (file_error(from)).
-int64_t file_copy(File* from, File* to, int64_t n, void* buffer, size_t size);
-int file_error(File* f);
-int file_eof(File* f);
-// Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).
-int file_set_buffer(File* f, FarPtr buffer, size_t n);
-
-// Closes every open stream (flushing it).
-void close_all_streams();
 // Closes every open file handle; the devices stay (process termination,
 // after the streams).
 void close_all_handles();
-
-// ---- directory search (4Eh, 4Fh) ----
-struct FindData {
-  uint8_t attribute;
-  uint16_t time;
-  uint16_t date;
-  int32_t size;
-  char name[13];
-  uint32_t search_id;  // the runtime's own
-  uint32_t index;
-  FileId file;         // the runtime's own: the host file found (links followed)
-};
-enum Attribute : uint8_t {
-  kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10, kArchive = 0x20,
-};
-// Normal files match whatever attributes are asked for, as on DOS; only a
-// search for the volume label alone (kVolume) finds nothing.  No match is
-// kFileNotFound for a name without wildcards, else kNoMoreFiles.
-Error find_first(const char* pattern, uint8_t attributes, FindData* data);
-Error find_next(FindData* data);
 
 }  // namespace dosrt::dos

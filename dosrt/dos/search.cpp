@@ -9,7 +9,8 @@
 
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/file_names.h"
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
+#include "dosrt/dos/search.h"
 #include "dosrt/host/console_out.h"
 #include "dosrt/host/directory.h"
 #include "dosrt/host/paths.h"

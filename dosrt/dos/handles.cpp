@@ -1,5 +1,5 @@
 // The handle level of the DOS file services: the process's handle table.
-#include "dosrt/dos/files.h"
+#include "dosrt/dos/handles.h"
 
 #include <cerrno>
 
