@@ -1,6 +1,6 @@
 // Where a stream's buffer lives: its own, or a block of DOS memory the
 // program gives it.
-#include "dosrt/dos/stream.h"
+#include "dosrt/dos/stream_core.h"
 
 namespace dosrt::dos {
 

@@ -1,7 +1,7 @@
 // Copies between two streams: inside the host's kernel where both are
 // binary streams of files that allow it, else through the caller's buffer.
 #include "dosrt/dos/handles.h"
-#include "dosrt/dos/stream.h"
+#include "dosrt/dos/stream_core.h"
 
 namespace dosrt::dos {
 

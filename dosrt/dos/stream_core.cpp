@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dosrt/dos/handles.h"
-#include "dosrt/dos/stream.h"
+#include "dosrt/dos/stream_core.h"
 #include "dosrt/dos/text_translation.h"
 
 namespace dosrt::dos::stream {

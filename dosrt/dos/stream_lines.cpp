@@ -1,7 +1,7 @@
 // Reading a line at a time, straight from the read buffer.
 #include <cstring>
 
-#include "dosrt/dos/stream.h"
+#include "dosrt/dos/stream_core.h"
 #include "dosrt/dos/text_translation.h"
 
 namespace dosrt::dos {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dosrt/dos/handles.h"
-#include "dosrt/dos/stream.h"
+#include "dosrt/dos/stream_core.h"
 #include "dosrt/dos/stream_mode.h"
 
 namespace dosrt::dos {
