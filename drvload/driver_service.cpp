@@ -7,15 +7,9 @@
 #include "drvload/query_option.h"
 #include "drvload/request_text.h"
 
+namespace drvload {
+
 namespace {
-
-// The caller's AX, BX, CX, DX and ES as the interrupt found them; a service
-// gives its results by changing these copies.
-struct SavedRegisters {
-  uint16_t ax, bx, cx, dx, es;
-};
-
-SavedRegisters saved;
 
 // The guest address of a value text inside the loader's argument text.
 dosrt::FarPtr guest_value_pointer(const char* text) {
@@ -23,72 +17,69 @@ dosrt::FarPtr guest_value_pointer(const char* text) {
 }
 
 // Puts a query's result where its kind carries it: ES:BX for text, else AX.
-void give_result(int kind, uint16_t value, dosrt::FarPtr text) {
+void give_result(dosrt::Regs& regs, int kind, uint16_t value, dosrt::FarPtr text) {
   if (kind == kOptionText) {
-    saved.es = text.seg;
-    saved.bx = text.off;
+    regs.es = text.seg;
+    regs.bx = text.off;
   } else {
-    saved.ax = value;
+    regs.ax = value;
   }
 }
 
-void option_query_service() {
-  saved.cx = 1;
-  saved.dx = 0;
-  const int kind = saved.ax & 0xFF;
+void option_query_service(dosrt::Regs& regs) {
+  const int kind = regs.al();
   char name[kArgumentTextSize];
   // A name longer than any word of the argument text matches none.
-  const OptionAnswer answer = read_guest_text({saved.bx, saved.es}, name, sizeof name) == 0
+  const OptionAnswer answer = read_guest_text({regs.bx, regs.es}, name, sizeof name) == 0
                                   ? query_option(name, kind)
                                   : OptionAnswer{OptionOutcome::kNotGiven, 0, nullptr};
+  regs.cx = 1;
+  regs.dx = 0;
   switch (answer.outcome) {
     case OptionOutcome::kNotGiven:
-      saved.cx = 0;
-      give_result(kind, 0x0000, {0x0000, 0xFFFF});
+      regs.cx = 0;
+      give_result(regs, kind, 0x0000, {0x0000, 0xFFFF});
       return;
     case OptionOutcome::kBad:
-      saved.dx = 1;
-      give_result(kind, 0xFFFF, {0xFFFF, 0xFFFF});
+      regs.dx = 1;
+      give_result(regs, kind, 0xFFFF, {0xFFFF, 0xFFFF});
       return;
     case OptionOutcome::kFound:
-      give_result(kind, answer.value, kind == kOptionText ? guest_value_pointer(answer.text) : dosrt::kNullPtr);
+      give_result(regs, kind, answer.value, kind == kOptionText ? guest_value_pointer(answer.text) : dosrt::kNullPtr);
       return;
   }
 }
 
-void file_load_service(bool keep) {
+void file_load_service(dosrt::Regs& regs, bool keep) {
   char name[kArgumentTextSize];
   dosrt::FarPtr block = dosrt::kNullPtr;
-  if (read_guest_text({saved.bx, saved.es}, name, sizeof name) == 0)
+  if (read_guest_text({regs.bx, regs.es}, name, sizeof name) == 0)
     block = keep ? load_file_keep(name) : load_file(name);
   if (block.is_null()) {
-    saved.ax = 0xFFFF;
+    regs.ax = 0xFFFF;
     return;
   }
-  saved.ax = 0;
-  saved.es = block.seg;
+  regs.ax = 0;
+  regs.es = block.seg;
 }
 
 }  // namespace
 
+// Each service changes only the registers that carry its results.
 void driver_service(dosrt::Regs& regs) {
-  saved = {regs.ax, regs.bx, regs.cx, regs.dx, regs.es};
   switch (regs.ah()) {
     case 0x00:
-      option_query_service();
+      option_query_service(regs);
       break;
     case 0x01:
-      file_load_service(false);
+      file_load_service(regs, false);
       break;
     case 0x02:
-      file_load_service(true);
+      file_load_service(regs, true);
       break;
     default:
       break;
   }
-  regs.ax = saved.ax;
-  regs.bx = saved.bx;
-  regs.cx = saved.cx;
-  regs.dx = saved.dx;
-  regs.es = saved.es;
 }
+
+}  // namespace drvload

@@ -7,7 +7,11 @@
 #pragma once
 #include "dosrt/base/regs.h"
 
+namespace drvload {
+
 inline constexpr int kDriverServiceVector = 0x51;
 
 // The native side of the interrupt 51h entry.
 void driver_service(dosrt::Regs& regs);
+
+}  // namespace drvload

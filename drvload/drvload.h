@@ -5,6 +5,8 @@
 
 #include "dosrt/run/program.h"
 
+namespace drvload {
+
 inline constexpr const char* kDrvloadVersion = "2.30";
 
 // The machine a run with argc arguments (the program's own name counted)
@@ -14,3 +16,5 @@ dosrt::MachineUse drvload_machine(int argc);
 
 // The main sequence; argv[1..argc) are the command-line arguments.
 int drvload_main(int argc, char** argv);
+
+}  // namespace drvload

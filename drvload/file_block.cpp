@@ -4,12 +4,14 @@
 
 #include "dosrt/dos/handles.h"
 
+namespace drvload {
+
 int64_t file_size(uint16_t handle) {
-  int64_t end = 0;
+  int64_t length = 0;
   int64_t start = 0;
-  if (dosrt::dos::seek(handle, 0, dosrt::dos::kSeekEnd, &end) != dosrt::dos::kOk) return -1;
+  if (dosrt::dos::handle_length(handle, &length) != dosrt::dos::kOk) return -1;
   if (dosrt::dos::seek(handle, 0, dosrt::dos::kSeekSet, &start) != dosrt::dos::kOk) return -1;
-  return end;
+  return length;
 }
 
 void read_file_into(uint16_t handle, dosrt::FarPtr dest, uint32_t size) {
@@ -18,3 +20,5 @@ void read_file_into(uint16_t handle, dosrt::FarPtr dest, uint32_t size) {
   dosrt::dos::read(handle, bytes.data(), size, &got);
   dosrt::memory().write(dest, bytes.data(), got);
 }
+
+}  // namespace drvload

@@ -4,10 +4,14 @@
 
 #include "dosrt/base/memory.h"
 
-// The size of an open file: seek to the end, take the position, seek back to
-// the start.  -1 when the handle cannot seek.
+namespace drvload {
+
+// The size of an open file, with the file then read from its start.  -1 when
+// the handle cannot seek.
 int64_t file_size(uint16_t handle);
 
 // Reads size bytes of the file in one request to dest.  A short read is not
 // reported: what arrived is what the block holds.
 void read_file_into(uint16_t handle, dosrt::FarPtr dest, uint32_t size);
+
+}  // namespace drvload

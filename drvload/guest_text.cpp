@@ -1,5 +1,7 @@
 #include "drvload/guest_text.h"
 
+namespace drvload {
+
 int read_guest_text(dosrt::FarPtr p, char* out, size_t size) {
   const dosrt::Memory& m = dosrt::memory();
   for (size_t i = 0; i < size; ++i) {
@@ -8,3 +10,5 @@ int read_guest_text(dosrt::FarPtr p, char* out, size_t size) {
   }
   return -1;
 }
+
+}  // namespace drvload

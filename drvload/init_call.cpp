@@ -6,6 +6,8 @@
 #include "drvload/driver_service.h"
 #include "drvload/loader_memory.h"
 
+namespace drvload {
+
 namespace {
 
 constexpr uint16_t kInterruptsEnabled = 0xF202;
@@ -27,3 +29,5 @@ uint16_t run_init_entry(const dosrt::ModuleHeader& header) {
   dosrt::far_call({header.init_entry(), header.seg}, regs);
   return regs.ax;
 }
+
+}  // namespace drvload

@@ -10,6 +10,8 @@
 #include "drvload/load_module.h"
 #include "drvload/loader_state.h"
 
+namespace drvload {
+
 namespace {
 
 // Prints the judging message; true when the driver is accepted.
@@ -79,3 +81,5 @@ void install_module() {
   kernel_keep_block(loaded_module.block);
   print_report(id, header.type());
 }
+
+}  // namespace drvload

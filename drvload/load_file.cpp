@@ -5,6 +5,8 @@
 #include "drvload/file_block.h"
 #include "drvload/kernel_client.h"
 
+namespace drvload {
+
 dosrt::FarPtr load_file(const char* name) {
   uint16_t handle = 0;
   if (dosrt::dos::open(name, dosrt::dos::kRead, &handle) != dosrt::dos::kOk) return dosrt::kNullPtr;
@@ -23,3 +25,5 @@ dosrt::FarPtr load_file_keep(const char* name) {
   if (!block.is_null()) kernel_keep_block(block);
   return block;
 }
+
+}  // namespace drvload

@@ -2,6 +2,8 @@
 #pragma once
 #include "dosrt/base/memory.h"
 
+namespace drvload {
+
 // Reads the named file (used as given: no search, no default extension) into
 // a new block from the top of memory, from offset 0.  Null when the file
 // cannot be opened, is empty, is larger than 65519 bytes or does not fit in
@@ -10,3 +12,5 @@ dosrt::FarPtr load_file(const char* name);
 
 // As load_file, and the block stays allocated after the loader ends.
 dosrt::FarPtr load_file_keep(const char* name);
+
+}  // namespace drvload

@@ -11,6 +11,8 @@
 #include "drvload/path_search.h"
 #include "drvload/runtime_note.h"
 
+namespace drvload {
+
 LoadedModule loaded_module{};
 
 namespace {
@@ -65,3 +67,5 @@ int load_module(const char* resolved_name) {
   refuse_unless_driver_module(resolved_name);
   return 0;
 }
+
+}  // namespace drvload

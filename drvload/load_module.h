@@ -4,6 +4,8 @@
 
 #include "dosrt/base/memory.h"
 
+namespace drvload {
+
 // The loaded module, for the installation.
 struct LoadedModule {
   dosrt::FarPtr block;  // the module block; the file starts at offset 100h
@@ -11,6 +13,8 @@ struct LoadedModule {
   uint16_t file_size;
 };
 
+// Left by load_module for install_module, as the DOS program hands it on;
+// load_module is its one writer.
 extern LoadedModule loaded_module;
 
 // Opens the module file (searching PATH when needed), reports on the
@@ -19,3 +23,5 @@ extern LoadedModule loaded_module;
 // opened.  Does not return when the block cannot be had: the run ends with
 // the memory message and status 255.
 int load_module(const char* resolved_name);
+
+}  // namespace drvload

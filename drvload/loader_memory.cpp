@@ -5,6 +5,8 @@
 #include "dosrt/machine/mcb.h"
 #include "drvload/request_text.h"
 
+namespace drvload {
+
 namespace {
 
 // Offsets inside the PSP block; the PSP itself takes the first 100h bytes.
@@ -13,6 +15,8 @@ constexpr uint16_t kArgumentTextOffset = 0x0110;
 constexpr uint16_t kStackBottom = kArgumentTextOffset + kArgumentTextSize;
 constexpr uint16_t kMinimumStack = 0x0200;
 
+// Set once by loader_memory_init, for the interrupt 51h entry and the init
+// calls that come long after it.
 uint16_t psp_segment = 0;
 uint16_t stack_top = 0;
 
@@ -37,3 +41,5 @@ void publish_argument_text(const char* text) {
 uint16_t loader_stack_segment() { return psp_segment; }
 
 uint16_t loader_stack_top() { return stack_top; }
+
+}  // namespace drvload

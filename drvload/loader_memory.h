@@ -6,6 +6,8 @@
 
 #include "dosrt/base/memory.h"
 
+namespace drvload {
+
 // Lays the areas out in the current PSP's block.  A block too small for them
 // ends the run as a runtime fault.
 void loader_memory_init();
@@ -19,3 +21,5 @@ void publish_argument_text(const char* text);
 // The segment and initial stack pointer of the loader's stack.
 uint16_t loader_stack_segment();
 uint16_t loader_stack_top();
+
+}  // namespace drvload

@@ -5,6 +5,8 @@
 #include "drvload/load_module.h"
 #include "drvload/query_option.h"
 
+namespace drvload {
+
 bool force_switch = false;
 LoadRequest current_request{};
 
@@ -21,3 +23,5 @@ void reset_loader_state() {
   set_option_words(nullptr, 0);
   loaded_module = LoadedModule{};
 }
+
+}  // namespace drvload

@@ -11,6 +11,8 @@
 #include "drvload/request_text.h"
 #include "drvload/runtime_note.h"
 
+namespace drvload {
+
 namespace {
 
 void print_usage() {
@@ -80,3 +82,5 @@ int drvload_main(int argc, char** argv) {
   for (int i = 0; i < list.count; ++i) handle_request(list.requests[i]);
   return 0;
 }
+
+}  // namespace drvload

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace drvload {
+
 namespace module_header = dosrt::module_header;
 
 int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size) {
@@ -22,3 +24,5 @@ int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, ch
   }
   return 0;
 }
+
+}  // namespace drvload

@@ -5,7 +5,11 @@
 
 #include "dosrt/base/module_header.h"
 
+namespace drvload {
+
 // A driver module holds its whole header, and its init entry and title lie
 // inside its own image (offsets 100h up to 100h + file_size).  Returns 0 for
 // such a module, else -1 with the reason in why (why_size bytes).
 int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size);
+
+}  // namespace drvload

@@ -1,5 +1,7 @@
 #include "drvload/module_name.h"
 
+namespace drvload {
+
 void resolve_module_name(const char* word, char* resolved) {
   DosPathParts parts;
   dos_split_path(word, &parts);
@@ -7,3 +9,5 @@ void resolve_module_name(const char* word, char* resolved) {
   dos_merge_path(resolved, parts.drive, parts.dir, parts.name, ext);
   dos_lower(resolved);
 }
+
+}  // namespace drvload

@@ -6,6 +6,8 @@
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 
+namespace drvload {
+
 namespace {
 
 // Tries dir (length bytes, not NUL-terminated) joined with the file's name.
@@ -41,3 +43,5 @@ int search_module_file(const char* name, char* found) {
     path = end + 1;
   }
 }
+
+}  // namespace drvload

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 
+namespace drvload {
+
 inline constexpr size_t kSearchPathMax = 255;
 
 // Looks for the file: first under name itself, then in each directory of
@@ -11,3 +13,5 @@ inline constexpr size_t kSearchPathMax = 255;
 // returned; -1 when it exists nowhere.  Directories too long for a name of
 // kSearchPathMax characters are passed over.
 int search_module_file(const char* name, char* found);
+
+}  // namespace drvload

@@ -5,6 +5,8 @@
 #include "common/support.h"
 #include "dosrt/base/characters.h"
 
+namespace drvload {
+
 namespace {
 
 char* const* option_words = nullptr;
@@ -69,3 +71,5 @@ OptionAnswer query_option(const char* name, int kind) {
   }
   return {OptionOutcome::kNotGiven, 0, nullptr};
 }
+
+}  // namespace drvload

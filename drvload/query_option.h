@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+namespace drvload {
+
 enum OptionKind : int {
   kOptionPresence = 0,   // the word without a value
   kOptionNumber = 1,     // a value read as a number
@@ -24,9 +26,13 @@ struct OptionAnswer {
 };
 
 // Makes words[0..count) the option words that queries read.  The words must
-// stay valid until the next call.
+// stay valid until the next call.  Kept here, static, for the queries a
+// driver makes through interrupt 51h during its init call; the main sequence
+// sets them for each load request.
 void set_option_words(char* const* words, int count);
 
 // Looks the name up among the option words; the first word whose name part
 // matches (same length, ASCII case ignored) decides the outcome.
 OptionAnswer query_option(const char* name, int kind);
+
+}  // namespace drvload

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace drvload {
+
 namespace {
 
 // The length of text cut back to its last comma (0 when it holds none).
@@ -74,3 +76,5 @@ int split_request(char* request, LoadRequest* out) {
   }
   return out->file_name ? 0 : -1;
 }
+
+}  // namespace drvload

@@ -6,6 +6,8 @@
 // every word stays a NUL-terminated text inside the argument text.
 #pragma once
 
+namespace drvload {
+
 inline constexpr int kArgumentTextSize = 1024;
 inline constexpr int kMaxRequests = 256;
 inline constexpr int kMaxOptionWords = 32;
@@ -36,3 +38,5 @@ void split_requests(char* text, RequestList* list);
 // Splits a request at blanks into its file name and option words.  Returns
 // -1 for a request without any word, else 0.
 int split_request(char* request, LoadRequest* out);
+
+}  // namespace drvload

@@ -6,6 +6,8 @@
 
 #include "dosrt/dos/console.h"
 
+namespace drvload {
+
 void runtime_note(const char* format, ...) {
   char text[256];
   int length = std::snprintf(text, sizeof text, "drvload: ");
@@ -17,3 +19,5 @@ void runtime_note(const char* format, ...) {
   text[length++] = '\n';
   dosrt::dos::console_write(2, text, size_t(length));
 }
+
+}  // namespace drvload

@@ -3,4 +3,8 @@
 // go to standard error, never into the loader's own output.
 #pragma once
 
+namespace drvload {
+
 void runtime_note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace drvload

@@ -11,6 +11,8 @@
 #include "drvload/query_option.h"
 #include "drvload/request_text.h"
 
+using namespace drvload;
+
 namespace {
 
 bool inside(const char* p, const char* text) { return p >= text && p < text + kArgumentTextSize; }

@@ -19,6 +19,8 @@
 #include "drvload/query_option.h"
 #include "drvload/request_text.h"
 
+namespace drvload {
+
 namespace {
 
 // Every register set to a value of its own.
@@ -153,3 +155,5 @@ TEST_F(DriverService, InterruptPointsAtTheLoaderOnlyDuringTheInitCall) {
 }
 
 }  // namespace
+
+}  // namespace drvload

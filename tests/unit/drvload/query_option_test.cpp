@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace drvload {
+
 namespace {
 
 // Option words in a buffer of their own, as the argument text holds them.
@@ -107,3 +109,5 @@ TEST(QueryOption, TextKindPointsIntoTheWord) {
 }
 
 }  // namespace
+
+}  // namespace drvload

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace drvload {
+
 namespace {
 
 struct Text {
@@ -100,3 +102,5 @@ TEST(RequestWords, KeepsTheFirst32OptionWords) {
 }
 
 }  // namespace
+
+}  // namespace drvload
