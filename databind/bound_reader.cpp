@@ -2,6 +2,8 @@
 
 #include "databind/bundle_format.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 
 int bound_find_entries(dos::File* in, int64_t length, int64_t* first_entry) {
@@ -18,3 +20,5 @@ int bound_find_entries(dos::File* in, int64_t length, int64_t* first_entry) {
   *first_entry = entries;
   return 0;
 }
+
+}  // namespace databind

@@ -5,12 +5,14 @@
 
 #include "dosrt/base/memory.h"
 
+namespace databind {
+
 inline constexpr uint16_t kBindPiece = 32767;
 
-enum BindResult {
-  kBindDone = 0,
-  kBindReadFailed = -1,   // the library gave nothing before library_length bytes were read
-  kBindWriteFailed = -2,  // the executable took fewer bytes than given
+enum class BindResult {
+  kDone,
+  kReadFailed,   // the library gave nothing before library_length bytes were read
+  kWriteFailed,  // the executable took fewer bytes than given
 };
 
 // Appends library_length bytes of the library (handle lib) to the executable
@@ -20,3 +22,5 @@ enum BindResult {
 // least one piece is read, also from an empty library.
 BindResult bundle_bind(uint16_t exe, uint16_t lib, dosrt::FarPtr buffer, int64_t exe_length, int64_t library_length,
                        void (*on_piece)());
+
+}  // namespace databind

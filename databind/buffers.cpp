@@ -2,6 +2,8 @@
 
 #include "common/block_alloc.h"
 
+namespace databind {
+
 namespace {
 
 dosrt::FarPtr stream_blocks[2];
@@ -19,3 +21,5 @@ int take_stream_buffers() {
 void use_stream_buffer(dosrt::dos::File* f, StreamBuffer which) {
   if (!stream_blocks[which].is_null()) dosrt::dos::file_set_buffer(f, stream_blocks[which], kStreamBufferSize);
 }
+
+}  // namespace databind

@@ -6,6 +6,8 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/dos/streams.h"
 
+namespace databind {
+
 inline constexpr uint16_t kStreamBlockSize = 14256;
 inline constexpr uint16_t kStreamBufferSize = 14000;
 inline constexpr uint16_t kBindBlockSize = 32768;
@@ -16,3 +18,5 @@ enum StreamBuffer { kLibraryBuffer = 0, kFileBuffer = 1 };
 int take_stream_buffers();
 // Gives stream f the stream buffer which.
 void use_stream_buffer(dosrt::dos::File* f, StreamBuffer which);
+
+}  // namespace databind

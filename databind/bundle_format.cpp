@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace databind {
+
 void bundle_entry_pack(const bundle_entry* entry, uint8_t out[bundle_field::kHeaderSize]) {
   using namespace bundle_field;
   out[kAttribute] = entry->attribute;
@@ -22,3 +24,5 @@ void bundle_entry_unpack(const uint8_t in[bundle_field::kHeaderSize], bundle_ent
   std::memcpy(entry->name, in + kName, kEntryNameSize);
   entry->name[kEntryNameSize] = 0;
 }
+
+}  // namespace databind

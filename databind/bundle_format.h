@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace databind {
+
 inline constexpr char kBundleMagic[4] = {'D', 'b', '2', 0x1A};
 inline constexpr uint8_t kEntryMarker = 0x01;
 inline constexpr uint8_t kEndMarker = 0x00;
@@ -52,3 +54,5 @@ inline void put_le32(uint8_t* p, uint32_t v) {
 }
 inline uint16_t get_le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline uint32_t get_le32(const uint8_t* p) { return get_le16(p) | (uint32_t(get_le16(p + 2)) << 16); }
+
+}  // namespace databind

@@ -3,6 +3,8 @@
 #include "databind/buffers.h"
 #include "databind/diagnostic.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 
 CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link) {
@@ -15,10 +17,12 @@ CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* li
     dos::file_close(in->file);
     in->file = nullptr;
   }
-  return kCommandDone;
+  return CommandResult::kDone;
 }
 
 void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in) {
   note("%s: damaged entry \"%s\" near offset %lld: the file ends inside it", path, entry->name,
        static_cast<long long>(in->position));
 }
+
+}  // namespace databind

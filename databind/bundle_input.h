@@ -4,11 +4,15 @@
 #include "databind/bundle_reader.h"
 #include "databind/commands.h"
 
+namespace databind {
+
 // Opens path with a stream buffer and identifies its form (bundle_open prints
 // the line).  in->file is the stream at the first entry, or null when the
-// command ends here: kCommandFatal after the message when the file cannot be
-// opened, kCommandDone when it is of neither form.
+// command ends here: CommandResult::kFatal after the message when the file cannot be
+// opened, CommandResult::kDone when it is of neither form.
 CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link);
 
 // Names a damaged entry on standard error.
 void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in);
+
+}  // namespace databind

@@ -7,6 +7,8 @@
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
@@ -72,12 +74,12 @@ int bundle_skip_to(BundleStream* in, int64_t offset) {
 NextEntry bundle_next_entry(BundleStream* in, bundle_entry* entry) {
   entry->name[0] = 0;
   uint8_t marker;
-  if (bundle_read(in, &marker, 1) != 1 || marker != kEntryMarker) return kEntriesEnd;
+  if (bundle_read(in, &marker, 1) != 1 || marker != kEntryMarker) return NextEntry::kEnd;
   uint8_t head[bundle_field::kHeaderSize];
-  if (bundle_read(in, head, sizeof head) != sizeof head) return kEntryDamaged;
+  if (bundle_read(in, head, sizeof head) != sizeof head) return NextEntry::kDamaged;
   bundle_entry_unpack(head, entry);
-  if (entry->size < 0 || in->position + entry->size > in->length) return kEntryDamaged;
-  return kEntryFound;
+  if (entry->size < 0 || in->position + entry->size > in->length) return NextEntry::kDamaged;
+  return NextEntry::kFound;
 }
 
 LibraryEnd bundle_find_end(BundleStream* in, bundle_entry* entry, int64_t* end) {
@@ -86,11 +88,13 @@ LibraryEnd bundle_find_end(BundleStream* in, bundle_entry* entry, int64_t* end) 
   entry->name[0] = 0;
   char head[sizeof kBundleMagic];
   if (bundle_read(in, head, sizeof head) != sizeof head || std::memcmp(head, kBundleMagic, sizeof head) != 0)
-    return dos::file_error(in->file) ? kEndDamaged : kEndNoMagic;
+    return dos::file_error(in->file) ? LibraryEnd::kDamaged : LibraryEnd::kNoMagic;
   for (;;) {
     *end = in->position;
     NextEntry next = bundle_next_entry(in, entry);
-    if (next == kEntriesEnd) return dos::file_error(in->file) ? kEndDamaged : kEndFound;
-    if (next == kEntryDamaged || bundle_skip_to(in, in->position + entry->size) != 0) return kEndDamaged;
+    if (next == NextEntry::kEnd) return dos::file_error(in->file) ? LibraryEnd::kDamaged : LibraryEnd::kFound;
+    if (next == NextEntry::kDamaged || bundle_skip_to(in, in->position + entry->size) != 0) return LibraryEnd::kDamaged;
   }
 }
+
+}  // namespace databind

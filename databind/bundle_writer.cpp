@@ -1,5 +1,7 @@
 #include "databind/bundle_writer.h"
 
+namespace databind {
+
 namespace {
 
 int write_all(ByteSink out, const void* bytes, size_t n) { return out.write(out.target, bytes, n) == n ? 0 : -1; }
@@ -15,7 +17,9 @@ EntryWrite bundle_write_entry(ByteSink out, const bundle_entry* entry, ByteSourc
   head[0] = kEntryMarker;
   bundle_entry_pack(entry, head + 1);
   CopyOutcome copied = copy_bytes(in, entry->size, out, marks, head, sizeof head);
-  if (copied.end == kCopyWriteFailed) return kEntryDiskFull;
-  if (copied.end == kCopyReadShort) return kEntryInputShort;
-  return kEntryWritten;
+  if (copied.end == CopyEnd::kWriteFailed) return EntryWrite::kDiskFull;
+  if (copied.end == CopyEnd::kReadShort) return EntryWrite::kInputShort;
+  return EntryWrite::kWritten;
 }
+
+}  // namespace databind

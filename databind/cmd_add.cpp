@@ -21,6 +21,8 @@
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/codepage.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
@@ -98,7 +100,7 @@ CommandResult abandon(const char* message) {
     dos::remove(out.temp_path);
   else
     restore_library();
-  return kCommandFatal;
+  return CommandResult::kFatal;
 }
 
 int write_pending_magic() {
@@ -116,15 +118,15 @@ CommandResult add_file(const char* path, const dos::FindData* found) {
   bundle_entry entry = {found->attribute, found->time, found->date, found->size, {}};
   std::memcpy(entry.name, found->name, sizeof found->name);  // NUL-terminated, as the search leaves it
   EntryWrite written =
-      write_pending_magic() == 0 ? bundle_write_entry(sink(), &entry, handle_source(&in), &kCopyMarks) : kEntryDiskFull;
+      write_pending_magic() == 0 ? bundle_write_entry(sink(), &entry, handle_source(&in), &kCopyMarks) : EntryWrite::kDiskFull;
   dos::close(in);
-  if (written == kEntryDiskFull) return abandon("ディスクがいっぱいです.");
-  if (written == kEntryInputShort) {
+  if (written == EntryWrite::kDiskFull) return abandon("ディスクがいっぱいです.");
+  if (written == EntryWrite::kInputShort) {
     note("%s: the file gave fewer than the %ld bytes the directory reported", path, long(found->size));
     return abandon("ファイルが不正です.");
   }
   dos::print(" done.\n");
-  return kCommandDone;
+  return CommandResult::kDone;
 }
 
 // Adds every file the pattern matches except excluded (found, but left out).
@@ -140,9 +142,9 @@ CommandResult add_pattern(const char* pattern, const dos::FileId& excluded, int*
     std::memcpy(path + folder, found.name, sizeof found.name);
     if (found.file == excluded) continue;
     CommandResult added = add_file(path, &found);
-    if (added != kCommandDone) return added;
+    if (added != CommandResult::kDone) return added;
   }
-  return kCommandDone;
+  return CommandResult::kDone;
 }
 
 // Adds the matches of every pattern, except the file being written, and ends
@@ -153,7 +155,7 @@ CommandResult add_all(char* const* patterns, int pattern_count) {
   int matched = 0;
   for (int i = 0; i < pattern_count; ++i) {
     CommandResult added = add_pattern(patterns[i], excluded, &matched);
-    if (added != kCommandDone) return added;
+    if (added != CommandResult::kDone) return added;
   }
   if (matched == 0 && !out.creating) {
     close_output();  // nothing was written: the library stays untouched
@@ -165,7 +167,7 @@ CommandResult add_all(char* const* patterns, int pattern_count) {
     return abandon("ディスクがいっぱいです.");
   out.open = false;
   if (dos::close(out.handle) != dos::kOk) return abandon("ディスクがいっぱいです.");
-  return kCommandDone;
+  return CommandResult::kDone;
 }
 
 CommandResult create_library(char* const* patterns, int pattern_count) {
@@ -178,11 +180,11 @@ CommandResult create_library(char* const* patterns, int pattern_count) {
   if (bundle_write_magic(sink()) != 0) return abandon("ディスクがいっぱいです.");
   dos::print(cp932("★File creating... %s\n"), out.library);
   CommandResult added = add_all(patterns, pattern_count);
-  if (added != kCommandDone) return added;
-  if (dos::same_file(out.temp_path, out.library)) return kCommandDone;  // the library is named $dbind.tmp
+  if (added != CommandResult::kDone) return added;
+  if (dos::same_file(out.temp_path, out.library)) return CommandResult::kDone;  // the library is named $dbind.tmp
   dos::remove(out.library);
   if (dos::rename(out.temp_path, out.library) != dos::kOk) return abandon("libファイルが作成できません.");
-  return kCommandDone;
+  return CommandResult::kDone;
 }
 
 // Finds the old end marker: where the entries end, whatever a killed run
@@ -197,13 +199,13 @@ int find_old_end() {
   bundle_entry entry;
   int64_t end = 0;
   LibraryEnd found = bundle_find_end(&in, &entry, &end);
-  if (found == kEndDamaged) note_damaged_entry(out.library, &entry, &in);
-  if (found == kEndNoMagic) note("%s: not a bundle library (no magic), left as it is", out.library);
+  if (found == LibraryEnd::kDamaged) note_damaged_entry(out.library, &entry, &in);
+  if (found == LibraryEnd::kNoMagic) note("%s: not a bundle library (no magic), left as it is", out.library);
   dos::file_close(in.file);
-  if (found == kEndDamaged || found == kEndNoMagic) return -1;
+  if (found == LibraryEnd::kDamaged || found == LibraryEnd::kNoMagic) return -1;
   // Without an end marker (the file ends after the last entry) the byte at
   // end is the gap that writing past the file's end leaves, read as 00h.
-  out.marker_at = found == kEndFound ? end : out.found_length - 1;
+  out.marker_at = found == LibraryEnd::kFound ? end : out.found_length - 1;
   out.old_length = std::min(out.marker_at + 1, out.found_length);
   return 0;
 }
@@ -234,9 +236,11 @@ CommandResult extend_library(char* const* patterns, int pattern_count) {
 }  // namespace
 
 CommandResult command_add(const char* library, char* const* patterns, int pattern_count) {
-  if (pattern_count <= 0) return kCommandDone;
+  if (pattern_count <= 0) return CommandResult::kDone;
   out = Output{};
   out.library = library;
   out.creating = !dos::exists(library);
   return out.creating ? create_library(patterns, pattern_count) : extend_library(patterns, pattern_count);
 }
+
+}  // namespace databind

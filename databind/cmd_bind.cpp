@@ -14,6 +14,8 @@
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/codepage.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
@@ -54,12 +56,12 @@ CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib
   dos::print(cp932("★EXE File Packing Overlay ... %s\n"), executable);
   dos::print("  (dbd:%ldbytes exe:%ldbytes) ", long(lib_length), long(exe_length));
   BindResult bound = bundle_bind(exe, lib, buffer, exe_length, lib_length, print_piece_mark);
-  if (bound == kBindDone) return kCommandDone;
+  if (bound == BindResult::kDone) return CommandResult::kDone;
   dos::close(exe);
   bool undone = dos::set_file_length(executable, exe_length) == dos::kOk;
-  note("%s: %s; %s", executable, bound == kBindReadFailed ? "reading the library failed" : "the disk is full",
+  note("%s: %s; %s", executable, bound == BindResult::kReadFailed ? "reading the library failed" : "the disk is full",
        undone ? "the executable is as it was" : "the executable could not be cut back to its old length");
-  return kCommandFatal;
+  return CommandResult::kFatal;
 }
 
 }  // namespace
@@ -75,10 +77,12 @@ CommandResult command_bind(const char* executable, const char* library) {
   if (!begins_with(lib, kBundleMagic, sizeof kBundleMagic))
     return refuse(library, "not a bundle library (it does not begin with its magic)", "ファイル名が不正です.");
   CommandResult result = bind_open_files(executable, exe, lib, buffer);
-  if (result != kCommandDone) return result;
+  if (result != CommandResult::kDone) return result;
   dos::close(exe);
   dos::close(lib);
   dos::print("  done.\n\nThe DATABINDED file was installed in EXE file.\n");
   block_free(buffer);
-  return kCommandDone;
+  return CommandResult::kDone;
 }
+
+}  // namespace databind

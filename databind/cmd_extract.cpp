@@ -9,6 +9,8 @@
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/host/codepage.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
@@ -52,10 +54,10 @@ EntryOutcome extract_entry(BundleStream* in, const bundle_entry* entry, const ch
   CopyOutcome copied = copy_bytes(stream_source(in->file), entry->size, handle_sink(&handle), &kDots);
   in->position += copied.read;
   EntryOutcome outcome = kExtracted;
-  if (copied.end == kCopyWriteFailed) {
+  if (copied.end == CopyEnd::kWriteFailed) {
     dos::print("Disk full?\n");
     outcome = bundle_skip_to(in, end) == 0 ? kNotExtracted : kStopReading;
-  } else if (copied.end == kCopyReadShort) {
+  } else if (copied.end == CopyEnd::kReadShort) {
     outcome = kStopReading;
   }
   dos::close(handle);
@@ -74,7 +76,7 @@ Decision decide(const char* file, const char* output_dir, const bundle_entry* en
                 uint16_t* handle, CommandResult* result) {
   if (!entry_name_is_plain(entry->name)) {
     note("%s: entry \"%s\" is no plain file name and is not extracted", file, entry->name);
-    *result = kCommandIncomplete;
+    *result = CommandResult::kIncomplete;
     return kPass;
   }
   if (extract_target(target, kTargetMax, output_dir, entry->name) != 0) return kCannotMake;
@@ -83,7 +85,7 @@ Decision decide(const char* file, const char* output_dir, const bundle_entry* en
   if (*how != kToOverwrite) return kTake;
   if (dos::same_file(target, file)) {
     note("%s: entry \"%s\" would overwrite the file being read and is not extracted", file, entry->name);
-    *result = kCommandIncomplete;
+    *result = CommandResult::kIncomplete;
     return kPass;
   }
   return may_overwrite(target) ? kTake : kPass;
@@ -97,10 +99,10 @@ CommandResult command_extract(const char* file, const char* output_dir) {
   BundleStream in;
   CommandResult opened = open_bundle_input(file, &in, &link);
   if (in.file == nullptr) return opened;
-  CommandResult result = kCommandDone;
+  CommandResult result = CommandResult::kDone;
   bundle_entry entry;
   NextEntry next;
-  while ((next = bundle_next_entry(&in, &entry)) == kEntryFound) {
+  while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
     int64_t end = in.position + entry.size;
     char target[kTargetMax];
     Target how = kRefused;
@@ -112,7 +114,7 @@ CommandResult command_extract(const char* file, const char* output_dir) {
     }
     if (decision == kPass) {
       if (bundle_skip_to(&in, end) == 0) continue;
-      next = kEntryDamaged;
+      next = NextEntry::kDamaged;
       break;
     }
     EntryOutcome outcome = extract_entry(&in, &entry, target, how, handle);
@@ -120,16 +122,18 @@ CommandResult command_extract(const char* file, const char* output_dir) {
       dos::file_close(in.file);
       return fail("Can't make a file.");
     }
-    if (outcome != kExtracted) result = kCommandIncomplete;
+    if (outcome != kExtracted) result = CommandResult::kIncomplete;
     if (outcome == kStopReading) {
       note("%s: reading entry \"%s\" failed", file, entry.name);
       break;
     }
   }
-  if (next == kEntryDamaged) {
+  if (next == NextEntry::kDamaged) {
     note_damaged_entry(file, &entry, &in);
-    result = kCommandIncomplete;
+    result = CommandResult::kIncomplete;
   }
   dos::file_close(in.file);
   return result;
 }
+
+}  // namespace databind

@@ -5,6 +5,8 @@
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
@@ -32,20 +34,22 @@ CommandResult command_list(const char* file) {
   CommandResult opened = open_bundle_input(file, &in, &link);
   if (in.file == nullptr) return opened;
   dos::print("\n NAME________ SIZE____ FP______ DATE_____ TIME____ LINKTYPE__\n");
-  CommandResult result = kCommandDone;
+  CommandResult result = CommandResult::kDone;
   bundle_entry entry;
   NextEntry next;
-  while ((next = bundle_next_entry(&in, &entry)) == kEntryFound) {
+  while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
     print_row(&entry, in.position, link);
     if (bundle_skip_to(&in, in.position + entry.size) != 0) {
-      next = kEntryDamaged;
+      next = NextEntry::kDamaged;
       break;
     }
   }
-  if (next == kEntryDamaged) {
+  if (next == NextEntry::kDamaged) {
     note_damaged_entry(file, &entry, &in);
-    result = kCommandIncomplete;
+    result = CommandResult::kIncomplete;
   }
   dos::file_close(in.file);
   return result;
 }
+
+}  // namespace databind

@@ -1,11 +1,13 @@
 // The four commands.  Each prints its own messages; a fatal error has printed
-// its message when kCommandFatal comes back.
+// its message when CommandResult::kFatal comes back.
 #pragma once
 
-enum CommandResult {
-  kCommandDone,        // the run ends with a line feed and status 0
-  kCommandIncomplete,  // the run ends with a line feed and status 255
-  kCommandFatal,       // the run ends at once with status 255
+namespace databind {
+
+enum class CommandResult {
+  kDone,        // the run ends with a line feed and status 0
+  kIncomplete,  // the run ends with a line feed and status 255
+  kFatal,       // the run ends at once with status 255
 };
 
 // a: every file matching any of the patterns into the library.
@@ -19,3 +21,5 @@ CommandResult command_extract(const char* file, const char* output_dir);
 
 // Prints text and a line feed, for the fatal messages.
 CommandResult fail(const char* text);
+
+}  // namespace databind

@@ -5,6 +5,8 @@
 
 #include "dosrt/dos/console.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -56,7 +58,7 @@ void print_marks(const ProgressMarks* marks, int64_t from, int64_t to) {
 
 CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMarks* marks, const void* head,
                        size_t head_size) {
-  CopyOutcome outcome = {kCopyDone, 0, 0};
+  CopyOutcome outcome = {CopyEnd::kDone, 0, 0};
   size_t lead = std::min(head_size, kCopyBlock);  // bytes of head still to go before the contents
   if (lead > 0) std::memcpy(copy_buffer, head, lead);
   while (outcome.copied < n || lead > 0) {
@@ -64,13 +66,15 @@ CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMa
     size_t got = want == 0 ? 0 : in.read(in.source, copy_buffer + lead, want);
     outcome.read += int64_t(got);
     size_t put = lead + got == 0 ? 0 : sink.write(sink.target, copy_buffer, lead + got);
-    if (put < lead) return {kCopyWriteFailed, outcome.copied, outcome.read};
+    if (put < lead) return {CopyEnd::kWriteFailed, outcome.copied, outcome.read};
     size_t contents = put - lead;
     lead = 0;
     print_marks(marks, outcome.copied, outcome.copied + int64_t(contents));
     outcome.copied += int64_t(contents);
-    if (contents < got) return {kCopyWriteFailed, outcome.copied, outcome.read};
-    if (got < want) return {kCopyReadShort, outcome.copied, outcome.read};
+    if (contents < got) return {CopyEnd::kWriteFailed, outcome.copied, outcome.read};
+    if (got < want) return {CopyEnd::kReadShort, outcome.copied, outcome.read};
   }
   return outcome;
 }
+
+}  // namespace databind

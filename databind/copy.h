@@ -6,6 +6,8 @@
 
 #include "dosrt/dos/streams.h"
 
+namespace databind {
+
 // mark is printed after each written byte whose number, counted from 0, is a
 // multiple of every.
 struct ProgressMarks {
@@ -30,7 +32,7 @@ struct ByteSink {
 ByteSink stream_sink(dosrt::dos::File* out);
 ByteSink handle_sink(uint16_t* handle);
 
-enum CopyEnd { kCopyDone, kCopyReadShort, kCopyWriteFailed };
+enum class CopyEnd { kDone, kReadShort, kWriteFailed };
 struct CopyOutcome {
   CopyEnd end;
   int64_t copied;  // bytes of the contents read and written whole
@@ -46,3 +48,5 @@ CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMa
 
 // Prints the marks of the bytes numbered from .. to - 1.
 void print_marks(const ProgressMarks* marks, int64_t from, int64_t to);
+
+}  // namespace databind

@@ -5,6 +5,8 @@
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 using dosrt::cp932;
 
@@ -28,14 +30,14 @@ CommandResult run_command(int argc, char** argv) {
     case 'a': case 'A':
       return command_add(file, argv + 3, argc - 3);
     case 'e': case 'E':
-      return third == nullptr ? kCommandDone : command_bind(file, third);
+      return third == nullptr ? CommandResult::kDone : command_bind(file, third);
     case 'l': case 'L':
       return command_list(file);
     case 'x': case 'X':
       return command_extract(file, third == nullptr ? "" : third);
     default:
       dos::print(cp932("%c オプションは無効です."), command);
-      return kCommandFatal;
+      return CommandResult::kFatal;
   }
 }
 
@@ -43,7 +45,7 @@ CommandResult run_command(int argc, char** argv) {
 
 CommandResult fail(const char* text) {
   dos::print("%s\n", cp932(text));
-  return kCommandFatal;
+  return CommandResult::kFatal;
 }
 
 int databind_main(int argc, char** argv) {
@@ -57,7 +59,9 @@ int databind_main(int argc, char** argv) {
     return kFatalStatus;
   }
   CommandResult result = run_command(argc, argv);
-  if (result == kCommandFatal) return kFatalStatus;
+  if (result == CommandResult::kFatal) return kFatalStatus;
   dos::print("\n");
-  return result == kCommandDone ? 0 : kFatalStatus;
+  return result == CommandResult::kDone ? 0 : kFatalStatus;
 }
+
+}  // namespace databind

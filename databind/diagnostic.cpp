@@ -6,6 +6,8 @@
 
 #include "dosrt/dos/console.h"
 
+namespace databind {
+
 void note(const char* format, ...) {
   char text[512] = "databind: ";
   size_t used = std::strlen(text);
@@ -16,3 +18,5 @@ void note(const char* format, ...) {
   std::strcat(text, "\n");
   dosrt::dos::console_write(2, text, std::strlen(text));
 }
+
+}  // namespace databind

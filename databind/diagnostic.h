@@ -2,4 +2,8 @@
 // messages (a refused entry name, a damaged bundle, an undone write).
 #pragma once
 
+namespace databind {
+
 void note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace databind

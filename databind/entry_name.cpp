@@ -7,6 +7,8 @@
 #include "common/sjis.h"
 #include "dosrt/base/characters.h"
 
+namespace databind {
+
 bool entry_name_is_plain(const char* name) {
   size_t len = std::strlen(name);
   if (len == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
@@ -23,3 +25,5 @@ int extract_target(char* out, size_t out_size, const char* dir, const char* name
   int n = std::snprintf(out, out_size, "%s%s%s", dir, joint, name);
   return n < 0 || size_t(n) >= out_size ? -1 : 0;
 }
+
+}  // namespace databind

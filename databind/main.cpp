@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
                                .summary = "Bundles the files that match DOS wildcards into a bundle library (a),\n"
                                           "binds a bundle behind a DOS program (e), lists (l) and extracts (x)\n"
                                           "either form."}},
-                     argc, argv, databind_main);
+                     argc, argv, databind::databind_main);
 }

@@ -4,6 +4,8 @@
 
 #include "dosrt/dos/handles.h"
 
+namespace databind {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -50,3 +52,5 @@ int write_behind_finish(WriteBehind* w) {
   // A write of no bytes cuts the file where it ends, freeing the space reserved past it.
   return !w->trim || dos::write(w->handle, nullptr, 0, &ignored) == dos::kOk ? 0 : -1;
 }
+
+}  // namespace databind

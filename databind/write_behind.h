@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace databind {
+
 struct WriteBehind {
   uint16_t handle;
   size_t filled;     // bytes gathered, not yet written
@@ -23,3 +25,5 @@ size_t write_behind(WriteBehind* w, const void* data, size_t n);
 // Writes out what is gathered and frees the reserved space the file did not
 // need: 0, or -1 when writing fails.
 int write_behind_finish(WriteBehind* w);
+
+}  // namespace databind

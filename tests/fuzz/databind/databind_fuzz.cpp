@@ -16,6 +16,7 @@
 #include "dosrt/dos/streams.h"
 
 namespace dos = dosrt::dos;
+using namespace databind;
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bundle_entry entry;
     size_t entries = 0;
     NextEntry next;
-    while ((next = bundle_next_entry(&in, &entry)) == kEntryFound) {
+    while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
       check(++entries <= size / 24);
       check(in.position == dos::file_tell(in.file));
       check(entry.size >= 0 && in.position + entry.size <= length);
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t end = -1;
   LibraryEnd found = bundle_find_end(&walk, &last, &end);
   const bool magic = size >= sizeof kBundleMagic && std::memcmp(data, kBundleMagic, sizeof kBundleMagic) == 0;
-  check((found == kEndNoMagic) == !magic);
-  if (found == kEndFound)
+  check((found == LibraryEnd::kNoMagic) == !magic);
+  if (found == LibraryEnd::kFound)
     check(end >= int64_t(sizeof kBundleMagic) && end <= length && (end == length || data[end] != kEntryMarker));
   dos::file_close(walk.file);
   ::unlink(g_path.c_str());

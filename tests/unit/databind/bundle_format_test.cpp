@@ -6,6 +6,8 @@
 
 #include "databind/bundle_format.h"
 
+namespace databind {
+
 namespace {
 
 TEST(BundleHeader, FieldsStandLittleEndianWithoutGaps) {
@@ -47,3 +49,5 @@ TEST(BundleHeader, SizeIsSigned) {
 }
 
 }  // namespace
+
+}  // namespace databind

@@ -6,6 +6,8 @@
 
 #include "databind/entry_name.h"
 
+namespace databind {
+
 namespace {
 
 // 表 (95 5C) and ソ (83 5C) end in a byte that looks like a backslash.
@@ -57,3 +59,5 @@ TEST(EntryName, TargetThatDoesNotFitIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace databind
