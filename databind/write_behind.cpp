@@ -11,7 +11,6 @@ namespace dos = dosrt::dos;
 namespace {
 
 constexpr size_t kGathered = 256 * 1024;
-uint8_t gathered[kGathered];
 
 size_t write_straight(uint16_t handle, const void* data, size_t n) {
   size_t put = 0;  // a full disk stores part of the bytes and reports the error
@@ -24,12 +23,17 @@ bool write_out(WriteBehind* w) {
   size_t pending = w->filled;
   w->filled = 0;
   w->reserved = 0;
-  return pending == 0 || write_straight(w->handle, gathered, pending) == pending;
+  return pending == 0 || write_straight(w->handle, w->gathered.get(), pending) == pending;
 }
 
 }  // namespace
 
-void write_behind_start(WriteBehind* w, uint16_t handle) { *w = WriteBehind{handle, 0, 0, false, false}; }
+void write_behind_start(WriteBehind* w, uint16_t handle) {
+  w->handle = handle;
+  if (!w->gathered) w->gathered = std::make_unique<uint8_t[]>(kGathered);
+  w->filled = w->reserved = 0;
+  w->straight = w->trim = false;
+}
 
 size_t write_behind(WriteBehind* w, const void* data, size_t n) {
   if (!w->straight && w->filled + n > w->reserved) {
@@ -41,7 +45,7 @@ size_t write_behind(WriteBehind* w, const void* data, size_t n) {
     }
   }
   if (w->straight || n >= kGathered) return write_straight(w->handle, data, n);
-  std::memcpy(gathered + w->filled, data, n);
+  std::memcpy(w->gathered.get() + w->filled, data, n);
   w->filled += n;
   return n;
 }

@@ -6,15 +6,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace databind {
 
 struct WriteBehind {
-  uint16_t handle;
-  size_t filled;     // bytes gathered, not yet written
-  size_t reserved;   // bytes of reserved space the gathered ones may fill
-  bool straight;     // no space could be reserved: no more gathering
-  bool trim;         // space was reserved: what the file did not need is to be freed
+  uint16_t handle = 0;
+  std::unique_ptr<uint8_t[]> gathered;  // made at the start
+  size_t filled = 0;      // bytes gathered, not yet written
+  size_t reserved = 0;    // bytes of reserved space the gathered ones may fill
+  bool straight = false;  // no space could be reserved: no more gathering
+  bool trim = false;      // space was reserved: what the file did not need is to be freed
 };
 
 // Starts gathering for handle, positioned where the writes go.
