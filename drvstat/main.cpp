@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
                                .synopsis = "drvstat",
                                .summary = "Lists the 16 driver slots of the resident kernel in the persistent machine:\n"
                                           "each driver's ID, segment, type, version and channel count."}},
-                     argc, argv, drvstat_main);
+                     argc, argv, drvstat::drvstat_main);
 }

@@ -10,6 +10,8 @@
 #include "drvstat/type_name.h"
 #include "kernel/qorvzn10.h"
 
+namespace drvstat {
+
 using namespace qorvzn10;
 namespace dos = dosrt::dos;
 
@@ -59,3 +61,5 @@ int drvstat_main(int, char**) {
   for (int slot = 0; slot < kSlots; ++slot) print_slot(slot);
   return 0;
 }
+
+}  // namespace drvstat

@@ -2,6 +2,8 @@
 
 #include "dosrt/base/module_header.h"
 
+namespace drvstat {
+
 const char* driver_type_name(int type) {
   switch (type) {
     case dosrt::kSoundDriver: return "NORMAL  ";
@@ -10,3 +12,5 @@ const char* driver_type_name(int type) {
     default: return "??????? ";
   }
 }
+
+}  // namespace drvstat

@@ -7,6 +7,8 @@
 
 #include "common/config_text.h"
 
+namespace tuneconv {
+
 namespace {
 
 constexpr int kDeclaredParts = 3;
@@ -165,3 +167,5 @@ size_t convert_channel_line(const char* line, size_t length, char* out, LineProb
   put(&o, ";\n\n", 3);
   return size_t(o - out);
 }
+
+}  // namespace tuneconv

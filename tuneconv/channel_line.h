@@ -11,6 +11,8 @@
 #pragma once
 #include <cstddef>
 
+namespace tuneconv {
+
 enum class LineProblem {
   kBadNParameter,    // an n command whose parameter is not 0 or 1
   kTooManyChannels,  // a fourth segment
@@ -25,3 +27,5 @@ inline constexpr size_t kChannelLineOutMax = 1024;
 // kConfigTextMax, and a NUL after them) into out (kChannelLineOutMax bytes)
 // and returns their length; report hears of each problem, in order.
 size_t convert_channel_line(const char* line, size_t length, char* out, LineProblemReport report);
+
+}  // namespace tuneconv

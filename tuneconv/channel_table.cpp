@@ -6,6 +6,8 @@
 #include "common/block_alloc.h"
 #include "dosrt/base/memory.h"
 
+namespace tuneconv {
+
 namespace {
 
 const char* const kDefaults[kChannelCount] = {"SSG(0)", "SSG(1)", "SSG(2)"};
@@ -31,3 +33,5 @@ void channel_table_get(int channel, char* out) {
   std::string text = p.is_null() ? kDefaults[channel - 1] : dosrt::memory().read_string(p, kAssignmentMax - 1);
   std::snprintf(out, kAssignmentMax, "%s", text.c_str());
 }
+
+}  // namespace tuneconv

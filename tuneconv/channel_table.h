@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 
+namespace tuneconv {
+
 inline constexpr int kChannelCount = 3;
 // Room for the longest assignment a configuration line can hold, with its NUL.
 inline constexpr size_t kAssignmentMax = 256;
@@ -15,3 +17,5 @@ void channel_table_reset();
 int channel_table_set(int channel, const char* text, unsigned block_size);
 // Copies the assignment of channel (1 to 3) into out (kAssignmentMax bytes).
 void channel_table_get(int channel, char* out);
+
+}  // namespace tuneconv

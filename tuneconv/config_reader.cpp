@@ -14,6 +14,8 @@
 #include "tuneconv/channel_table.h"
 #include "tuneconv/line_reader.h"
 
+namespace tuneconv {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -88,3 +90,5 @@ void config_load(const char* program_path) {
   dos::print(dosrt::cp932("'%s' がありません。SSGとしてコンバートします。\n"), beside);
   note_places_looked_in(beside, others);
 }
+
+}  // namespace tuneconv

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace tuneconv {
+
 // Room for the configuration path: the program may sit in a host folder far
 // deeper than a DOS directory.
 inline constexpr size_t kConfigPathMax = 4096;
@@ -21,3 +23,5 @@ void config_load(const char* program_path);
 bool config_read(const char* path);
 // Takes one line as read (it is cleaned in place).
 void config_apply_line(char* line);
+
+}  // namespace tuneconv

@@ -2,6 +2,8 @@
 
 #include "common/config_text.h"
 
+namespace tuneconv {
+
 namespace {
 
 // The first byte the cleanup keeps, or -1 when it keeps none.
@@ -31,3 +33,5 @@ LineKind classify_line(const char* line) {
   if (first == '*') return LineKind::kSongSeparator;
   return LineKind::kChannel;
 }
+
+}  // namespace tuneconv

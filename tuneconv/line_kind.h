@@ -3,8 +3,12 @@
 // cleanup), a song separator ("*" first after the cleanup), a channel line.
 #pragma once
 
+namespace tuneconv {
+
 enum class LineKind { kComment, kPassThrough, kSongSeparator, kChannel };
 
 // Decides the kind of a line as read (NUL-terminated: a NUL byte ends the
 // text the cleanup sees).
 LineKind classify_line(const char* line);
+
+}  // namespace tuneconv

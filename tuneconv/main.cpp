@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
                                           "plays as tuneconv.cfg says: beside the program, else in\n"
                                           "$XDG_CONFIG_HOME/dosrt/ (~/.config/dosrt/), else in the installed\n"
                                           "share/dosrt/; without one every channel is SSG."}},
-                     argc, argv, tuneconv_main);
+                     argc, argv, tuneconv::tuneconv_main);
 }

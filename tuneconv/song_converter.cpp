@@ -8,6 +8,8 @@
 #include "tuneconv/song_lines.h"
 #include "tuneconv/song_output.h"
 
+namespace tuneconv {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -92,3 +94,5 @@ int convert_songs(dos::File* input, const SongNames* names) {
   dos::print("Converted  %s! Thank you.\n", song_output_path());
   return 0;
 }
+
+}  // namespace tuneconv

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace tuneconv {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -79,3 +81,5 @@ size_t next_song_line(const char** line) {
     return n;
   }
 }
+
+}  // namespace tuneconv

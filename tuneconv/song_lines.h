@@ -7,6 +7,8 @@
 
 #include "dosrt/dos/streams.h"
 
+namespace tuneconv {
+
 inline constexpr size_t kSongLineMax = 254;
 
 // Begins reading the song text from f.
@@ -15,3 +17,5 @@ void song_lines_start(dosrt::dos::File* f);
 // and its length, a NUL byte in it counted too; 0 at the end of the text or
 // after a read error.
 size_t next_song_line(const char** line);
+
+}  // namespace tuneconv

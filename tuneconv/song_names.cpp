@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace tuneconv {
+
 void song_names_from_argument(const char* argument, SongNames* names) {
   while (*argument == ' ') ++argument;
   size_t folder = dos_folder_length(argument, std::strlen(argument));
@@ -27,3 +29,5 @@ void song_names_from_argument(const char* argument, SongNames* names) {
 void song_output_path(const SongNames* names, int number, char* out) {
   std::snprintf(out, kSongPathMax, "%s%s%02d.mmd", names->folder, names->base, number);
 }
+
+}  // namespace tuneconv

@@ -9,6 +9,8 @@
 
 #include "common/dospath.h"
 
+namespace tuneconv {
+
 // Room for a path: a host folder, a name and a song number of any length.
 inline constexpr size_t kSongPathMax = 4096;
 // What a path leaves the folder: room for a file name, a song number and an
@@ -25,3 +27,5 @@ struct SongNames {
 void song_names_from_argument(const char* argument, SongNames* names);
 // The path of output file number (1 for the first).
 void song_output_path(const SongNames* names, int number, char* out /* kSongPathMax bytes */);
+
+}  // namespace tuneconv

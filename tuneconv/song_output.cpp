@@ -9,6 +9,8 @@
 #include "tuneconv/song_names.h"
 #include "tuneconv/stream_buffer.h"
 
+namespace tuneconv {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -92,3 +94,5 @@ int song_output_finish() {
 }
 
 const char* song_output_path() { return output_path; }
+
+}  // namespace tuneconv

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 
+namespace tuneconv {
+
 // Creates path, replacing any file of that name, but never writing through
 // a link or anything but a plain file of its own (see create_no_follow);
 // false when it cannot be created.
@@ -23,3 +25,5 @@ int song_output_header(bool first_song);
 int song_output_finish();
 // The path of the file being written (or last written).
 const char* song_output_path();
+
+}  // namespace tuneconv

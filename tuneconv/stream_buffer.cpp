@@ -2,6 +2,8 @@
 
 #include "common/block_alloc.h"
 
+namespace tuneconv {
+
 namespace {
 
 constexpr uint16_t kStreamBufferSize = 0xFF00;  // a block request takes at most 65519 bytes
@@ -14,3 +16,5 @@ void give_stream_buffer(dosrt::dos::File* f, StreamRole role) {
   if (buffer.is_null()) buffer = block_alloc(kStreamBufferSize);
   if (!buffer.is_null()) dosrt::dos::file_set_buffer(f, buffer, kStreamBufferSize);
 }
+
+}  // namespace tuneconv

@@ -4,8 +4,12 @@
 
 #include "dosrt/dos/streams.h"
 
+namespace tuneconv {
+
 enum class StreamRole { kInput, kOutput };
 
 // Gives f the buffer of its role, taken from DOS memory on first use and
 // reused by every later output file.
 void give_stream_buffer(dosrt::dos::File* f, StreamRole role);
+
+}  // namespace tuneconv

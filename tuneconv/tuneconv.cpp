@@ -9,6 +9,8 @@
 #include "tuneconv/song_output.h"
 #include "tuneconv/stream_buffer.h"
 
+namespace tuneconv {
+
 namespace dos = dosrt::dos;
 
 namespace {
@@ -52,3 +54,5 @@ int tuneconv_main(int argc, char** argv) {
   }
   return convert_songs(input, &names);
 }
+
+}  // namespace tuneconv

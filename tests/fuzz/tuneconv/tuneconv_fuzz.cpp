@@ -18,6 +18,8 @@
 #include "tuneconv/line_kind.h"
 #include "tuneconv/line_reader.h"
 
+using namespace tuneconv;
+
 namespace {
 
 void check(bool ok) {

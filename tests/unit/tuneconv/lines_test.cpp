@@ -8,6 +8,8 @@
 #include "tuneconv/channel_line.h"
 #include "tuneconv/line_kind.h"
 
+namespace tuneconv {
+
 namespace {
 
 std::vector<LineProblem> problems;
@@ -106,3 +108,5 @@ TEST(LineKind, DecidedInOrder) {
 }
 
 }  // namespace
+
+}  // namespace tuneconv

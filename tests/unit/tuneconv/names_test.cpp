@@ -7,6 +7,8 @@
 #include "tuneconv/config_reader.h"
 #include "tuneconv/song_names.h"
 
+namespace tuneconv {
+
 namespace {
 
 TEST(SongNames, InputAndOutputPaths) {
@@ -91,3 +93,5 @@ TEST(ConfigPath, BesideTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace tuneconv
