@@ -12,12 +12,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "bankman/version.h"
-
 namespace bankman_e2e {
 
 const std::string kBanner =
-    "music driver QORVZN VORX3.00 sound library manager BANKMAN version 1.00 \n" + std::string(bankman::kCredit) + "\n";
+    "music driver QORVZN VORX3.00 sound library manager BANKMAN version 1.00 \n"
+    "Rebuilt for the dosrt machine, 2026\n";
 
 const std::string kUsage =
     "Syntax ;\n"
@@ -57,8 +56,8 @@ std::string id_of(const std::string& object) {
 }  // namespace
 
 std::string header_text() {
-  return std::string("Rirer\x01\x00\x20\x1a", 9) + "\nVORX3.00 library manager bankman version 1.00 \n" + bankman::kCredit +
-         "\n" + std::string(1, '\0');
+  return std::string("Rirer\x01\x00\x20\x1a", 9) +
+         "\nVORX3.00 library manager bankman version 1.00 \nRebuilt for the dosrt machine, 2026\n" + std::string(1, '\0');
 }
 
 std::string object(const std::string& id, const std::string& body, const std::string& text) {
