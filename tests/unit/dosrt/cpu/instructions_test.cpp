@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/unit/cpu/cpu_rig.h"
+#include "tests/unit/dosrt/cpu/cpu_rig.h"
 
 namespace cpu_test {
 namespace {

@@ -10,14 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/base/memory.h"
 #include "tests/support/e2e.h"
 #include "tests/support/test_folder.h"
-#include "tests/unit/cpu/guest_machine.h"
+#include "tests/unit/dosrt/guest_machine.h"
 
 namespace cpu_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "dosrt/host/argument_paths.h"
 #include "dosrt/host/boundary.h"
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 

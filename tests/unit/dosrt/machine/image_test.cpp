@@ -13,15 +13,15 @@
 #include <iterator>
 #include <string>
 
-#include "chain_fixture.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
 #include "tests/support/test_folder.h"
+#include "tests/unit/dosrt/chain_fixture.h"
 
 namespace {
 

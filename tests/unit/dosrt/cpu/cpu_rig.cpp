@@ -1,4 +1,4 @@
-#include "tests/unit/cpu/cpu_rig.h"
+#include "tests/unit/dosrt/cpu/cpu_rig.h"
 
 namespace cpu_test {
 

@@ -1,4 +1,4 @@
-#include "tests/unit/cpu/guest_machine.h"
+#include "tests/unit/dosrt/guest_machine.h"
 
 #include <cstdlib>
 #include <fstream>

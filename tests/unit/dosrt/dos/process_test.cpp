@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "chain_fixture.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/psp.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
+#include "tests/unit/dosrt/chain_fixture.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/host/drives.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/base/memory.h"
 #include "tests/support/e2e.h"
 #include "tests/support/test_folder.h"
-#include "tests/unit/cpu/guest_machine.h"
+#include "tests/unit/dosrt/guest_machine.h"
 
 namespace cpu_test {
 namespace {

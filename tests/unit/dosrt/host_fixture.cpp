@@ -1,4 +1,4 @@
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 #include <fcntl.h>
 #include <unistd.h>

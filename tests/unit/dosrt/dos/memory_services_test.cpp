@@ -1,11 +1,11 @@
 // DOS memory functions 48h, 49h, 4Ah and 58h on the memory control chain.
 #include <gtest/gtest.h>
 
-#include "chain_fixture.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
+#include "tests/unit/dosrt/chain_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/streams.h"
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 

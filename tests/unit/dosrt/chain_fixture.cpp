@@ -1,4 +1,4 @@
-#include "chain_fixture.h"
+#include "tests/unit/dosrt/chain_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>

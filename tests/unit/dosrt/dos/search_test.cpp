@@ -10,7 +10,7 @@
 #include "dosrt/dos/file_names.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/search.h"
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 

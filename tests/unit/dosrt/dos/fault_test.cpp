@@ -4,7 +4,7 @@
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/faults.h"
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 

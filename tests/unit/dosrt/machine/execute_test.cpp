@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/interrupts.h"
-#include "dosrt/base/memory.h"
-#include "tests/unit/cpu/guest_machine.h"
+#include "tests/unit/dosrt/guest_machine.h"
 
 namespace cpu_test {
 namespace {

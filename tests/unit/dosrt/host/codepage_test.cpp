@@ -9,7 +9,7 @@
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/codepage.h"
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "chain_fixture.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
+#include "tests/unit/dosrt/chain_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/host/paths.h"
-#include "tests/unit/host/host_fixture.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 

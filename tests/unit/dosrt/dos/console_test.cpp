@@ -9,9 +9,9 @@
 
 #include <csignal>
 
-#include "dosrt/dos/console.h"
 #include "dosrt/base/memory.h"
-#include "tests/unit/host/host_fixture.h"
+#include "dosrt/dos/console.h"
+#include "tests/unit/dosrt/host_fixture.h"
 
 namespace {
 
