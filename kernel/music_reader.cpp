@@ -40,26 +40,23 @@ bool MusicReader::skip_text() {
   return true;
 }
 
-bool MusicReader::text_field(char* buffer, int size) {
+MusicReader::TextEnd MusicReader::fill_text(char* buffer, int size) {
   for (int i = 0; i < size; ++i) {
     uint8_t b;
-    if (!byte(&b)) return false;
+    if (!byte(&b)) return TextEnd::kInputEnded;
     buffer[i] = char(b);
-    if (b == 0) return true;
+    if (b == 0) return TextEnd::kNul;
   }
-  buffer[size - 1] = '\0';
-  return true;
+  return TextEnd::kFull;
 }
 
-bool MusicReader::section_id(char (&buffer)[256]) {
-  for (int i = 0; i < 256; ++i) {
-    uint8_t b;
-    if (!byte(&b)) return false;
-    buffer[i] = char(b);
-    if (b == 0) return true;
-  }
-  return false;
+bool MusicReader::text_field(char* buffer, int size) {
+  const TextEnd end = fill_text(buffer, size);
+  if (end == TextEnd::kFull) buffer[size - 1] = '\0';
+  return end != TextEnd::kInputEnded;
 }
+
+bool MusicReader::section_id(char (&buffer)[256]) { return fill_text(buffer, sizeof buffer) == TextEnd::kNul; }
 
 bool MusicReader::candidate_id(char (&buffer)[17]) {
   for (int i = 0; i < 16; ++i) {

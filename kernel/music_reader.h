@@ -26,6 +26,10 @@ class MusicReader {
   bool candidate_id(char (&buffer)[17]);
 
  private:
+  enum class TextEnd { kNul, kFull, kInputEnded };
+  // Stores bytes until a NUL has been stored or size bytes have been read.
+  TextEnd fill_text(char* buffer, int size);
+
   dosrt::dos::File* f_;
 };
 
