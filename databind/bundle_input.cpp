@@ -25,4 +25,14 @@ void note_damaged_entry(const char* path, const bundle_entry* entry, const Bundl
        static_cast<long long>(in->position));
 }
 
+CommandResult close_bundle_input(const char* path, BundleStream* in, NextEntry next, const bundle_entry* entry,
+                                 CommandResult result) {
+  if (next == NextEntry::kDamaged) {
+    note_damaged_entry(path, entry, in);
+    result = CommandResult::kIncomplete;
+  }
+  dos::file_close(in->file);
+  return result;
+}
+
 }  // namespace databind

@@ -15,4 +15,10 @@ CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* li
 // Names a damaged entry on standard error.
 void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in);
 
+// Ends a walk of path's entries that stopped at next: a damaged entry is
+// named and makes the run incomplete; the file is closed.  The command's
+// result.
+CommandResult close_bundle_input(const char* path, BundleStream* in, NextEntry next, const bundle_entry* entry,
+                                 CommandResult result);
+
 }  // namespace databind

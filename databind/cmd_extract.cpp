@@ -128,12 +128,7 @@ CommandResult command_extract(const char* file, const char* output_dir) {
       break;
     }
   }
-  if (next == NextEntry::kDamaged) {
-    note_damaged_entry(file, &entry, &in);
-    result = CommandResult::kIncomplete;
-  }
-  dos::file_close(in.file);
-  return result;
+  return close_bundle_input(file, &in, next, &entry, result);
 }
 
 }  // namespace databind

@@ -34,7 +34,6 @@ CommandResult command_list(const char* file) {
   CommandResult opened = open_bundle_input(file, &in, &link);
   if (in.file == nullptr) return opened;
   dos::print("\n NAME________ SIZE____ FP______ DATE_____ TIME____ LINKTYPE__\n");
-  CommandResult result = CommandResult::kDone;
   bundle_entry entry;
   NextEntry next;
   while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
@@ -44,12 +43,7 @@ CommandResult command_list(const char* file) {
       break;
     }
   }
-  if (next == NextEntry::kDamaged) {
-    note_damaged_entry(file, &entry, &in);
-    result = CommandResult::kIncomplete;
-  }
-  dos::file_close(in.file);
-  return result;
+  return close_bundle_input(file, &in, next, &entry, CommandResult::kDone);
 }
 
 }  // namespace databind

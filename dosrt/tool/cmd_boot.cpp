@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "dosrt/machine/image.h"
-#include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 #include "dosrt/tool/commands.h"
 
