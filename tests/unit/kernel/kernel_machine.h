@@ -19,8 +19,8 @@ class KernelMachine : public ::testing::Test {
   // Makes the stand-in kernel resident; its segment.
   uint16_t install_kernel();
   // Points interrupt 50h at an entry with the given 9 signature bytes whose
-  // host trap only records the call (calls(), last_call()) and answers with AX
-  // = answer_ax.  Its segment.
+  // host trap only records the call (calls(), last_call()) and answers with
+  // the AX that set_answer_ax gave.  Its segment.
   uint16_t install_recording_kernel(const char* signature = "QORkernel");
   static int calls();
   static const dosrt::Regs& last_call();
