@@ -2,6 +2,7 @@
 
 #include "dosrt/base/fatal.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/dos/psp.h"
 #include "dosrt/machine/mcb.h"
 #include "drvload/request_text.h"
 
@@ -9,9 +10,9 @@ namespace drvload {
 
 namespace {
 
-// Offsets inside the PSP block; the PSP itself takes the first 100h bytes.
-constexpr uint16_t kStubOffset = 0x0100;
-constexpr uint16_t kArgumentTextOffset = 0x0110;
+// Offsets inside the PSP block, behind the PSP.
+constexpr uint16_t kStubOffset = dosrt::dos::psp::kSize;
+constexpr uint16_t kArgumentTextOffset = kStubOffset + 0x10;  // the stub has a paragraph
 constexpr uint16_t kStackBottom = kArgumentTextOffset + kArgumentTextSize;
 constexpr uint16_t kMinimumStack = 0x0200;
 

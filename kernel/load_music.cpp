@@ -3,6 +3,7 @@
 
 #include "common/block_alloc.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/base/music_table.h"
 #include "kernel/music_reader.h"
 #include "kernel/pad_name.h"
 #include "kernel/qorvzn10.h"
@@ -16,7 +17,6 @@ namespace dos = dosrt::dos;
 using qorvzn::MusicReader;
 
 inline constexpr uint32_t kMaxTrackData = 65487;
-inline constexpr uint16_t kTrackHeader = 17;   // padded ID and attribute byte
 inline constexpr uint16_t kTrackSpare = 32;    // block bytes beyond the data
 inline constexpr uint8_t kEndOfTracks = 0xFF;
 
@@ -107,11 +107,11 @@ const Candidate* choose_candidate(const TrackEntry& e) {
 }
 
 bool read_track_data(dos::File* f, const TrackEntry& e, FarPtr block) {
-  FarPtr data = block + kTrackHeader;
+  FarPtr data = block + dosrt::track_block::kData;
   int64_t back = dos::file_tell(f);
   if (back < 0 || dos::file_seek(f, e.data_offset, dos::kSeekSet) != 0) return false;
   if (e.method == ('F' | ('Z' << 8))) {
-    uint32_t room = e.data_size + kTrackSpare - kTrackHeader;
+    uint32_t room = e.data_size + kTrackSpare - dosrt::track_block::kData;
     if (fz_decompress(data, f, e.packed_size, room) == kFzDamaged) return false;
   } else if (!qorvzn::read_to_guest(f, data, e.data_size)) {
     return false;
@@ -132,22 +132,21 @@ bool make_track_block(dos::File* f, int k) {
   slot.block_flag = 0;
   char padded[qorvzn::kPadAreaSize] = {};
   qorvzn::kernel_pad_name(padded, chosen->id);
-  dosrt::memory().write(block, padded, qorvzn::kPaddedNameSize);
-  dosrt::memory().write8(block.seg, 16, chosen->attribute);
+  static_assert(qorvzn::kPaddedNameSize == dosrt::track_block::kIdSize);
+  dosrt::memory().write(block + dosrt::track_block::kId, padded, qorvzn::kPaddedNameSize);
+  dosrt::memory().write8(block.seg, uint16_t(block.off + dosrt::track_block::kAttribute), chosen->attribute);
   return read_track_data(f, e, block);
 }
 
 int fill_and_hand_over(int count, uint16_t section) {
-  FarPtr table = kernel_music_table();
-  dosrt::Memory& m = dosrt::memory();
-  m.write8(table.seg, table.off, uint8_t(count));
-  m.write16(table.seg, uint16_t(table.off + 1), section);
+  const dosrt::MusicTable table{kernel_music_table()};
+  table.set(uint8_t(count), section);
   for (int k = 0; k < kTrackSlots; ++k) {
     const TrackSlot& t = kernel_tracks[k];
     bool held = t.state == 0 && t.block_flag == 0;
-    m.write_far(table.seg, uint16_t(table.off + 3 + 4 * k), held ? t.block : dosrt::kNullPtr);
+    table.set_track(k, held ? t.block : dosrt::kNullPtr);
   }
-  return kernel_set_music(table);
+  return kernel_set_music(table.at);
 }
 
 int load(dos::File* f) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/base/music_table.h"
 #include "dosrt/dos/streams.h"
 #include "kernel/pad_name.h"
 
@@ -13,11 +14,11 @@ namespace qorvzn10 {
 using dosrt::FarPtr;
 using qorvzn::kernel_pad_name;
 
-inline constexpr int kTrackSlots = 32;
+inline constexpr int kTrackSlots = dosrt::kMusicTracks;
 inline constexpr int kDataSlots = 16;
 inline constexpr int kTextFields = 7;
 inline constexpr int kTextFieldSize = 256;
-inline constexpr int kMusicTableSize = 131;
+inline constexpr int kMusicTableSize = dosrt::music_table::kSize;
 
 // A track slot: state -1 free, 0 in use by the current music; block flag -1
 // no block, 0 block held.  data_size is the track's unpacked size as the last

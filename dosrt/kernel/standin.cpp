@@ -7,6 +7,7 @@
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
 #include "dosrt/base/module_header.h"
+#include "dosrt/base/music_table.h"
 #include "dosrt/kernel/kernel_block.h"
 #include "dosrt/kernel/resident.h"
 #include "dosrt/machine/host_trap.h"
@@ -83,12 +84,11 @@ void name_query(uint16_t k, Regs& r) {
 }
 
 void set_music(uint16_t k, Regs& r) {
-  const Memory& m = memory();
-  FarPtr table{r.bx, r.es};
-  KernelBlock{k}.set_music_table(table);
+  const MusicTable table{{r.bx, r.es}};
+  KernelBlock{k}.set_music_table(table.at);
   uint16_t tracks = 0;
-  for (uint16_t i = 0; i < 32; ++i)
-    if (!m.read_far(table.seg, uint16_t(table.off + 3 + 4 * i)).is_null()) ++tracks;
+  for (int i = 0; i < kMusicTracks; ++i)
+    if (!table.track(i).is_null()) ++tracks;
   r.ax = tracks;
 }
 

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/base/music_table.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/native_files.h"
 #include "dosrt/run/program.h"
@@ -25,7 +26,7 @@ unsigned long crc32_of(FarPtr p, uint32_t n) {
 
 // The chosen ID as the block's padded name holds it, without the padding.
 std::string chosen_id(FarPtr block) {
-  std::string id = memory().read_string(block, 16);
+  std::string id = memory().read_string(block + track_block::kId, track_block::kIdSize);
   while (!id.empty() && id.back() == ' ') id.pop_back();
   return id;
 }
@@ -37,8 +38,8 @@ void print_track(int k) {
     return;
   }
   dos::print("track %d: %s attr=%02x size=%lu crc32=%08lx\n", k, chosen_id(t.block).c_str(),
-             memory().read8(t.block.seg, 16), (unsigned long)t.data_size,
-             crc32_of(t.block + 17, t.data_size));
+             memory().read8(t.block.seg, uint16_t(t.block.off + track_block::kAttribute)), (unsigned long)t.data_size,
+             crc32_of(t.block + track_block::kData, t.data_size));
 }
 
 // Runs as a DOS process on a shared copy of the persistent machine, so the
@@ -50,10 +51,9 @@ int music_main(int, char** argv) {
     dos::print("music: load failed\n");
     return 1;
   }
-  FarPtr table = kernel_music_table();
-  int count = memory().read8(table.seg, table.off);
-  dos::print("music: tracks=%d section=%04x result=%04x\n", count, memory().read16(table.seg, uint16_t(table.off + 1)),
-             unsigned(uint16_t(result)));
+  const MusicTable table{kernel_music_table()};
+  int count = table.track_count();
+  dos::print("music: tracks=%d section=%04x result=%04x\n", count, table.section(), unsigned(uint16_t(result)));
   for (int k = 0; k < count; ++k) print_track(k);
   return 0;
 }
