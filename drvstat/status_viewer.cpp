@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
-#include "dosrt/base/memory.h"
 #include "drvstat/type_name.h"
 #include "kernel/qorvzn10.h"
 

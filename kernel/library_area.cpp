@@ -1,8 +1,8 @@
 #include "kernel/library_area.h"
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/base/fatal.h"
 
 namespace qorvzn {
 

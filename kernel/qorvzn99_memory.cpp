@@ -1,8 +1,8 @@
 // Version 0.99: DOS memory blocks of 32-bit sizes and the string buffer.
 #include <cstring>
 
-#include "dosrt/dos/memory_services.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/dos/memory_services.h"
 #include "kernel/library_area.h"
 #include "kernel/qorvzn99.h"
 

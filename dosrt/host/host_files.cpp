@@ -10,8 +10,8 @@
 
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
-#include "dosrt/host/permissions.h"
 #include "dosrt/host/paths.h"
+#include "dosrt/host/permissions.h"
 
 namespace dosrt::host {
 

@@ -12,10 +12,10 @@
 #include <cstring>
 
 #include "dosrt/base/fatal.h"
+#include "dosrt/base/memory.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/machine_change.h"
-#include "dosrt/base/memory.h"
 
 namespace dosrt {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dosrt/host/private_folder.h"
 #include "dosrt/base/fatal.h"
+#include "dosrt/host/private_folder.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt {

@@ -1,14 +1,15 @@
 #include "dosrt/machine/interrupts.h"
 
-#include "dosrt/machine/execute.h"
 #include "dosrt/base/fatal.h"
+#include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/layout.h"
 
 namespace dosrt {
 
-FarPtr get_vector(uint8_t n) { return memory().read_far(0, uint16_t(n * 4)); }
+FarPtr get_vector(uint8_t n) { return memory().read_far(layout::kVectorTableSeg, uint16_t(n * 4)); }
 
-void set_vector(uint8_t n, FarPtr target) { memory().write_far(0, uint16_t(n * 4), target); }
+void set_vector(uint8_t n, FarPtr target) { memory().write_far(layout::kVectorTableSeg, uint16_t(n * 4), target); }
 
 void interrupt(uint8_t n, Regs& regs) {
   FarPtr target = get_vector(n);

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
 
 namespace dosrt {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/base/fatal.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/kernel/standin.h"
-#include "dosrt/base/fatal.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt {

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "dosrt/dos/dos.h"
-#include "dosrt/run/program.h"
 #include "dosrt/dos/psp.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/run/program.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/run/program.h"
 #include "dosrt/kernel/resident.h"
+#include "dosrt/run/program.h"
 #include "tests/unit/kernel/fake_module.h"
 
 namespace {

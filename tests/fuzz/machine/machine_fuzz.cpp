@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/mcb.h"
-#include "dosrt/base/memory.h"
 
 namespace {
 
