@@ -129,7 +129,8 @@ Tree read_tree(const std::string& root) {
   namespace fs = std::filesystem;
   Tree tree;
   static const std::set<std::string> kSources = {".h", ".hpp", ".c", ".cc", ".cpp"};
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
+       it != fs::recursive_directory_iterator(); ++it) {
     const fs::path& p = it->path();
     if (it->is_directory()) {
       if (p.filename().string().starts_with(".") || fs::exists(p / "CMakeCache.txt")) it.disable_recursion_pending();
