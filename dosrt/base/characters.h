@@ -32,8 +32,9 @@ constexpr bool ascii_equal_ignoring_case(std::string_view a, std::string_view b)
   return true;
 }
 
-// DOS takes "\" and "/" alike between the parts of a path.  On its own: the
-// second byte of a double-byte character may be 5Ch.
+// DOS takes "\" and "/" alike between the parts of a path.  The test is of
+// one byte: a 5Ch that is the second byte of a double-byte character is the
+// caller's to step over (sjis_char_length).
 constexpr bool is_path_separator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace dosrt
