@@ -140,7 +140,8 @@ template <int kOp>
     case kAnd: alu_rm_imm16<kAnd>(imm); break;
     case kSub: alu_rm_imm16<kSub>(imm); break;
     case kXor: alu_rm_imm16<kXor>(imm); break;
-    default: alu_rm_imm16<kCmp>(imm); break;
+    case kCmp: alu_rm_imm16<kCmp>(imm); break;
+    default: __builtin_unreachable();  // the field has three bits
   }
 }
 

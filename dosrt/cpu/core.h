@@ -9,6 +9,7 @@
 // groups of their own files) runs on the Cpu itself: the local hands the
 // state over first and takes it back after (Core::on_home).
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -79,10 +80,13 @@ class Core {
   [[gnu::always_inline]] inline void on_home(Cpu& home, F f);
   // Takes the state that outlives an instruction from another core: the
   // registers, IP and the code pointer, the flag results.  The decoder's
-  // scratch is not copied: it lives within one instruction.
+  // scratch is not copied: it lives within one instruction.  The memory
+  // pointer is the same in both, and taken again so that the run loop need
+  // not keep its own across a call.
   [[gnu::always_inline]] void take_state(const Core& from) {
+    mem_ = from.mem_;
     for (int i = 0; i < 9; ++i) r_[i] = from.r_[i];
-    for (int i = 0; i < 4; ++i) sreg_[i] = from.sreg_[i], base_[i] = from.base_[i];
+    for (int i = 0; i < 4; ++i) sreg_[i] = from.sreg_[i], base_[i] = from.base_[i], word_end_[i] = from.word_end_[i];
     ip_ = from.ip_;
     code_ = from.code_;
     carries_ = from.carries_;
@@ -111,36 +115,26 @@ class Core {
   [[gnu::always_inline]] void set_sreg(int seg, uint16_t v) {
     sreg_[seg] = v;
     base_[seg] = uint32_t(v) << 4;
+    word_end_[seg] = uint16_t(std::min<uint32_t>(0xFFFF, kAddressMask - base_[seg]));
     if (seg == CS) point_code();
   }
-  // Bytes and words at seg:off, the segment given by its base (base_[seg]).
-  [[gnu::always_inline]] uint8_t mem8_at(uint32_t base, uint16_t off) const {
-    return mem_[(base + off) & kAddressMask];
-  }
-  [[gnu::always_inline]] void put8_at(uint32_t base, uint16_t off, uint8_t v) {
-    mem_[(base + off) & kAddressMask] = v;
-  }
-  [[gnu::always_inline]] uint16_t mem16_at(uint32_t base, uint16_t off) const {
-    uint32_t a = (base + off) & kAddressMask;
-    if (off != 0xFFFF && a != kAddressMask) [[likely]] return load16(mem_ + a);
+  // Bytes and words at seg:off.
+  [[gnu::always_inline]] uint8_t mem8(int seg, uint16_t off) const { return mem_[(base_[seg] + off) & kAddressMask]; }
+  [[gnu::always_inline]] void put8(int seg, uint16_t off, uint8_t v) { mem_[(base_[seg] + off) & kAddressMask] = v; }
+  [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const {
+    if (off < word_end_[seg]) [[likely]] return load16(mem_ + base_[seg] + off);
     if (off == 0xFFFF && status_->segment_overrun_) overrun();
-    return uint16_t(mem_[a] | (mem8_at(base, uint16_t(off + 1)) << 8));
+    return uint16_t(mem8(seg, off) | (mem8(seg, uint16_t(off + 1)) << 8));
   }
-  [[gnu::always_inline]] void put16_at(uint32_t base, uint16_t off, uint16_t v) {
-    uint32_t a = (base + off) & kAddressMask;
-    if (off != 0xFFFF && a != kAddressMask) [[likely]] {
-      store16(mem_ + a, v);
+  [[gnu::always_inline]] void put16(int seg, uint16_t off, uint16_t v) {
+    if (off < word_end_[seg]) [[likely]] {
+      store16(mem_ + base_[seg] + off, v);
       return;
     }
     if (off == 0xFFFF && status_->segment_overrun_) overrun();
-    put8_at(base, off, uint8_t(v));
-    put8_at(base, uint16_t(off + 1), uint8_t(v >> 8));
+    put8(seg, off, uint8_t(v));
+    put8(seg, uint16_t(off + 1), uint8_t(v >> 8));
   }
-  // The same by segment register.
-  [[gnu::always_inline]] uint8_t mem8(int seg, uint16_t off) const { return mem8_at(base_[seg], off); }
-  [[gnu::always_inline]] void put8(int seg, uint16_t off, uint8_t v) { put8_at(base_[seg], off, v); }
-  [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const { return mem16_at(base_[seg], off); }
-  [[gnu::always_inline]] void put16(int seg, uint16_t off, uint16_t v) { put16_at(base_[seg], off, v); }
   // The 80286's segment overrun (Cpu::set_segment_overrun): the instruction
   // is undone, unless a string step is under way, which finishes first.
   [[gnu::always_inline]] void overrun() const {
@@ -199,32 +193,31 @@ class Core {
 
   // ---- ModR/M operands ----
   // Decodes the ModR/M byte and any displacement; a memory operand's segment
-  // base and offset go to ea_base_ and ea_off_.  The byte itself is kept:
+  // and offset go to ea_seg_ and ea_off_.  The byte itself is kept:
   // its fields are a shift away, and the table serves the memory forms.
   [[gnu::always_inline]] void decode_modrm() {
     modrm_ = fetch8();
     if (rm_is_reg()) return;
     const ModRm& m = kModRmTable.entries[modrm_];
     uint16_t off = uint16_t(r_[m.base] + r_[m.index]);
-    if (m.disp == 1) off = uint16_t(off + int8_t(fetch8()));
-    else if (m.disp == 2) off = uint16_t(off + fetch16());
+    if (m.disp != 0) off = uint16_t(off + (m.disp == 1 ? uint16_t(int8_t(fetch8())) : fetch16()));
     ea_off_ = off;
-    ea_base_ = base_[seg_override_ == kNoOverride ? m.segment : seg_override_];
+    ea_seg_ = seg_override_ == kNoOverride ? m.segment : seg_override_;
   }
   [[gnu::always_inline]] bool rm_is_reg() const { return modrm_ >= 0xC0; }  // mod 3
   [[gnu::always_inline]] int reg_field() const { return (modrm_ >> 3) & 7; }
   [[gnu::always_inline]] int rm_field() const { return modrm_ & 7; }
-  [[gnu::always_inline]] uint8_t rm8() const { return rm_is_reg() ? reg8(rm_field()) : mem8_at(ea_base_, ea_off_); }
-  [[gnu::always_inline]] uint16_t rm16() const { return rm_is_reg() ? r_[rm_field()] : mem16_at(ea_base_, ea_off_); }
+  [[gnu::always_inline]] uint8_t rm8() const { return rm_is_reg() ? reg8(rm_field()) : mem8(ea_seg_, ea_off_); }
+  [[gnu::always_inline]] uint16_t rm16() const { return rm_is_reg() ? r_[rm_field()] : mem16(ea_seg_, ea_off_); }
   // The word at the memory operand and the given bytes further.
-  [[gnu::always_inline]] uint16_t ea_word(uint16_t at) const { return mem16_at(ea_base_, uint16_t(ea_off_ + at)); }
+  [[gnu::always_inline]] uint16_t ea_word(uint16_t at) const { return mem16(ea_seg_, uint16_t(ea_off_ + at)); }
   [[gnu::always_inline]] void set_rm8(uint8_t v) {
     if (rm_is_reg()) set_reg8(rm_field(), v);
-    else put8_at(ea_base_, ea_off_, v);
+    else put8(ea_seg_, ea_off_, v);
   }
   [[gnu::always_inline]] void set_rm16(uint16_t v) {
     if (rm_is_reg()) r_[rm_field()] = v;
-    else put16_at(ea_base_, ea_off_, v);
+    else put16(ea_seg_, ea_off_, v);
   }
   [[gnu::always_inline]] uint8_t modrm_reg8() const { return reg8(reg_field()); }
   [[gnu::always_inline]] uint16_t& modrm_reg16() { return r_[reg_field()]; }
@@ -301,11 +294,15 @@ class Core {
   // One window serves every CPU: it is filled for the instruction in hand.
   static uint8_t code_window_[0x10000];
 
+  // First, so that a register's place in the core is its number times two.
+  uint16_t r_[9] = {};  // AX CX DX BX SP BP SI DI, and a zero for addressing
   uint8_t* mem_;
   Status* status_;  // the CPU's own
-  uint16_t r_[9] = {};  // AX CX DX BX SP BP SI DI, and a zero for addressing
   uint16_t sreg_[4] = {};
   uint32_t base_[4] = {};  // each segment register times 16, kept beside it
+  // The offsets below which a word lies whole in each segment: it neither
+  // wraps within the segment nor runs past the end of the 1 MiB.
+  uint16_t word_end_[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   uint16_t ip_ = 0;
   const uint8_t* code_ = nullptr;
   // The plain run loop's count of the instructions it may still run, the
@@ -325,7 +322,7 @@ class Core {
   // any mix of the three: bit 31 flips SF, bits 16-23 flip the parity.
   uint32_t result_ = 1;
   uint8_t modrm_ = 0;
-  uint32_t ea_base_ = 0;
+  uint8_t ea_seg_ = 0;
   uint16_t ea_off_ = 0;
   uint8_t seg_override_ = kNoOverride;
   uint8_t rep_ = 0;  // 0, or the repeat prefix F2h/F3h
