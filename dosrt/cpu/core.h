@@ -305,8 +305,8 @@ class Core {
   uint16_t word_end_[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   uint16_t ip_ = 0;
   const uint8_t* code_ = nullptr;
-  // The plain run loop's count of the instructions it may still run, the
-  // one in hand included, and what leave_plain() set aside of it.
+  // The plain run loop's count of the instructions it may still run after
+  // the one in hand, and what leave_plain() set aside of it.
   int64_t plain_left_ = 0, plain_banked_ = 0;
   uint16_t insn_ip_ = 0;  // where the current instruction (with prefixes) began
 

@@ -377,11 +377,13 @@ void Cpu::run_plain(uint64_t& left) {
   const int64_t at_once = int64_t(left < kMostAtOnce ? left : kMostAtOnce);
   local.plain_left_ = at_once;
   local.plain_banked_ = 0;
-  do {
+  // The count is tested at the top, so that each instruction's case goes
+  // straight back to it (see dosrt/CMakeLists.txt).
+  while (local.plain_left_ > 0) {
+    --local.plain_left_;
     local.step<false>(*this);
-  } while (--local.plain_left_ > 0);
+  }
   core().take_state(local);
-  // What leave_plain() set aside, less the instruction that called it.
   left -= uint64_t(at_once - (local.plain_left_ + local.plain_banked_));
 }
 
