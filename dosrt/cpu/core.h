@@ -75,9 +75,10 @@ class Core {
     leave_plain();
   }
 
-  // Runs f, a member of home that is not inlined, on home's own state.
+  // Runs f, a member of home that is not inlined, on home's own state, for
+  // the instruction that began at start.
   template <typename F>
-  [[gnu::always_inline]] inline void on_home(Cpu& home, F f);
+  [[gnu::always_inline]] inline void on_home(Cpu& home, uint16_t start, F f);
   // Takes the state that outlives an instruction from another core: the
   // registers, IP and the code pointer, the flag results.  The decoder's
   // scratch is not copied: it lives within one instruction.  The memory

@@ -39,10 +39,10 @@ void Cpu::undefined_opcode() { fault(6); }
 
 // The work on home sees the instruction's start and prefixes too.
 template <typename F>
-void Core::on_home(Cpu& home, F f) {
+void Core::on_home(Cpu& home, uint16_t start, F f) {
   Core& h = home.core();
   h.take_state(*this);
-  h.insn_ip_ = insn_ip_;
+  h.insn_ip_ = start;
   h.seg_override_ = seg_override_;
   h.rep_ = rep_;
   f();
@@ -51,7 +51,7 @@ void Core::on_home(Cpu& home, F f) {
 
 template <bool kPrefixes>
 inline void Core::step(Cpu& home) {
-  insn_ip_ = ip_;
+  const uint16_t start = ip_;  // kept for the work on home only
   if constexpr (kPrefixes) {
     seg_override_ = kNoOverride;
     rep_ = 0;
@@ -65,8 +65,8 @@ dispatch:
     case 0x26: case 0x2E: case 0x36: case 0x3E: case 0xF0: case 0xF2: case 0xF3:
       if constexpr (!kPrefixes) {
         // The step that reads prefixes takes the instruction from its start.
-        ip_ = insn_ip_;
-        on_home(home, [&] { home.step_once(); });
+        ip_ = start;
+        on_home(home, start, [&] { home.step_once(); });
         return;
       }
       if (prefixes == kMaxPrefixes) {
@@ -109,15 +109,15 @@ dispatch:
     case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
     case 0x07: case 0x17: case 0x1F: set_sreg((op >> 3) & 3, pop()); break;
     case 0x0F:
-      on_home(home, [&] {
+      on_home(home, start, [&] {
         if (!home.step_0f()) home.undefined_opcode();
       });
       break;
 
-    case 0x27: on_home(home, [&] { home.decimal_adjust(false); }); break;
-    case 0x2F: on_home(home, [&] { home.decimal_adjust(true); }); break;
-    case 0x37: on_home(home, [&] { home.ascii_adjust(false); }); break;
-    case 0x3F: on_home(home, [&] { home.ascii_adjust(true); }); break;
+    case 0x27: on_home(home, start, [&] { home.decimal_adjust(false); }); break;
+    case 0x2F: on_home(home, start, [&] { home.decimal_adjust(true); }); break;
+    case 0x37: on_home(home, start, [&] { home.ascii_adjust(false); }); break;
+    case 0x3F: on_home(home, start, [&] { home.ascii_adjust(true); }); break;
 
     case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
       r_[op & 7] = inc_dec<uint16_t>(r_[op & 7], false);
@@ -137,7 +137,7 @@ dispatch:
 
     case 0x60: case 0x61: case 0x62: case 0x68: case 0x69: case 0x6A: case 0x6B:
     case 0x6C: case 0x6D: case 0x6E: case 0x6F: case 0xC0: case 0xC1: case 0xC8: case 0xC9:
-      on_home(home, [&] { home.execute_80186(op); });
+      on_home(home, start, [&] { home.execute_80186(op); });
       break;
 
     // Jcc, one case each, so that every condition is tested straight
@@ -182,7 +182,7 @@ dispatch:
     case 0x8C: decode_modrm(); set_rm16(sreg_[reg_field() & 3]); break;
     case 0x8D:
       decode_modrm();
-      if (rm_is_reg()) on_home(home, [&] { home.undefined_opcode(); });
+      if (rm_is_reg()) on_home(home, start, [&] { home.undefined_opcode(); });
       else modrm_reg16() = ea_off_;
       break;
     case 0x8E: decode_modrm(); set_sreg(reg_field() & 3, rm16()); break;
@@ -221,7 +221,7 @@ dispatch:
     case 0xA2: put8(data_seg(), fetch16(), reg8(0)); break;
     case 0xA3: put16(data_seg(), fetch16(), r_[AX]); break;
     case 0xA4: case 0xA5: case 0xA6: case 0xA7: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE: case 0xAF:
-      on_home(home, [&] { home.string_op(op); });
+      on_home(home, start, [&] { home.string_op(op); });
       break;
     case 0xA8: logic<uint8_t>(uint8_t(reg8(0) & fetch8())); break;
     case 0xA9: logic<uint16_t>(uint16_t(r_[AX] & fetch16())); break;
@@ -243,7 +243,7 @@ dispatch:
     case 0xC4: case 0xC5:  // LES, LDS
       decode_modrm();
       if (rm_is_reg()) {
-        on_home(home, [&] { home.undefined_opcode(); });
+        on_home(home, start, [&] { home.undefined_opcode(); });
         break;
       }
       modrm_reg16() = ea_word(0);
@@ -258,23 +258,23 @@ dispatch:
       r_[SP] = uint16_t(r_[SP] + n);
       break;
     }
-    case 0xCC: on_home(home, [&] { home.interrupt(3); }); break;
+    case 0xCC: on_home(home, start, [&] { home.interrupt(3); }); break;
     case 0xCD: {
       const uint8_t n = fetch8();
-      on_home(home, [&] { home.interrupt(n); });
+      on_home(home, start, [&] { home.interrupt(n); });
       break;
     }
     case 0xCE:
-      if (of()) on_home(home, [&] { home.interrupt(4); });
+      if (of()) on_home(home, start, [&] { home.interrupt(4); });
       break;
-    case 0xCF: on_home(home, [&] { home.iret(); }); break;
+    case 0xCF: on_home(home, start, [&] { home.iret(); }); break;
 
     case 0xD0: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), 1)); break;
     case 0xD1: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), 1)); break;
     case 0xD2: decode_modrm(); set_rm8(shift<uint8_t>(reg_field(), rm8(), reg8(1) & 0x1F)); break;
     case 0xD3: decode_modrm(); set_rm16(shift<uint16_t>(reg_field(), rm16(), reg8(1) & 0x1F)); break;
-    case 0xD4: on_home(home, [&] { home.aam(home.fetch8()); }); break;
-    case 0xD5: on_home(home, [&] { home.aad(home.fetch8()); }); break;
+    case 0xD4: on_home(home, start, [&] { home.aam(home.fetch8()); }); break;
+    case 0xD5: on_home(home, start, [&] { home.aad(home.fetch8()); }); break;
     case 0xD7: set_reg8(0, mem8(data_seg(), uint16_t(r_[BX] + reg8(0)))); break;
     case 0xD8: case 0xD9: case 0xDA: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
       decode_modrm();  // coprocessor escape: no coprocessor, nothing happens
@@ -285,10 +285,10 @@ dispatch:
       jump_short_if(r_[CX] != 0 && (op == 0xE2 || zf() == (op == 0xE1)));
       break;
     case 0xE3: jump_short_if(r_[CX] == 0); break;
-    case 0xE4: on_home(home, [&] { home.set_reg8(0, uint8_t(home.port_in(home.fetch8(), false))); }); break;
-    case 0xE5: on_home(home, [&] { home.r_[AX] = home.port_in(home.fetch8(), true); }); break;
-    case 0xE6: on_home(home, [&] { home.port_out(home.fetch8(), home.reg8(0), false); }); break;
-    case 0xE7: on_home(home, [&] { home.port_out(home.fetch8(), home.r_[AX], true); }); break;
+    case 0xE4: on_home(home, start, [&] { home.set_reg8(0, uint8_t(home.port_in(home.fetch8(), false))); }); break;
+    case 0xE5: on_home(home, start, [&] { home.r_[AX] = home.port_in(home.fetch8(), true); }); break;
+    case 0xE6: on_home(home, start, [&] { home.port_out(home.fetch8(), home.reg8(0), false); }); break;
+    case 0xE7: on_home(home, start, [&] { home.port_out(home.fetch8(), home.r_[AX], true); }); break;
     case 0xE8: {
       uint16_t d = fetch16();
       push(ip_);
@@ -307,28 +307,28 @@ dispatch:
       break;
     }
     case 0xEB: jump_short_if(true); break;
-    case 0xEC: on_home(home, [&] { home.set_reg8(0, uint8_t(home.port_in(home.r_[DX], false))); }); break;
-    case 0xED: on_home(home, [&] { home.r_[AX] = home.port_in(home.r_[DX], true); }); break;
-    case 0xEE: on_home(home, [&] { home.port_out(home.r_[DX], home.reg8(0), false); }); break;
-    case 0xEF: on_home(home, [&] { home.port_out(home.r_[DX], home.r_[AX], true); }); break;
+    case 0xEC: on_home(home, start, [&] { home.set_reg8(0, uint8_t(home.port_in(home.r_[DX], false))); }); break;
+    case 0xED: on_home(home, start, [&] { home.r_[AX] = home.port_in(home.r_[DX], true); }); break;
+    case 0xEE: on_home(home, start, [&] { home.port_out(home.r_[DX], home.reg8(0), false); }); break;
+    case 0xEF: on_home(home, start, [&] { home.port_out(home.r_[DX], home.r_[AX], true); }); break;
 
     case 0xF4:
       stop(Stop::kHalt);
       return;
     case 0xF5: set_cf(!cf()); break;
-    case 0xF6: on_home(home, [&] { home.group_mul_div<uint8_t>(); }); break;
-    case 0xF7: on_home(home, [&] { home.group_mul_div<uint16_t>(); }); break;
+    case 0xF6: on_home(home, start, [&] { home.group_mul_div<uint8_t>(); }); break;
+    case 0xF7: on_home(home, start, [&] { home.group_mul_div<uint16_t>(); }); break;
     case 0xF8: set_cf(false); break;
     case 0xF9: set_cf(true); break;
     case 0xFA: status_->if_ = false; break;
     case 0xFB: status_->if_ = true; break;
     case 0xFC: status_->df_ = false; break;
     case 0xFD: status_->df_ = true; break;
-    case 0xFE: on_home(home, [&] { home.group_fe(); }); break;
-    case 0xFF: on_home(home, [&] { home.group_ff(); }); break;
+    case 0xFE: on_home(home, start, [&] { home.group_fe(); }); break;
+    case 0xFF: on_home(home, start, [&] { home.group_ff(); }); break;
 
     default:  // 63h-67h, D6h, F1h
-      on_home(home, [&] { home.undefined_opcode(); });
+      on_home(home, start, [&] { home.undefined_opcode(); });
       break;
   }
 }
