@@ -1,10 +1,12 @@
 // Instructions per second of the interpreter on a mixed integer loop, beside
 // the same loop compiled for the host, and the ratio of the two.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -156,6 +158,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> rates_;
 };
 
+// Keeps the process on the CPU it started on, unless BENCH_CPU_FLOAT is set:
+// a move to another CPU costs the interpreter its warm caches and branch
+// history, and on a shared machine the moves, not the code, decide the
+// figures.  Prints which CPU it runs on.
+void stay_on_this_cpu() {
+  if (std::getenv("BENCH_CPU_FLOAT") != nullptr) return;
+  const int here = sched_getcpu();
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(here, &one);
+  if (here < 0 || sched_setaffinity(0, sizeof one, &one) != 0) {
+    std::fprintf(stderr, "bench_cpu: could not stay on one CPU; the figures may wander\n");
+    return;
+  }
+  std::fprintf(stderr, "bench_cpu: running on CPU %d only\n", here);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +191,7 @@ int main(int argc, char** argv) {
     args.push_back(repetitions.data());
     args.push_back(interleave.data());
   }
+  stay_on_this_cpu();
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
