@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Small helpers shared by every folder's CMakeLists.txt.
 
 # Adds a sub-folder when it holds a CMakeLists.txt, so folders can grow independently.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: cpack -G DEB in the build folder packs what
 # cmake --install installs (programs, manual pages, samples, the default
 # configuration) under /usr, with the library dependencies dpkg-shlibdeps

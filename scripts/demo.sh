@@ -11,7 +11,10 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export DOSRT_MACHINE="$work/machine" PATH="$bin:$PATH"
 
-show() { printf '\n\033[1m$ %s\033[0m\n' "$*"; "$@" || printf '(exit status %d)\n' "$?"; }
+# Commands in bold on a terminal only, so a log of the demo holds plain text.
+bold="" plain=""
+if [ -t 1 ]; then bold=$'\033[1m' plain=$'\033[0m'; fi
+show() { printf '\n%s$ %s%s\n' "$bold" "$*" "$plain"; "$@" || printf '(exit status %d)\n' "$?"; }
 
 show dosrt boot
 show dosrt mem

@@ -35,6 +35,13 @@ bool asks_help_or_version(int argc, char** argv, const ProgramHelp& help) {
   return help.command && argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "--version"));
 }
 
+void end_host_options(int& argc, char**& argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--")) return;
+  argv[1] = argv[0];
+  ++argv;
+  --argc;
+}
+
 void print_help_or_version(const char* asked, const ProgramHelp& help) {
   if (std::strcmp(asked, "--version"))
     print_help(help);

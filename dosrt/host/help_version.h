@@ -1,7 +1,8 @@
 // The Linux conventions every program answers besides its DOS command line:
 // a sole "--help" or "--version" argument, answered on standard output with
-// status 0 before any DOS processing.  Any other command line, these words
-// among others included, keeps its DOS meaning.
+// status 0 before any DOS processing, and "--" before the DOS arguments,
+// which ends the host's own options and is not passed on.  Any other command
+// line, these words among others included, keeps its DOS meaning.
 #pragma once
 #include <string>
 
@@ -19,6 +20,9 @@ struct ProgramHelp {
 // True when the only argument is --help or --version (argv[1] of argc 2) and
 // the program has help to give.
 bool asks_help_or_version(int argc, char** argv, const ProgramHelp& help);
+// Drops a leading "--" (argv[1]) from the command line, keeping argv[0], so
+// that "bankman -- --help" hands "--help" to the program as its first word.
+void end_host_options(int& argc, char**& argv);
 // Prints the help or the version asked for by such a command line.
 void print_help_or_version(const char* asked, const ProgramHelp& help);
 

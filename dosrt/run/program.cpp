@@ -30,6 +30,7 @@ void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry en
     host::print_help_or_version(argv[1], info.help);
     std::exit(0);
   }
+  host::end_host_options(argc, argv);
   host::init_boundary();
   // Kept for the whole run: the program may hold on to its argv.
   static std::vector<std::string> args;

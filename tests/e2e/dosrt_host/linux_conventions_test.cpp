@@ -50,6 +50,33 @@ TEST(LinuxConventions, HelpAmongOtherArgumentsKeepsItsDosMeaning) {
   EXPECT_NE(r.out.find("--versio.lis:\n"), std::string::npos) << r.out;
 }
 
+// "--" ends the host's own options and is not handed on: what follows it,
+// "--help" too, is the program's first DOS word.
+TEST(LinuxConventions, DoubleDashEndsTheHostOptionsAndIsDropped) {
+  e2e::Scratch s;
+  e2e::Result r = s.run("bankman", {"--", "--help"});
+  EXPECT_NE(r.out.find("--help.lis:\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("usage:"), std::string::npos) << r.out;
+  r = s.run("bankman", {"--", "lib"});
+  EXPECT_NE(r.out.find("\nlib.lis:\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("--"), std::string::npos) << r.out;
+  r = s.run("tuneconv", {"--", "--", "x"});
+  EXPECT_NE(r.out.find("Can't open file '--.bgm'"), std::string::npos) << r.out;
+}
+
+TEST(LinuxConventions, EveryDosrtCommandAnswersHelp) {
+  for (const char* command : {"boot", "mem", "kernel", "music", "cputest"}) {
+    e2e::Scratch s;
+    for (const char* asked : {"--help", "-h"}) {
+      e2e::Result r = s.run("dosrt", {command, asked});
+      EXPECT_EQ(r.status, 0) << command << " " << asked << ": " << r.err;
+      EXPECT_EQ(r.out.rfind(std::string("usage: dosrt ") + command, 0), 0u) << r.out;
+      EXPECT_EQ(r.err, "") << command;
+    }
+    EXPECT_FALSE(fs::exists(s.path("machine"))) << command;
+  }
+}
+
 TEST(LinuxConventions, JapaneseMessagesAreUtf8UnlessTheLocaleIsShiftJis) {
   const std::string message = "DEDEDO/VZN が常駐していません.";
   struct Case {
