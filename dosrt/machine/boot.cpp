@@ -5,6 +5,7 @@
 
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/machine/bios_data_area.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
@@ -45,6 +46,7 @@ void boot_machine() {
   memory().clear();
   install_vectors();
   layout::RuntimeVars{}.init(top);
+  BiosDataArea{}.init(uint16_t(top / (1024 / 16)));
   Mcb{layout::kFirstMcbSeg}.init(mcb::kMarkLast, mcb::kFree, uint16_t(top - layout::kFirstMcbSeg - 1));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/machine/bios_data_area.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
@@ -39,6 +40,36 @@ TEST(Boot, OneFreeBlockFromTheFirstControlBlockToTheTop) {
     EXPECT_EQ(machine_test::chain(), r.chain);
     EXPECT_TRUE(Mcb{layout::kFirstMcbSeg}.is_last());
     EXPECT_EQ(memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp), 0);
+  }
+}
+
+// The data area as programs read it directly, and the memory size following
+// DOSRT_MEMORY.
+TEST(Boot, FillsTheBiosDataArea) {
+  struct Row { const char* memory; uint16_t kib; };
+  for (Row r : {Row{nullptr, 640}, Row{"128", 128}, Row{"16", 16}}) {
+    if (r.memory) setenv("DOSRT_MEMORY", r.memory, 1); else unsetenv("DOSRT_MEMORY");
+    memory().fill(FarPtr{0, bda::kSeg}, 0xAA, bda::kSize);
+    boot_machine();
+    unsetenv("DOSRT_MEMORY");
+    const Memory& m = memory();
+    EXPECT_EQ(m.read16(0x40, 0x13), r.kib);
+    EXPECT_EQ(m.read16(0x40, 0x10), 0x0020) << "80 x 25 colour, nothing else";
+    EXPECT_EQ(m.read16(0x40, 0x1A), 0x001E);
+    EXPECT_EQ(m.read16(0x40, 0x1C), 0x001E) << "no key waiting";
+    EXPECT_EQ(m.read16(0x40, 0x80), 0x001E);
+    EXPECT_EQ(m.read16(0x40, 0x82), 0x003E);
+    EXPECT_EQ(m.read8(0x40, 0x49), 3);
+    EXPECT_EQ(m.read16(0x40, 0x4A), 80);
+    EXPECT_EQ(m.read16(0x40, 0x4C), 0x1000);
+    EXPECT_EQ(m.read16(0x40, 0x50), 0) << "cursor at the top left";
+    EXPECT_EQ(m.read16(0x40, 0x60), 0x0607);
+    EXPECT_EQ(m.read8(0x40, 0x62), 0);
+    EXPECT_EQ(m.read16(0x40, 0x63), 0x3D4);
+    EXPECT_EQ(m.read32(0x40, 0x6C), 0u);
+    EXPECT_EQ(m.read8(0x40, 0x70), 0);
+    EXPECT_EQ(m.read8(0x40, 0x84), 24);
+    EXPECT_EQ(m.read8(0x40, 0x17), 0) << "no shift key held";
   }
 }
 
