@@ -119,9 +119,9 @@ jobs=${JOBS:-$(nproc)}
 mkdir -p "$build_dir"
 scope=()
 if [ $tests -eq 1 ]; then
-  scope=(-DDOSRT_TESTS=ON -DDOSRT_BENCH=ON)
+  scope=(-DBUILD_TESTING=ON -DDOSRT_BENCH=ON)
 elif [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  scope=(-DDOSRT_TESTS=OFF -DDOSRT_BENCH=OFF)
+  scope=(-DBUILD_TESTING=OFF -DDOSRT_BENCH=OFF)
 fi
 stage "configure $build_dir/" "$build_dir/configure.log" \
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${scope[@]}" "$@"

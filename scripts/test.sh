@@ -23,23 +23,34 @@ failed_blocks() {
   ' "$1"
 }
 
+# junit_count FILE ATTRIBUTE: a count from the <testsuite> element of
+# ctest's JUnit report (its attributes stand one a line, before any test case).
+junit_count() {
+  sed -n "/<testcase/q; s/.*[[:space:]]$2=\"\([0-9]*\)\".*/\1/p" "$1" | head -n 1
+}
+
 # run_tests BUILD_DIR NAME [CTEST ARGUMENT...]: one pass, summed into the totals.
+# The counts come from ctest's JUnit report; the text log shows the failures.
 run_tests() {
-  local dir=$1 name=$2 log=$1/ctest.log start=$SECONDS status=0
+  local dir=$1 name=$2 log=$1/ctest.log junit start=$SECONDS status=0
+  junit=$(cd "$dir" && pwd)/ctest-junit.xml
   shift 2
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "$@" >"$log" 2>&1 || status=$?
-  local summary total failed skipped
-  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
-  if [ -z "$summary" ]; then
+  rm -f "$junit"
+  ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" -j "$jobs" --timeout 900 "$@" \
+    >"$log" 2>&1 || status=$?
+  local total failed skipped disabled
+  total=$( [ -f "$junit" ] && junit_count "$junit" tests || true)
+  if [ -z "$total" ] || [ "$total" -eq 0 ]; then
     echo "tests, $name: no test ran (status $status)"
     tail -n 20 "$log"
     failed_total=$((failed_total + 1))
     return
   fi
-  failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled)\)$' "$log" || true)
-  local passed=$((total - failed - skipped))
+  failed=$(junit_count "$junit" failures)
+  skipped=$(junit_count "$junit" skipped)
+  disabled=$(junit_count "$junit" disabled)
+  skipped=$((${skipped:-0} + ${disabled:-0}))
+  local passed=$((total - ${failed:-0} - skipped))
   if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ]; then
     failed_blocks "$log"
     [ "$failed" -gt 0 ] || failed=1
