@@ -32,10 +32,19 @@ bool begins_with(uint16_t handle, const char* head, size_t n) {
          dos::read(handle, got, n, &read) == dos::kOk && read == n && std::memcmp(got, head, n) == 0;
 }
 
-// Ends the run before anything is written, both files as they were.
-CommandResult refuse(const char* path, const char* why, const char* message) {
-  note("%s: %s; nothing was changed", path, why);
-  return fail(message);
+// Any file binds to any file; arguments that look the wrong way round are
+// bound as given, with a note, since the trailer keeps the first file's
+// former length and so loses nothing.
+void note_if_swapped(const char* executable, uint16_t exe, const char* library, uint16_t lib) {
+  const char* why = nullptr;
+  if (begins_with(exe, kBundleMagic, sizeof kBundleMagic))
+    why = begins_with(lib, "MZ", 2) ? "the first file begins with the bundle magic and the second with \"MZ\""
+                                    : "the first file begins with the bundle magic";
+  else if (begins_with(lib, "MZ", 2))
+    why = "the second file begins with \"MZ\"";
+  if (why)
+    note("%s, %s: %s, so the arguments may be swapped (the program comes first); bound as given", executable,
+         library, why);
 }
 
 int64_t length_of(uint16_t handle) {
@@ -71,11 +80,8 @@ CommandResult command_bind(const char* executable, const char* library) {
   if (buffer.is_null()) return fail("メモリーが足りません.");
   uint16_t exe, lib;
   if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk) return fail("EXEファイルがupdateできません.");
-  if (!begins_with(exe, "MZ", 2))
-    return refuse(executable, "not a DOS executable (it does not begin with \"MZ\")", "EXEファイルがupdateできません.");
   if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail("ファイル名が不正です.");
-  if (!begins_with(lib, kBundleMagic, sizeof kBundleMagic))
-    return refuse(library, "not a bundle library (it does not begin with its magic)", "ファイル名が不正です.");
+  note_if_swapped(executable, exe, library, lib);
   CommandResult result = bind_open_files(executable, exe, lib, buffer);
   if (result != CommandResult::kDone) return result;
   dos::close(exe);

@@ -82,33 +82,46 @@ INSTANTIATE_TEST_SUITE_P(
                                   bind_report("prog.exe", 40000, 32, "oo")}),
     CaseName());
 
-// Arguments swapped, or files of another kind: refused before anything is
-// written, with both files as they were.
-TEST_F(DatabindTest, RefusesWhatIsNoExecutableOrNoLibrary) {
+// Neither file's format is examined: any file is appended to any file, and
+// arguments that look swapped are bound as given, with a note.
+TEST_F(DatabindTest, BindsAnyFileToAnyFile) {
   struct Case {
     const char* name;
-    std::string exe, lib;
-    const char* message;
+    std::string first, second;
+    bool swapped;
   };
   const std::string lib = library({entry(0x20, 1, 2, "a.txt", "hello")});
   const Case cases[] = {
-      {"swapped", lib, kExe, "EXEファイルがupdateできません.\n"},
-      {"ZM is no executable", "ZM" + std::string(30, 'x'), lib, "EXEファイルがupdateできません.\n"},
-      {"empty executable", "", lib, "EXEファイルがupdateできません.\n"},
-      {"text as library", kExe, "just text", "ファイル名が不正です.\n"},
-      {"bound executable as library", kExe, bound(kExe, lib), "ファイル名が不正です.\n"},
-      {"library cut inside its magic", kExe, "Db2", "ファイル名が不正です.\n"},
+      {"plain files", "just text\n", "more text", false},
+      {"a .COM program and raw data", "\xb4\x4c\xcd\x21", std::string(40000, '\x5a'), false},
+      {"empty program", "", lib, false},
+      {"library cut inside its magic", kExe, "Db2", false},
+      {"bound executable as library", kExe, bound(kExe, lib), true},
+      {"swapped", lib, kExe, true},
+      {"library first", lib, "data", true},
   };
   for (const Case& c : cases) {
-    scratch.write("first", c.exe);
-    scratch.write("second", c.lib);
+    scratch.write("first", c.first);
+    scratch.write("second", c.second);
     e2e::Result r = run({"e", "first", "second"});
-    EXPECT_EQ(r.out, printed(c.message)) << c.name;
-    EXPECT_EQ(r.status, 255) << c.name;
-    EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << c.name << ": " << r.err;
-    EXPECT_EQ(scratch.read("first"), c.exe) << c.name;
-    EXPECT_EQ(scratch.read("second"), c.lib) << c.name;
+    const std::string marks((c.second.size() + 32766) / 32767 + (c.second.empty() ? 1 : 0), 'o');
+    EXPECT_EQ(r.out, printed(bind_report("first", c.second.size(), c.first.size(), marks) + kInstalled)) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(scratch.read("first"), bound(c.first, c.second)) << c.name;
+    EXPECT_EQ(scratch.read("second"), c.second) << c.name;
+    EXPECT_EQ(r.err.find("may be swapped") != std::string::npos, c.swapped) << c.name << ": " << r.err;
   }
+}
+
+// The trailer cannot hold a program's length of 2 GiB or more.
+TEST_F(DatabindTest, RefusesAProgramTooLongForTheTrailer) {
+  scratch.write("big.exe", "MZ");
+  std::filesystem::resize_file(scratch.path("big.exe"), uint64_t(1) << 31);
+  scratch.write("music.dat", library({}));
+  e2e::Result r = run({"e", "big.exe", "music.dat"});
+  EXPECT_EQ(r.out, printed("EXEファイルがupdateできません.\n"));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(std::filesystem::file_size(scratch.path("big.exe")), uint64_t(1) << 31);
 }
 
 TEST_F(DatabindTest, FailedBindingSaysWhyOnStandardError) {
