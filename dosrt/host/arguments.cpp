@@ -67,17 +67,19 @@ std::string search_path(const std::string& name) {
   }
 }
 
-// The program's own full path: as started when that names a folder, else
-// where PATH finds it, else what the kernel says the executable is.
+// The program's own full path: the running executable as the kernel gives
+// it; where it cannot say, as started when that names a folder, else where
+// PATH finds it.
 std::string own_path(const char* argv0) {
+  std::string exe = own_executable();
+  if (!exe.empty()) return exe;
   std::string started = argv0 ? argv0 : "";
   if (started.find('/') != std::string::npos) return absolute(started);
   if (!started.empty()) {
     std::string found = search_path(started);
     if (!found.empty()) return found;
   }
-  std::string exe = own_executable();
-  return exe.empty() ? started : exe;
+  return started;
 }
 
 // The argument as typed is named when its text cannot be converted.

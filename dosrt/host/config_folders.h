@@ -1,10 +1,12 @@
 // Where a program's configuration file is looked for once it is not beside
-// the program: the user's folder, then the installed default.
+// the program: the user's folder, then the site's folders.
 //
 //   $XDG_CONFIG_HOME/dosrt   when XDG_CONFIG_HOME is an absolute path,
 //   $HOME/.config/dosrt      otherwise, when HOME is one;
-//   <prefix>/share/dosrt     where <prefix> is the folder above the one that
-//                            holds the running executable (<prefix>/bin).
+//   <dir>/dosrt              for each absolute <dir> of $XDG_CONFIG_DIRS
+//                            (":"-separated; /etc/xdg when it names none).
+//
+// Nothing installed with the programs acts as a configuration.
 #pragma once
 #include <string>
 #include <vector>

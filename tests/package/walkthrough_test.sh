@@ -32,6 +32,8 @@ expect "track 0: FMSOUND attr=11 size=32 crc32=25a802f5"
 expect "strings.sbj"
 expect "The DATABINDED file was installed in EXE file."
 expect "Converted  fantas03.mmd!"
+# The sample mapping, read from the user's configuration folder.
+expect "RAREde_Ch1 = OPN(0);"
 samples="$work/home/dosrt-samples"
 for made in bankman/music.lis databind/songs.dat tuneconv/fantas01.mmd tuneconv/fantas03.mmd; do
   [ -s "$samples/$made" ] || fail "the walkthrough made no $made"

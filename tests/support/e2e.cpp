@@ -51,6 +51,8 @@ std::vector<std::string> environment(const fs::path& dir, const Options& options
       {"LANG", "C"},
       {"DOSRT_CODEPAGE", "932"},
       {"DOSRT_MACHINE", (dir / "machine").string()},
+      // The site's configuration folders of the host stay out of the tests.
+      {"XDG_CONFIG_DIRS", (dir / "xdg-site").string()},
   };
   for (const char* keep : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TZ"})
     if (const char* v = std::getenv(keep)) env[keep] = v;

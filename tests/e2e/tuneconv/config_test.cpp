@@ -80,70 +80,99 @@ TEST(TuneconvConfig, NoStorageKeepsThePreviousAssignment) {
 namespace tuneconv_e2e {
 namespace {
 
-// An installed converter: usr/bin/tuneconv with its default usr/share/dosrt/
-// tuneconv.cfg, started from work/ through PATH as a user starts it.
+// An installed converter: usr/bin/tuneconv, with the sample mapping where a
+// package puts the samples (usr/share/dosrt/), started from work/ through
+// PATH as a user starts it.
 class InstalledTuneconv : public e2e::Scratch {
  public:
   InstalledTuneconv() {
     std::filesystem::create_directories(path("usr/bin"));
     std::filesystem::create_directories(path("work"));
     std::filesystem::copy_file(e2e::program("tuneconv"), path("usr/bin/tuneconv"));
+    write("usr/share/dosrt/tuneconv.cfg", "1:INSTALLED(0)\n");
+    write("usr/share/dosrt/samples/tuneconv/tuneconv.cfg", "1:INSTALLED(0)\n");
     write("work/song.bgm", "");
   }
   e2e::Result convert(e2e::Options options) const {
     options.env["PATH"] = path("usr/bin").string() + ":/usr/bin:/bin";
     return e2e::run_in(path("work"), "/bin/sh", {"-c", "exec tuneconv song"}, options);
   }
-  // Where the note says the configuration was looked for.
-  std::string place(const std::string& relative) const {
-    return (std::filesystem::canonical(dir()) / relative).string();
-  }
 };
 
-TEST(TuneconvConfig, BesideTheProgramThenTheUsersThenTheInstalledDefault) {
+TEST(TuneconvConfig, BesideTheProgramThenTheUsersThenTheSites) {
   struct Case {
     const char* name;
-    bool beside, xdg, home, installed;
+    bool beside, xdg, home, site_a, site_b;
     const char* xdg_config_home;  // null: unset; "config" is relative and so passed over
+    const char* xdg_config_dirs;  // "a" and "b" are the two site folders
     const char* expected;         // channel 1
   } cases[] = {
-      {"beside wins", true, true, true, true, "xdg", "BESIDE(0)"},
-      {"the user's folder", false, true, true, true, "xdg", "XDG(0)"},
-      {"~/.config without XDG_CONFIG_HOME", false, true, true, true, nullptr, "HOME(0)"},
-      {"a relative XDG_CONFIG_HOME is passed over", false, false, true, true, "config", "HOME(0)"},
-      {"the installed default last", false, false, false, true, "xdg", "INSTALLED(0)"},
+      {"beside wins", true, true, true, true, true, "xdg", "a:b", "BESIDE(0)"},
+      {"the user's folder", false, true, true, true, true, "xdg", "a:b", "XDG(0)"},
+      {"~/.config without XDG_CONFIG_HOME", false, true, true, true, true, nullptr, "a:b", "HOME(0)"},
+      {"a relative XDG_CONFIG_HOME is passed over", false, false, true, true, true, "config", "a:b", "HOME(0)"},
+      {"the first site folder", false, false, false, true, true, "xdg", "a:b", "SITE_A(0)"},
+      {"the site folders in order", false, false, false, true, true, "xdg", "b:a", "SITE_B(0)"},
+      {"a missing site folder is passed over", false, false, false, false, true, "xdg", "a:b", "SITE_B(0)"},
+      {"a relative site folder is passed over", false, false, false, true, true, "xdg", "site/a::b", "SITE_B(0)"},
+      {"nothing installed acts as one", false, false, false, false, false, "xdg", "a:b", "SSG(0)"},
   };
   for (const Case& c : cases) {
     InstalledTuneconv t;
     if (c.beside) t.write("usr/bin/tuneconv.cfg", "1:BESIDE(0)\n");
     if (c.xdg) t.write("xdg/dosrt/tuneconv.cfg", "1:XDG(0)\n");
     if (c.home) t.write("home/.config/dosrt/tuneconv.cfg", "1:HOME(0)\n");
-    if (c.installed) t.write("usr/share/dosrt/tuneconv.cfg", "1:INSTALLED(0)\n");
+    if (c.site_a) t.write("site/a/dosrt/tuneconv.cfg", "1:SITE_A(0)\n");
+    if (c.site_b) t.write("site/b/dosrt/tuneconv.cfg", "1:SITE_B(0)\n");
     e2e::Options options;
     options.env["HOME"] = t.path("home").string();
     if (c.xdg_config_home)
       options.env["XDG_CONFIG_HOME"] = std::string(c.xdg_config_home) == "xdg" ? t.path("xdg").string() : c.xdg_config_home;
+    std::string dirs;
+    for (const char* p = c.xdg_config_dirs; *p; ++p)
+      dirs += *p == 'a' || *p == 'b' ? t.path(std::string("site/") + *p).string() : std::string(1, *p);
+    options.env["XDG_CONFIG_DIRS"] = dirs;
     e2e::Result r = t.convert(options);
+    const bool none = std::string(c.expected) == "SSG(0)";
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(r.out, kBanner + progress("song.bgm", {"song01.mmd"})) << c.name;
-    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.out, kBanner + (none ? no_config(t.path("usr/bin/tuneconv.cfg").string()) : "") +
+                         progress("song.bgm", {"song01.mmd"}))
+        << c.name;
+    EXPECT_EQ(r.err.empty(), !none) << c.name << ": " << r.err;
     EXPECT_EQ(t.read("work/song01.mmd"), dos_text(header(true, c.expected) + "}\n\n")) << c.name;
   }
 }
 
 // With none of them the message names the path beside the program, and
-// standard error lists every place looked in.
+// standard error lists every place looked in; without XDG_CONFIG_DIRS the
+// site's folder is /etc/xdg/dosrt.
 TEST(TuneconvConfig, NoneFoundNamesThePlaceBesideAndNotesTheOthers) {
   InstalledTuneconv t;
   e2e::Options options;
   options.env["HOME"] = t.path("home").string();
+  options.unset.push_back("XDG_CONFIG_DIRS");
   e2e::Result r = t.convert(options);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner + no_config(t.path("usr/bin/tuneconv.cfg").string()) + progress("song.bgm", {"song01.mmd"}));
   EXPECT_EQ(r.err, "tuneconv: no configuration; looked for " + t.path("usr/bin/tuneconv.cfg").string() + ", " +
-                       t.path("home/.config/dosrt/tuneconv.cfg").string() + ", " +
-                       t.place("usr") + "/share/dosrt/tuneconv.cfg\n");
+                       t.path("home/.config/dosrt/tuneconv.cfg").string() + ", /etc/xdg/dosrt/tuneconv.cfg\n");
   EXPECT_EQ(t.read("work/song01.mmd"), dos_text(header(true) + "}\n\n"));
+}
+
+// The program's own place is the running binary, not the first PATH match of
+// its name: a copy started by its path reads the configuration beside it
+// while another tuneconv comes first on PATH.
+TEST(TuneconvConfig, BesideTheRunningBinaryNotThePathMatch) {
+  InstalledTuneconv t;
+  t.write("usr/bin/tuneconv.cfg", "1:INSTALLED(0)\n");
+  std::filesystem::create_directories(t.path("build"));
+  std::filesystem::copy_file(e2e::program("tuneconv"), t.path("build/tuneconv"));
+  t.write("build/tuneconv.cfg", "1:BUILD(0)\n");
+  e2e::Options options;
+  options.env["PATH"] = t.path("usr/bin").string() + ":/usr/bin:/bin";
+  e2e::Result r = e2e::run_in(t.path("work"), "/bin/bash", {"-c", "exec -a tuneconv ../build/tuneconv song"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(t.read("work/song01.mmd"), dos_text(header(true, "BUILD(0)") + "}\n\n"));
 }
 
 }  // namespace
