@@ -11,8 +11,9 @@ void init_boundary();
 bool host_is_utf8();
 
 // The program's arguments as CP932 DOS strings.  The first is the program's own
-// full path: the path it was started by when that names a folder, else the
-// folder where PATH found it.  The others come with host paths in DOS form
+// full path: the running executable (/proc/self/exe); only where the system
+// cannot say, the path it was started by when that names a folder, else the
+// folder where PATH finds it.  The others come with host paths in DOS form
 // (argument_paths.h).  An argument CP932 cannot hold ends the run with a
 // message on standard error and status 255.
 std::vector<std::string> dos_arguments(int argc, char** argv);

@@ -124,7 +124,8 @@ TEST_F(ArgumentPathTest, ArgumentsAfterTheFirstComeInDosForm) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> got = host::dos_arguments(int(args.size()), argv.data());
-  EXPECT_EQ(got, (std::vector<std::string>{root_ + "/prog", z("\\\x8b\xc8\\song"), "/w", z("\\lib")}));
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(got, (std::vector<std::string>{self, z("\\\x8b\xc8\\song"), "/w", z("\\lib")}));
 }
 
 }  // namespace

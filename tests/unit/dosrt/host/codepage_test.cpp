@@ -86,11 +86,12 @@ TEST_F(CodePageTest, MessageTextsConvertOnce) {
 
 TEST_F(CodePageTest, ArgumentsConvertedInUtf8Mode) {
   use_codepage("utf-8");
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::vector<std::string> got = arguments({"/bin/prog", "曲.bgm", "/vol=10"});
-  EXPECT_EQ(got, (std::vector<std::string>{"/bin/prog", "\x8b\xc8.bgm", "/vol=10"}));
+  EXPECT_EQ(got, (std::vector<std::string>{self, "\x8b\xc8.bgm", "/vol=10"}));
   use_codepage("932");
   got = arguments({"/bin/prog", "\x8b\xc8.bgm", "\xff"});
-  EXPECT_EQ(got, (std::vector<std::string>{"/bin/prog", "\x8b\xc8.bgm", "\xff"}));
+  EXPECT_EQ(got, (std::vector<std::string>{self, "\x8b\xc8.bgm", "\xff"}));
 }
 
 TEST_F(CodePageTest, ArgumentCp932CannotHoldIsRefused) {
@@ -99,19 +100,15 @@ TEST_F(CodePageTest, ArgumentCp932CannotHoldIsRefused) {
               "dosrt: argument 2 cannot be written in code page 932");
 }
 
-TEST_F(CodePageTest, ArgumentZeroIsTheProgramsFullPath) {
+// Whatever the process was started as (a relative path, a name that PATH
+// finds elsewhere), argument 0 is the running executable.
+TEST_F(CodePageTest, ArgumentZeroIsTheRunningExecutable) {
   write("bin/tool", "#!/bin/sh\n");
   ::chmod(path("bin/tool").c_str(), 0755);
-  write("plain/tool", "not executable");
-  const std::string bin = fs::canonical(path("bin")).string();
-  EXPECT_EQ(arguments({"bin/tool"})[0], bin + "/tool");
-  EXPECT_EQ(arguments({"./bin/../bin/tool"})[0], bin + "/tool");
-  EXPECT_EQ(arguments({"/abs/where/tool"})[0], "/abs/where/tool");
-  env_.set("PATH", path("plain").string() + ":" + path("bin").string());
-  EXPECT_EQ(arguments({"tool"})[0], path("bin").lexically_normal().string() + "/tool");
-  // Not on PATH: what the system says the running executable is.
-  env_.set("PATH", "/nonexistent");
-  EXPECT_EQ(arguments({"tool"})[0], fs::read_symlink("/proc/self/exe").string());
+  env_.set("PATH", path("bin").string());
+  const std::string running = fs::read_symlink("/proc/self/exe").string();
+  for (const char* started : {"bin/tool", "tool", "/abs/where/tool", ""})
+    EXPECT_EQ(arguments({started})[0], running) << started;
 }
 
 TEST_F(CodePageTest, EnvironmentForDos) {
