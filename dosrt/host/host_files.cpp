@@ -26,36 +26,37 @@ int open_flags(Access access) {
   return O_RDWR;
 }
 
-// Refuses anything but a regular file or a device (a folder, say), and
-// writing to a read-only file.
+// Only regular files are opened: a folder, and a FIFO, socket or device node
+// (which could block a run or never end), are refused, as is writing to a
+// read-only file.  The open did not wait (O_NONBLOCK); a regular file's reads
+// and writes block again.
 int check_openable(int fd, const std::string& host, Access access) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return EACCES;
-  return access != Access::kRead && S_ISREG(st.st_mode) && is_read_only(AT_FDCWD, host.c_str(), st) ? EACCES : 0;
+  if (!S_ISREG(st.st_mode)) return EACCES;
+  if (access != Access::kRead && is_read_only(AT_FDCWD, host.c_str(), st)) return EACCES;
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? 0 : errno;
 }
 
-// A create refuses to empty a read-only file, as DOS does.
-int check_creatable(const std::string& host) {
-  struct stat st;
-  bool read_only = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && is_read_only(AT_FDCWD, host.c_str(), st);
-  return read_only ? EACCES : 0;
+// Opens host without waiting (a FIFO without a writer, a device) and keeps it
+// only when check_openable takes it.
+int open_checked(const std::string& host, int flags, Access access, int* fd, mode_t mode = 0) {
+  int opened = ::open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (opened < 0) return errno == ENXIO ? EACCES : errno;  // a FIFO without a reader, a socket
+  if (int err = check_openable(opened, host, access)) {
+    ::close(opened);
+    return err;
+  }
+  *fd = opened;
+  return 0;
 }
 
 }  // namespace
 
 int open_file(std::string_view dos, Access access, int* fd) {
   if (fault_refuses(FaultOp::kOpen)) return EACCES;
-  return with_existing_file(dos, [&](const std::string& host) {
-    int opened = ::open(host.c_str(), open_flags(access) | O_CLOEXEC);
-    if (opened < 0) return errno;
-    if (int err = check_openable(opened, host, access)) {
-      ::close(opened);
-      return err;
-    }
-    *fd = opened;
-    return 0;
-  });
+  return with_existing_file(dos, [&](const std::string& host) { return open_checked(host, open_flags(access), access, fd); });
 }
 
 int create_file(std::string_view dos, bool read_only, int* fd) {
@@ -66,11 +67,16 @@ int create_file(std::string_view dos, bool read_only, int* fd) {
   // A new file first: it needs no check and is not cut, which would make some
   // file systems write it out at its close.
   int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (opened < 0 && errno == EEXIST) {
-    if (int err = check_creatable(host)) return err;
-    opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (opened < 0 && errno != EEXIST) return errno;
+  if (opened < 0) {
+    // What stands there is emptied only when it is a regular file DOS may write.
+    if (int err = open_checked(host, O_RDWR | O_CREAT, Access::kReadWrite, &opened, mode)) return err;
+    if (::ftruncate(opened, 0) != 0) {
+      int err = errno;
+      ::close(opened);
+      return err;
+    }
   }
-  if (opened < 0) return errno;
   note_created(host);
   *fd = opened;
   return 0;

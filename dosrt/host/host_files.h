@@ -10,9 +10,11 @@ namespace dosrt::host {
 
 enum class Access { kRead, kWrite, kReadWrite };
 
-// Opens an existing regular file (a folder is refused with EACCES).
+// Opens an existing regular file; a folder, FIFO, socket or device node is
+// refused with EACCES, and the open never waits for one.
 int open_file(std::string_view dos, Access access, int* fd);
-// Creates a file, or empties the one that is there, open for reading and writing.
+// Creates a file, or empties the regular file that is there (anything else is
+// refused with EACCES), open for reading and writing.
 int create_file(std::string_view dos, bool read_only, int* fd);
 int close_file(int fd);
 

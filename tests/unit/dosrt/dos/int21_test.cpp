@@ -2,9 +2,13 @@
 // console, host files and the memory control chain.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +97,29 @@ TEST_F(Int21, OpeningAMissingFileSetsCarryAndTheErrorCode) {
   const dosrt::Regs out = call(seg);
   EXPECT_EQ(out.ax, 0xFFFF);
   EXPECT_EQ(out.bx, 2) << "file not found";
+}
+
+// A FIFO without a writer, a socket and a device that never ends would each
+// hold the call (and the machine's lock) for good: opening and creating over
+// them are refused at once with "access denied".
+TEST_F(Int21, FilesThatNeverEndAreRefusedWithoutWaiting) {
+  const fs::path fifo = folder_ / "PIPE.DAT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path socket_path = folder_ / "SOCK.DAT";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const fs::path& special : {fifo, socket_path, fs::path("/dev/zero")}) {
+    for (const char* routine : {"readfile", "writefile"}) {
+      const dosrt::Regs out = call(load_with_path(routine, special.string()));
+      EXPECT_EQ(out.ax, 0xFFFF) << routine << " " << special;
+      EXPECT_EQ(out.bx, 5) << routine << " " << special;
+    }
+  }
+  ::close(sock);
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "a create over it leaves it as it was";
 }
 
 TEST_F(Int21, ProgramCreatesWritesSeeksAndClosesAFile) {
