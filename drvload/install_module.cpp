@@ -61,25 +61,26 @@ void print_report(const char* id, uint16_t type) {
 
 }  // namespace
 
-void install_module() {
+bool install_module() {
   const dosrt::ModuleHeader header{loaded_module.segment};
   char id[dosrt::module_header::kIdSize + 1];
   header.id(id);
   if (kernel_find_driver(id) != -1 && !force_switch) {
     dosrt::dos::print("%s", dosrt::cp932("同じIDのドライバがすでに組み込まれています。\n"));
-    return;
+    return false;
   }
   const uint16_t result = run_init_entry(header);
   if (!judge_init_result(header.type(), result)) {
     dosrt::dos::print("\n");
-    return;
+    return false;
   }
   if (kernel_register_driver(loaded_module.segment) == -1) {
     dosrt::dos::print("%s", dosrt::cp932("QORVZNのドライバーテーブルがいっぱいです。\n"));
-    return;
+    return false;
   }
   kernel_keep_block(loaded_module.block);
   print_report(id, header.type());
+  return true;
 }
 
 }  // namespace drvload

@@ -1,7 +1,6 @@
 #include "drvload/load_module.h"
 
 #include "common/support.h"
-#include "dosrt/base/fatal.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
@@ -36,13 +35,14 @@ int open_module_file(const char* resolved_name, uint16_t* handle) {
 }
 
 // A file that is no driver module (a data file, text, zeros) would have its
-// bytes printed as a title and run as code: the whole run is refused before
-// any of it, and the machine stays as it was before the run.
-void refuse_unless_driver_module(const char* resolved_name) {
+// bytes printed as a title and run as code: it is refused like a file that
+// is not found, and the run goes on with the next request.  Its block stays
+// with the loader until the run ends, as a rejected module's does.
+int refuse_unless_driver_module(const char* resolved_name) {
   char why[128];
-  if (check_module_image({loaded_module.segment}, loaded_module.file_size, why, sizeof why) == 0) return;
-  runtime_note("'%s' is not a driver module: %s", resolved_name, why);
-  dosrt::fatal("the run was stopped before the module's title or code; nothing of this run was kept");
+  if (check_module_image({loaded_module.segment}, loaded_module.file_size, why, sizeof why) == 0) return 0;
+  runtime_note("'%s' is not a driver module: %s; it was not loaded", resolved_name, why);
+  return -1;
 }
 
 }  // namespace
@@ -64,8 +64,7 @@ int load_module(const char* resolved_name) {
   read_file_into(handle, block + kImageOffset, uint32_t(request - kImageOffset));
   dosrt::dos::close(handle);
   loaded_module = {block, block.seg, uint16_t(request - kImageOffset)};
-  refuse_unless_driver_module(resolved_name);
-  return 0;
+  return refuse_unless_driver_module(resolved_name);
 }
 
 }  // namespace drvload

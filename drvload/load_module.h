@@ -20,7 +20,7 @@ extern LoadedModule loaded_module;
 // Opens the module file (searching PATH when needed), reports on the
 // "loading..." line, and reads it into a block of file size + 256 bytes from
 // the top of memory.  Returns 0, or -1 when the file cannot be found or
-// opened.  Does not return when the block cannot be had: the run ends with
+// opened or is no driver module (each reported).  Does not return when the block cannot be had: the run ends with
 // the memory message and status 255.
 int load_module(const char* resolved_name);
 

@@ -37,8 +37,9 @@ void read_switches(const char* arg) {
   }
 }
 
-void handle_request(char* request) {
-  if (split_request(request, &current_request) != 0) return;
+// True unless the request names a driver that did not end registered.
+bool handle_request(char* request) {
+  if (split_request(request, &current_request) != 0) return true;
   if (current_request.ignored_options > 0)
     runtime_note("more than %d option words in one load request: %d ignored", kMaxOptionWords,
                  current_request.ignored_options);
@@ -47,8 +48,7 @@ void handle_request(char* request) {
   resolve_module_name(current_request.file_name, resolved);
   set_option_words(current_request.options, current_request.option_count);
   publish_argument_text(argument_text());
-  if (load_module(resolved) != 0) return;
-  install_module();
+  return load_module(resolved) == 0 && install_module();
 }
 
 }  // namespace
@@ -79,8 +79,11 @@ int drvload_main(int argc, char** argv) {
   RequestList list;
   split_requests(argument_text(), &list);
   if (list.ignored > 0) runtime_note("more than %d load requests: %d ignored", kMaxRequests, list.ignored);
-  for (int i = 0; i < list.count; ++i) handle_request(list.requests[i]);
-  return 0;
+  // 0 when every request ended with its driver registered, else 1; the
+  // drivers that were reported resident are kept either way.
+  bool all_registered = true;
+  for (int i = 0; i < list.count; ++i) all_registered = handle_request(list.requests[i]) && all_registered;
+  return all_registered ? 0 : 1;
 }
 
 }  // namespace drvload

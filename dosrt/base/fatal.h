@@ -13,4 +13,8 @@ namespace dosrt {
 // here how to hand that output over before a fatal stop's message.
 void set_fatal_flush(void (*flush)());
 
+// A line a fatal stop adds after its message ("dosrt: <text>"), saying what
+// the stop left behind; null for none.  The text must outlive the run.
+void set_fatal_aftermath(const char* text);
+
 }  // namespace dosrt

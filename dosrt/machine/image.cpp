@@ -164,12 +164,16 @@ bool lock_persistent_machine(ImageLock lock) {
 }
 
 void load_persistent_machine(ImageLock lock) {
+  // A stop before the commit leaves the image file untouched.
+  if (lock == ImageLock::kExclusive)
+    set_fatal_aftermath("the machine image was left as it was before this run: nothing the run did was kept");
   if (lock_persistent_machine(lock) && read_image(held.path)) return;
   boot_machine();
   found_fresh_machine();
 }
 
 void commit_persistent_machine() {
+  set_fatal_aftermath(nullptr);  // the stops below say what they keep
   if (held.fd < 0 || !held.exclusive) fatal("the machine is committed without its exclusive lock");
   std::string fault = image_format::machine_fault();
   if (!fault.empty()) fatal("the machine was not saved: " + fault);

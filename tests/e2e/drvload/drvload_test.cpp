@@ -164,7 +164,7 @@ TEST_F(Drvload, MissingFileIsReportedOnTheLoadingLineAndTheRunGoesOn) {
   const e2e::Result r = drvload({"missing", "/q1=0x,", "probe"});
   EXPECT_EQ(masked(r.out),
             not_found("missing.qdr") + "loading...\r" + kProbeTitle + channels(1) + report("PROBE", kProbeSize, "SOUND-Driver"));
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(Drvload, FileThatExistsButDoesNotOpenIsReportedByItsResolvedName) {
@@ -285,24 +285,26 @@ TEST_F(Drvload, InitResultIsJudgedByTheDriverType) {
   put_fixture("petc");
   put_fixture("podd");
   const std::string loaded = "loading...\r" + kProbeTitle;
+  // A rejected driver makes the status 1.
   struct Case {
     std::vector<std::string> args;
     std::string out;
+    int status;
   } cases[] = {
-      {{"probe", "/ret=0"}, loaded + sj("音源が搭載されていません。\n") + "\n"},
-      {{"ptimer", "/ret=0"}, loaded + sj("タイマーが使用不能です。\n") + "\n"},
-      {{"petc", "/ret=0"}, loaded + sj("組み込めません。\n") + "\n"},
-      {{"podd", "/ret=1"}, loaded + "\n"},
+      {{"probe", "/ret=0"}, loaded + sj("音源が搭載されていません。\n") + "\n", 1},
+      {{"ptimer", "/ret=0"}, loaded + sj("タイマーが使用不能です。\n") + "\n", 1},
+      {{"petc", "/ret=0"}, loaded + sj("組み込めません。\n") + "\n", 1},
+      {{"podd", "/ret=1"}, loaded + "\n", 1},
       // Rejected drivers were not registered, so these are no duplicates.
-      {{"probe", "/ret=6"}, loaded + channels(6) + report("PROBE", kProbeSize, "SOUND-Driver")},
-      {{"ptimer", "/ret=0ffffh"}, loaded + sj("タイマーを初期化しました。\n") + report("PROBET", kProbeSize, "TIMER-Driver")},
-      {{"petc", "/ret=1"}, loaded + report("PROBEE", kProbeSize, "ETC-Driver")},
-      {{"podd", "/ret=1"}, loaded + "\n"},
+      {{"probe", "/ret=6"}, loaded + channels(6) + report("PROBE", kProbeSize, "SOUND-Driver"), 0},
+      {{"ptimer", "/ret=0ffffh"}, loaded + sj("タイマーを初期化しました。\n") + report("PROBET", kProbeSize, "TIMER-Driver"), 0},
+      {{"petc", "/ret=1"}, loaded + report("PROBEE", kProbeSize, "ETC-Driver"), 0},
+      {{"podd", "/ret=1"}, loaded + "\n", 1},
   };
   for (const Case& c : cases) {
     const e2e::Result r = drvload(c.args);
     EXPECT_EQ(masked(r.out), c.out) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1];
   }
   // A sound driver's count is signed.
   EXPECT_EQ(masked(drvload({"-w", "probe", "/ret=65535"}).out),
@@ -314,7 +316,9 @@ TEST_F(Drvload, SameIdIsRefusedUnlessForced) {
   std::vector<std::string> first, second;
   masked(drvload({"probe"}).out, &first);
   // Refused before anything of the driver runs: no title.
-  EXPECT_EQ(drvload({"probe"}).out, "loading...\r" + kDuplicate);
+  const e2e::Result refused = drvload({"probe"});
+  EXPECT_EQ(refused.out, "loading...\r" + kDuplicate);
+  EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(masked(drvload({"-w", "probe"}).out, &second),
             "loading...\r" + kProbeTitle + channels(1) + report("PROBE", kProbeSize, "SOUND-Driver"));
   ASSERT_EQ(first.size(), 1u);
@@ -337,7 +341,7 @@ TEST_F(Drvload, TableFullAfterSixteenRegistrations) {
   expected += "loading...\r" + kProbeTitle + channels(1) + kTableFull;
   expected += "loading...\r" + kProbeTitle + kTableFull;
   EXPECT_EQ(masked(r.out), expected);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(Drvload, IdFieldWithoutNulIsItsSixteenCharacters) {
@@ -460,7 +464,8 @@ TEST_F(Drvload, DriverThatNeverReturnsLeavesTheMachineUnchanged) {
   options.env["DOSRT_WATCHDOG"] = "100000";
   const e2e::Result r = drvload({"-w", "probe,", "ploop"}, options);
   EXPECT_EQ(r.status, 255);
-  EXPECT_FALSE(r.err.empty());
+  EXPECT_NE(r.err.find("watchdog"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the machine image was left as it was before this run"), std::string::npos) << r.err;
   EXPECT_EQ(s.read("machine"), image);
 }
 

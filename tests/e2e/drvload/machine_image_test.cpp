@@ -94,6 +94,9 @@ TEST_F(MachineImage, RunsThatChangeNothingLeaveTheImageAlone) {
   EXPECT_FALSE(image() == before);
 }
 
+// Refused like a file that is not found: nothing of it is printed or run,
+// the drivers before it stay registered and are committed, the requests
+// after it are handled, and the status is 1.
 TEST_F(MachineImage, FileThatIsNoDriverModuleIsRefusedBeforeItsTitleOrCode) {
   kernel();
   const std::string good = fixture_bytes("petc");
@@ -103,6 +106,7 @@ TEST_F(MachineImage, FileThatIsNoDriverModuleIsRefusedBeforeItsTitleOrCode) {
     m[at + 1] = char(value >> 8);
     return m;
   };
+  put_fixture("petc");
   const uint16_t end = uint16_t(0x100 + good.size());  // one past the image
   const struct {
     const char* name;
@@ -120,21 +124,22 @@ TEST_F(MachineImage, FileThatIsNoDriverModuleIsRefusedBeforeItsTitleOrCode) {
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
     s.write("bad.qdr", c.bytes);
-    const ImageState before = image();
-    // A driver registered earlier in the same run is not kept either.
-    const e2e::Result r = drvload({"-w", "probe,", "bad"});
-    EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.out.ends_with("loading...\r")) << "nothing of the file is printed: " << r.out;
+    const e2e::Result r = drvload({"-w", "probe,", "bad,", "petc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Type=SOUND-Driver\n\nloading...\rloading...\rprobe driver"), std::string::npos)
+        << "nothing of the file is printed: " << r.out;
     EXPECT_NE(r.err.find("'bad.qdr' is not a driver module"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
-    EXPECT_TRUE(image() == before);
+    const std::string listing = s.run("drvstat", {}).out;
+    EXPECT_NE(listing.find("PROBE "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("PROBEE"), std::string::npos) << listing;
   }
   // A title on the image's last byte is still inside it.
   std::string last = good + "$";
   last[0x24] = char((0x100 + last.size() - 1) & 0xFF);
   last[0x25] = char((0x100 + last.size() - 1) >> 8);
   s.write("last.qdr", last);
-  const e2e::Result r = drvload({"last"});
+  const e2e::Result r = drvload({"-w", "last"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, 11), "loading...\r");
   EXPECT_NE(r.out.find(sj("常駐しました。")), std::string::npos) << r.out;
