@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryProgram, SpecialFiles,
     ::testing::Values(
         Case{"a driver file load", "drvload", {"PROBE", "/f1=pipe.dat"}, "pipe.dat", "load1 AX=FFFF", 0},
-        Case{"a driver file", "drvload", {"pipe.qdr"}, "pipe.qdr", sj("'pipe.qdr' が open できません。"), 0},
+        Case{"a driver file", "drvload", {"pipe.qdr"}, "pipe.qdr", sj("'pipe.qdr' が open できません。"), 1},
         Case{"a bankman object", "bankman", {"lib", "+song"}, "song.sbj", "Warning: file not found 'song'.\n", 0},
         Case{"a databind file", "databind", {"a", "out.dat", "part.txt"}, "part.txt",
              sj("ファイルが見つかりません.\n"), 255},
