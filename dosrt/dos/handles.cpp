@@ -5,6 +5,7 @@
 
 #include "dosrt/base/characters.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/devices.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/host/attributes.h"
 #include "dosrt/host/drives.h"
@@ -18,7 +19,9 @@ namespace {
 constexpr uint16_t kHandles = 20;
 constexpr uint16_t kFirstFileHandle = 5;
 
-enum class Kind : uint8_t { kClosed, kStdin, kStdout, kStderr, kNull, kFile };
+// The standard handles follow what the host gives the process; a device
+// opened by name (or handles 3 and 4) is the device itself.
+enum class Kind : uint8_t { kClosed, kStdin, kStdout, kStderr, kDevice, kFile };
 
 struct Handle {
   Kind kind = Kind::kClosed;
@@ -30,6 +33,8 @@ struct Handle {
   int64_t before_start = 0;
   char drive = 0;        // the drive its path named, 0 for the current drive
   bool written = false;  // since it was opened
+  Device device = Device::kNone;  // for kDevice
+  uint16_t info = 0;              // for kDevice: its device information word
 };
 
 struct HandleTable {
@@ -39,8 +44,15 @@ struct HandleTable {
     slots[0].kind = Kind::kStdin;
     slots[1].kind = Kind::kStdout;
     slots[2].kind = Kind::kStderr;
-    slots[3].kind = Kind::kNull;
-    slots[4].kind = Kind::kNull;
+    slots[3] = device_handle(Device::kAux);
+    slots[4] = device_handle(Device::kPrn);
+  }
+  static Handle device_handle(Device device) {
+    Handle h;
+    h.kind = Kind::kDevice;
+    h.device = device;
+    h.info = device_word(device);
+    return h;
   }
 };
 
@@ -78,12 +90,27 @@ bool table_full() {
   return true;
 }
 
+// Opens a device into the first free handle.
+Error open_device(Device device, uint8_t access, uint16_t* handle) {
+  for (uint16_t h = kFirstFileHandle; h < kHandles; ++h) {
+    if (g_table.slots[h].kind != Kind::kClosed) continue;
+    g_table.slots[h] = HandleTable::device_handle(device);
+    g_table.slots[h].access = access;
+    *handle = h;
+    return kOk;
+  }
+  return kTooManyOpenFiles;
+}
+
 }  // namespace
 
 Error open(const char* path, uint8_t mode, uint16_t* handle) {
   uint8_t access = mode & 7;
   if (access > kReadWrite) return kInvalidAccess;
   if (table_full()) return kTooManyOpenFiles;
+  Device device;
+  if (Error e = device_named(path, &device)) return e;
+  if (device != Device::kNone) return open_device(device, access, handle);
   host::Access how = access == kRead ? host::Access::kRead : access == kWrite ? host::Access::kWrite : host::Access::kReadWrite;
   int fd;
   if (int err = host::open_file(path, how, &fd)) return error_from_errno(err, FileOp::kOpen);
@@ -94,6 +121,9 @@ Error open(const char* path, uint8_t mode, uint16_t* handle) {
 
 Error create(const char* path, uint16_t attribute, uint16_t* handle) {
   if (table_full()) return kTooManyOpenFiles;
+  Device device;
+  if (Error e = device_named(path, &device)) return e;
+  if (device != Device::kNone) return open_device(device, kReadWrite, handle);
   int fd;
   if (int err = host::create_file(path, (attribute & kReadOnly) != 0, &fd)) return error_from_errno(err, FileOp::kCreate);
   Error e = adopt_host_file(fd, kReadWrite, handle);
@@ -110,23 +140,34 @@ Error close(uint16_t handle) {
   return result;
 }
 
+namespace {
+
+// The console's input is the host's standard input; what was written waits
+// no longer.
+Error read_console(void* buffer, size_t n, size_t* got) {
+  console_flush();
+  int err = host::read_available(0, buffer, n, got);
+  return err ? error_from_errno(err, FileOp::kRead) : kOk;
+}
+
+}  // namespace
+
 Error read(uint16_t handle, void* buffer, size_t n, size_t* got) {
   *got = 0;
   Handle* h = lookup(handle);
   if (!h) return kInvalidHandle;
   switch (h->kind) {
-    case Kind::kStdin: {
-      console_flush();
-      int err = host::read_available(0, buffer, n, got);
-      return err ? error_from_errno(err, FileOp::kRead) : kOk;
-    }
+    case Kind::kStdin:
+      return read_console(buffer, n, got);
     case Kind::kFile: {
       if (h->access == kWrite || h->before_start < 0) return kAccessDenied;
       int err = host::read_file(h->fd, buffer, n, got);
       return err ? error_from_errno(err, FileOp::kRead) : kOk;
     }
+    case Kind::kDevice:
+      return h->device == Device::kCon ? read_console(buffer, n, got) : kOk;  // the others have nothing to read
     default:
-      return kOk;  // output devices and NUL read as the end
+      return kOk;  // output handles read as the end
   }
 }
 
@@ -146,8 +187,12 @@ Error write(uint16_t handle, const void* buffer, size_t n, size_t* put) {
       int err = host::write_file(h->fd, buffer, n, put);
       return err ? error_from_errno(err, FileOp::kWrite) : kOk;
     }
+    case Kind::kDevice:
+      if (h->device == Device::kCon) console_write(1, buffer, n);
+      *put = n;  // NUL, and AUX and PRN with no port behind them, take it all
+      return kOk;
     default:
-      *put = n;  // NUL and standard input swallow what is written
+      *put = n;  // standard input swallows what is written
       return kOk;
   }
 }
@@ -214,12 +259,12 @@ Error device_info(uint16_t handle, uint16_t* info) {
   Handle* h = lookup(handle);
   if (!h) return kInvalidHandle;
   const bool standard = h->kind == Kind::kStdin || h->kind == Kind::kStdout || h->kind == Kind::kStderr;
-  if (h->kind == Kind::kNull) *info = kNullDevice;
-  else if (standard && host::is_device(int(handle))) *info = kConsoleDevice;
+  if (h->kind == Kind::kDevice) *info = h->info;
+  else if (standard && host::is_device(int(handle))) *info = device_word(Device::kCon);
   else {
     const char drive = h->drive ? h->drive : host::current_drive();
     const bool written = h->kind == Kind::kFile ? h->written : h->kind != Kind::kStdin;
-    *info = uint16_t((drive - 'A') | (written ? 0 : kNotWritten));
+    *info = uint16_t((drive - 'A') | (written ? 0 : kNotAtEnd));
   }
   return kOk;
 }

@@ -17,6 +17,7 @@ enum Attribute : uint8_t {
 enum OpenMode : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum Seek : uint8_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
 
+// A device name (devices.h) opens the device, whatever the host holds.
 Error open(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh
 Error create(const char* path, uint16_t attribute, uint16_t* handle);   // 3Ch
 Error close(uint16_t handle);                                          // 3Eh
@@ -32,11 +33,12 @@ bool exists(const char* path);                                          // acces
 // kVolume and kDirectory, which DOS refuses with kAccessDenied.
 Error get_attributes(const char* path, uint16_t* attributes);           // 43h 00h
 Error set_attributes(const char* path, uint16_t attributes);            // 43h 01h
-// The device information of a handle (44h 00h): kConsoleDevice for the
-// standard handles on a terminal or pipe, kNullDevice for NUL, else a file's
-// word: its drive (0 = A:) and kNotWritten until it is written.
+// The device information of a handle (44h 00h; the words and bits are in
+// devices.h): CON's for the standard handles on a terminal or pipe, a
+// device's own word for a device (handles 3 and 4 are AUX and PRN), else a
+// file's word: its drive (0 = A:) and kNotAtEnd ("not written") until it is
+// written.
 Error device_info(uint16_t handle, uint16_t* info);
-inline constexpr uint16_t kConsoleDevice = 0x80D3, kNullDevice = 0x8084, kNotWritten = 0x0040;
 // Gives a host file the host layer opened a DOS handle with the given access
 // (kRead, kWrite, kReadWrite); with no handle free the file is closed and
 // kTooManyOpenFiles returned.

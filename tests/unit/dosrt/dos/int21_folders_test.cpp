@@ -335,7 +335,8 @@ TEST_F(Folders, DeviceInformationTellsDevicesFromFiles) {
     bool carry;
     uint16_t result;
   } cases[] = {
-      {3, false, 0x8084},       // NUL
+      {3, false, 0x80C0},       // AUX
+      {4, false, 0xA0C0},       // PRN
       {handle, false, 0x0042},  // a file on C:, not written yet
       {19, true, 6},            // no such handle
   };

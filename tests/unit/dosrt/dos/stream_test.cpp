@@ -132,8 +132,8 @@ TEST_F(StreamTest, GetsAndPrintf) {
 }
 
 TEST_F(StreamTest, CountedGetsCountsNulBytes) {
-  write("nul.txt", std::string("a\0b\r\nc", 6));
-  dos::File* in = dos::file_open("nul.txt", "r");
+  write("zeros.txt", std::string("a\0b\r\nc", 6));
+  dos::File* in = dos::file_open("zeros.txt", "r");
   ASSERT_NE(in, nullptr);
   char line[8];
   ASSERT_EQ(dos::file_gets_counted(line, sizeof line, in), 4u);
