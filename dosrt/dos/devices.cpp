@@ -66,4 +66,10 @@ Error device_named(const char* path, Device* device) {
   return err ? error_from_errno(err, FileOp::kFind) : kOk;
 }
 
+Error refuse_device(const char* path) {
+  Device device;
+  Error e = device_named(path, &device);
+  return e ? e : device != Device::kNone ? kAccessDenied : kOk;
+}
+
 }  // namespace dosrt::dos

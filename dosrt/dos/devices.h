@@ -41,5 +41,8 @@ uint16_t device_word(Device device);
 // name; a device name in a missing folder is kPathNotFound, on a drive
 // without a folder kInvalidDrive.
 Error device_named(const char* path, Device* device);
+// kOk for a path that names no device, kAccessDenied for one that does (it
+// cannot be deleted, renamed or made a file), else device_named's error.
+Error refuse_device(const char* path);
 
 }  // namespace dosrt::dos

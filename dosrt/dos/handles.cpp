@@ -294,16 +294,23 @@ Error handle_file_id(uint16_t handle, FileId* id) {
 }
 
 Error remove(const char* path) {
+  if (Error e = refuse_device(path)) return e;
   int err = host::remove_file(path);
   return err ? error_from_errno(err, FileOp::kRemove) : kOk;
 }
 
 Error rename(const char* from, const char* to) {
+  if (Error e = refuse_device(from)) return e;
+  if (Error e = refuse_device(to)) return e;
   int err = host::rename_file(from, to);
   return err ? error_from_errno(err, FileOp::kRename) : kOk;
 }
 
-bool exists(const char* path) { return host::path_exists(path); }
+bool exists(const char* path) {
+  Device device;
+  if (device_named(path, &device) != kOk) return false;
+  return device != Device::kNone || host::path_exists(path);
+}
 
 void close_all_handles() {
   for (uint16_t h = 0; h < kHandles; ++h)

@@ -24,6 +24,8 @@ Error close(uint16_t handle);                                          // 3Eh
 Error read(uint16_t handle, void* buffer, size_t n, size_t* got);       // 3Fh
 Error write(uint16_t handle, const void* buffer, size_t n, size_t* put);  // 40h
 Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position);  // 42h
+// A device is not removed or renamed (kAccessDenied); it exists, and has no
+// attributes (kFileNotFound).
 Error remove(const char* path);                                         // 41h
 Error rename(const char* from, const char* to);                         // 56h
 bool exists(const char* path);                                          // access test

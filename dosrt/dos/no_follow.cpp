@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "dosrt/dos/devices.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
@@ -10,6 +11,7 @@
 namespace dosrt::dos {
 
 Error create_no_follow(const char* path, uint16_t* handle) {
+  if (Error e = refuse_device(path)) return e;
   int fd;
   if (int err = host::create_file_no_follow(path, &fd)) return error_from_errno(err, FileOp::kCreate);
   return adopt_host_file(fd, kWrite, handle);
@@ -21,6 +23,7 @@ File* file_create_no_follow(const char* path, const char* mode) {
 }
 
 Error create_new_no_follow(const char* path, uint16_t* handle) {
+  if (Error e = refuse_device(path)) return e;
   int fd;
   int err = host::create_new_file(path, &fd);
   if (err == EEXIST) return kFileExists;
@@ -29,6 +32,7 @@ Error create_new_no_follow(const char* path, uint16_t* handle) {
 }
 
 Error create_work(const char* path, uint16_t* handle) {
+  if (Error e = refuse_device(path)) return e;
   int fd;
   if (int err = host::create_work_file(path, &fd)) return error_from_errno(err, FileOp::kCreate);
   return adopt_host_file(fd, kWrite, handle);
