@@ -7,17 +7,27 @@ namespace dosrt {
 
 namespace {
 
-void (*g_flush)() = nullptr;
+constexpr int kMaxFlushes = 4;
+void (*g_flushes[kMaxFlushes])() = {};
 const char* g_aftermath = nullptr;
 
 }  // namespace
 
-void set_fatal_flush(void (*flush)()) { g_flush = flush; }
+void add_fatal_flush(void (*flush)()) {
+  for (auto& slot : g_flushes) {
+    if (slot == flush) return;
+    if (!slot) {
+      slot = flush;
+      return;
+    }
+  }
+}
 
 void set_fatal_aftermath(const char* text) { g_aftermath = text; }
 
 void fatal(const std::string& message) {
-  if (g_flush) g_flush();  // what the program printed before the fault
+  for (auto* flush : g_flushes)  // what was printed before the fault
+    if (flush) flush();
   std::fflush(stdout);
   std::fprintf(stderr, "dosrt: %s\n", message.c_str());
   if (g_aftermath) std::fprintf(stderr, "dosrt: %s\n", g_aftermath);

@@ -6,12 +6,13 @@ namespace dosrt {
 
 // Prints "dosrt: <message>" on standard error and ends the process with
 // status 255.  The persistent machine is not committed.  What the program
-// printed before the fault goes out first (see set_fatal_flush).
+// printed before the fault goes out first (see add_fatal_flush).
 [[noreturn]] void fatal(const std::string& message);
 
-// The console's buffered output lives above this layer: its owner registers
-// here how to hand that output over before a fatal stop's message.
-void set_fatal_flush(void (*flush)());
+// What lives above this layer and must go out before a fatal stop's message
+// (the console's buffered output, the trace's count of repeats) registers
+// here how to hand it over; at most a few, each called once, in order.
+void add_fatal_flush(void (*flush)());
 
 // A line a fatal stop adds after its message ("dosrt: <text>"), saying what
 // the stop left behind; null for none.  The text must outlive the run.

@@ -1,18 +1,12 @@
-// DOS date and time (functions 2Ah and 2Ch), local time.
-//
-// DOSRT_CLOCK fixes the clock, so that a test sees a known date and time:
-// "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM:SS.CC" (hundredths), a local
-// time from 1980 to 2099.  A value of another form ends the run with a
-// message and status 255.
+// DOS date and time (functions 2Ah and 2Ch): the host's local time.
 #pragma once
-#include <cstdint>
+#include "dosrt/host/clock.h"
 
 namespace dosrt::dos {
 
-struct Date { uint16_t year; uint8_t month, day, weekday; };  // weekday 0 = Sunday
-struct Time { uint8_t hour, minute, second, hundredths; };
-
-Date get_date();
-Time get_time();
+using host::Date;
+using host::get_date;
+using host::get_time;
+using host::Time;
 
 }  // namespace dosrt::dos

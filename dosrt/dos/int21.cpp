@@ -3,13 +3,12 @@
 // AX (int21_regs.h).  The services themselves sit in int21_*.cpp by concern.
 #include "dosrt/dos/int21.h"
 
-#include <cstdio>
 
 #include "dosrt/dos/int21_regs.h"
 #include "dosrt/dos/int21_services.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/trace.h"
 
 namespace dosrt::dos {
 
@@ -67,15 +66,13 @@ const Function* find_function(uint8_t ah) {
 
 void dispatch(Regs& regs) {
   const Function* f = find_function(regs.ah());
-  if (trace_enabled())
-    std::fprintf(stderr, "dosrt: trace: int 21h AH=%02Xh %s\n", regs.ah(),
-                 f ? f->what : "(not supported: carry set, AX=1)");
+  trace("int 21h AH=%02Xh %s", regs.ah(), f ? f->what : "(not supported: carry set, AX=1)");
   if (!f) return fail(regs, kInvalidFunction);
   f->run(regs);
 }
 
 void terminate_program(Regs&) {
-  if (trace_enabled()) std::fprintf(stderr, "dosrt: trace: int 20h terminate\n");
+  trace("int 20h terminate");
   terminate(0);
 }
 

@@ -23,7 +23,7 @@ constexpr size_t kStdoutBuffer = 64 * 1024;
 // output, which a fatal stop from then on hands over before its message.
 std::string& pending() {
   static auto* bytes = [] {
-    set_fatal_flush(stdout_flush);
+    add_fatal_flush(stdout_flush);
     return new std::string();
   }();
   return *bytes;

@@ -1,5 +1,6 @@
 #include "dosrt/host/keyboard.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -131,7 +132,33 @@ int read_terminal_key() {
   }
 }
 
+// True when standard input can be read without waiting (its end included).
+bool input_ready() {
+  struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    int n = ::poll(&fd, 1, 0);
+    if (n >= 0) return n == 1 && (fd.revents & (POLLIN | POLLHUP));
+    if (errno != EINTR) return false;
+  }
+}
+
 }  // namespace
+
+bool key_waiting() {
+  if (!g_queued.empty()) return true;
+  int key = -1;
+  if (isatty(STDIN_FILENO)) {
+    enter_raw();
+    if (input_ready()) key = read_terminal_key();
+    restore_terminal();
+    remove_handlers();
+  } else if (input_ready()) {
+    key = read_byte();
+  }
+  if (key < 0) return false;
+  g_queued.push_front(static_cast<unsigned char>(key));
+  return true;
+}
 
 int read_key_byte() {
   if (!g_queued.empty()) {

@@ -1,4 +1,4 @@
-// One key from the host without echo.
+// Keys from the host without echo.
 #pragma once
 
 namespace dosrt::host {
@@ -9,5 +9,10 @@ namespace dosrt::host {
 // call.  Otherwise one byte of standard input.  The end of input reads as
 // Enter (0Dh).
 int read_key_byte();
+
+// True when a key can be read at once: one typed on the terminal, or a byte
+// of standard input that is there (not its end).  A key found is kept for
+// the next read_key_byte(), so it is never lost and never waited for.
+bool key_waiting();
 
 }  // namespace dosrt::host

@@ -7,6 +7,7 @@
 #include "dosrt/base/fatal.h"
 #include "dosrt/cpu/cpu.h"
 #include "dosrt/machine/host_trap.h"
+#include "dosrt/machine/trace.h"
 
 namespace dosrt {
 
@@ -67,9 +68,9 @@ bool on_host_trap(void*, uint16_t number, Regs& regs) {
 void on_port(void*, bool out, uint16_t port, uint16_t value, bool word) {
   if (!trace_enabled()) return;
   if (out)
-    std::fprintf(stderr, "dosrt: trace: out port %04Xh <- %0*Xh\n", port, word ? 4 : 2, value);
+    trace("out port %04Xh <- %0*Xh", port, word ? 4 : 2, value);
   else
-    std::fprintf(stderr, "dosrt: trace: in port %04Xh -> %0*Xh (no device)\n", port, word ? 4 : 2, value);
+    trace("in port %04Xh -> %0*Xh (no device)", port, word ? 4 : 2, value);
 }
 
 void push(Regs& regs, uint16_t v) {
@@ -116,14 +117,6 @@ uint64_t watchdog_budget() {
     return n;
   }();
   return budget;
-}
-
-bool trace_enabled() {
-  static const bool on = [] {
-    const char* s = std::getenv("DOSRT_TRACE");
-    return s && *s;
-  }();
-  return on;
 }
 
 void far_call(FarPtr target, Regs& regs) {

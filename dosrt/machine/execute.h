@@ -25,8 +25,4 @@ void run_interrupt_handler(FarPtr target, Regs& regs);
 // fatal()), else 100 million.
 uint64_t watchdog_budget();
 
-// True when DOSRT_TRACE is set and not empty: port accesses and interrupt 21h
-// calls of guest code are then shown on standard error.
-bool trace_enabled();
-
 }  // namespace dosrt

@@ -1,4 +1,4 @@
-#include "dosrt/dos/clock.h"
+#include "dosrt/host/clock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "dosrt/base/fatal.h"
 
-namespace dosrt::dos {
+namespace dosrt::host {
 
 namespace {
 
@@ -85,4 +85,4 @@ Date get_date() { return now().date; }
 
 Time get_time() { return now().time; }
 
-}  // namespace dosrt::dos
+}  // namespace dosrt::host
