@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
                                .summary = "Maintains a sound library (.lis) of sound objects (.sbj): adds (+), deletes\n"
                                           "(-), extracts (*), replaces (-+) and extracts and deletes (-*) objects.\n"
                                           "Without a command it lists the library.  The new library is built in TMP."},
-                      .temporary_files = true},
+                      .temporary_files = true,
+                      .failure_status = 1},
                      argc, argv, bankman::bankman_main);
 }

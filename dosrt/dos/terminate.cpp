@@ -7,6 +7,7 @@
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/streams.h"
+#include "dosrt/host/console_out.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt::dos {
@@ -25,6 +26,9 @@ void terminate(int status) {
     console_flush();
     end_process(current_psp());
     if (persistent_machine_held_exclusively()) commit_persistent_machine();
+    // The file work is done whatever became of the output; a run whose
+    // output was lost does not end as a success.
+    status = host::settle_stdout(status);
   }
   std::fflush(stdout);
   std::fflush(stderr);

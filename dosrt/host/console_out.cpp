@@ -1,8 +1,12 @@
 #include "dosrt/host/console_out.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,6 +19,9 @@ namespace dosrt::host {
 namespace {
 
 constexpr size_t kStdoutBuffer = 64 * 1024;
+
+int g_stdout_error = 0;  // the first errno that kept output from the host
+int g_failure_status = 255;
 
 // CP932 bytes not yet handed to the host.  In UTF-8 mode a lead byte at the
 // end stays here until its second byte arrives, so a double-byte character
@@ -31,12 +38,14 @@ std::string& pending() {
 
 void emit(int fd, std::string_view cp932) {
   if (cp932.empty()) return;
+  bool written;
   if (host_is_utf8()) {
     std::string text = cp932_to_utf8_lenient(cp932);
-    write_all(fd, text.data(), text.size());
+    written = write_all(fd, text.data(), text.size());
   } else {
-    write_all(fd, cp932.data(), cp932.size());
+    written = write_all(fd, cp932.data(), cp932.size());
   }
+  if (!written && fd == STDOUT_FILENO && g_stdout_error == 0) g_stdout_error = errno ? errno : EIO;
 }
 
 // Hands over everything but a trailing lone lead byte.
@@ -83,6 +92,32 @@ void diagnostic(std::string_view host_text) {
 void stdout_flush() {
   emit(STDOUT_FILENO, pending());
   pending().clear();
+}
+
+void guard_standard_streams() {
+  std::signal(SIGPIPE, SIG_IGN);
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      ::close(null);
+    }
+    if (fd == STDOUT_FILENO) g_stdout_error = EBADF;
+  }
+}
+
+void set_stdout_failure_status(int status) { g_failure_status = status; }
+
+int settle_stdout(int status) {
+  stdout_flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (g_stdout_error == 0) g_stdout_error = errno ? errno : EIO;
+  }
+  if (g_stdout_error == 0) return status;
+  diagnostic(std::string("standard output could not be written (") + std::strerror(g_stdout_error) +
+             "): what the run printed is incomplete");
+  return status == 0 ? g_failure_status : status;
 }
 
 }  // namespace dosrt::host

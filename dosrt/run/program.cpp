@@ -8,6 +8,7 @@
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
+#include "dosrt/host/console_out.h"
 #include "dosrt/kernel/standin.h"
 #include "dosrt/machine/image.h"
 
@@ -26,9 +27,11 @@ void set_up_machine(MachineUse use) {
 }  // namespace
 
 void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry entry) {
+  host::guard_standard_streams();
+  host::set_stdout_failure_status(info.failure_status);
   if (host::asks_help_or_version(argc, argv, info.help)) {
     host::print_help_or_version(argv[1], info.help);
-    std::exit(0);
+    std::exit(host::settle_stdout(0));
   }
   host::end_host_options(argc, argv);
   host::init_boundary();

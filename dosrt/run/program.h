@@ -15,6 +15,7 @@ struct ProgramInfo {
   MachineUse machine;
   host::ProgramHelp help = {};   // the answers to a sole --help or --version
   bool temporary_files = false;  // writes into TMP, whose private folder is then made
+  int failure_status = 255;      // the status of a run whose standard output could not be written
 };
 
 using ProgramEntry = int (*)(int argc, char** argv);

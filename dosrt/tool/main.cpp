@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "dosrt/host/console_out.h"
 #include "dosrt/host/help_version.h"
 #include "dosrt/tool/commands.h"
 
@@ -51,9 +52,7 @@ const dosrt::host::ProgramHelp& tool_help() {
   return help;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (dosrt::host::asks_help_or_version(argc, argv, tool_help())) {
     dosrt::host::print_help_or_version(argv[1], tool_help());
     return 0;
@@ -69,4 +68,11 @@ int main(int argc, char** argv) {
   if (argc >= 2) std::fprintf(stderr, "dosrt: unknown command '%s'\n", argv[1]);
   std::fprintf(stderr, "usage: dosrt <command> [arguments]\n\n%s", command_list().c_str());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dosrt::host::guard_standard_streams();
+  return dosrt::host::settle_stdout(run(argc, argv));
 }
