@@ -28,6 +28,7 @@ void Cpu::iret() {
   ip_ = pop();
   set_sreg(CS, pop());
   set_flags(pop());
+  interrupts_on();
 }
 
 void Cpu::group_fe() {
@@ -78,15 +79,14 @@ void Cpu::group_ff() {
   }
 }
 
-// No hardware answers: a read gives all ones and a write goes nowhere.
+// Without a hook no hardware answers: a read gives all ones.
 uint16_t Cpu::port_in(uint16_t port, bool word) {
-  uint16_t v = word ? 0xFFFF : 0xFF;
-  if (hooks_.port) hooks_.port(hooks_.context, false, port, v, word);
-  return v;
+  const uint16_t v = hooks_.port_in ? hooks_.port_in(hooks_.context, port, word) : 0xFFFF;
+  return word ? v : uint16_t(v & 0xFF);
 }
 
 void Cpu::port_out(uint16_t port, uint16_t value, bool word) {
-  if (hooks_.port) hooks_.port(hooks_.context, true, port, value, word);
+  if (hooks_.port_out) hooks_.port_out(hooks_.context, port, word ? value : uint16_t(value & 0xFF), word);
 }
 
 }  // namespace dosrt::cpu

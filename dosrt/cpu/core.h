@@ -25,6 +25,7 @@ enum class Stop {
   kHostTrap,  // the host-trap hook asked to end the run
   kHalt,      // HLT
   kBudget,    // the instruction budget was used up
+  kAttention, // a hook ended the run, or IF was set while an interrupt waits
 };
 
 class Cpu;
@@ -39,6 +40,15 @@ struct Status {
   bool overrun_pending_ = false;
   bool stop_ = false;
   Stop stop_reason_ = Stop::kBudget;
+  bool interrupt_waiting_ = false;
+  // CS:IP after the last instruction that held interrupts off (STI, MOV SS,
+  // POP SS); cleared when a run starts.
+  uint32_t shadow_at_ = kNoShadow;
+  static constexpr uint32_t kNoShadow = 0xFFFFFFFF;
+  // For Cpu::executed_now(): instructions of this run before the block in
+  // hand, and the size of that block.
+  uint64_t run_done_ = 0;
+  int64_t plain_at_once_ = 0;
 
   // The instructions that the plain run loop leaves to the careful step:
   // TF is set, the code is read through its window, or the 80286's overrun
@@ -73,6 +83,13 @@ class Core {
     status_->stop_ = true;
     status_->stop_reason_ = why;
     leave_plain();
+  }
+
+  // The instruction in hand, now ended, holds interrupts off for one more.
+  [[gnu::always_inline]] void hold_interrupts() { status_->shadow_at_ = uint32_t(sreg_[CS]) << 16 | ip_; }
+  // IF was just set: an interrupt that waits for it ends the run.
+  [[gnu::always_inline]] void interrupts_on() {
+    if (status_->if_ && status_->interrupt_waiting_) [[unlikely]] stop(Stop::kAttention);
   }
 
   // Runs f, a member of home that is not inlined, on home's own state, for

@@ -107,7 +107,8 @@ dispatch:
     case 0x3C: alu_acc_imm<kCmp, uint8_t>(); break; case 0x3D: alu_acc_imm<kCmp, uint16_t>(); break;
 
     case 0x06: case 0x0E: case 0x16: case 0x1E: push(sreg_[(op >> 3) & 3]); break;
-    case 0x07: case 0x17: case 0x1F: set_sreg((op >> 3) & 3, pop()); break;
+    case 0x07: case 0x1F: set_sreg((op >> 3) & 3, pop()); break;
+    case 0x17: set_sreg(SS, pop()); hold_interrupts(); break;
     case 0x0F:
       on_home(home, start, [&] {
         if (!home.step_0f()) home.undefined_opcode();
@@ -185,7 +186,11 @@ dispatch:
       if (rm_is_reg()) on_home(home, start, [&] { home.undefined_opcode(); });
       else modrm_reg16() = ea_off_;
       break;
-    case 0x8E: decode_modrm(); set_sreg(reg_field() & 3, rm16()); break;
+    case 0x8E:
+      decode_modrm();
+      set_sreg(reg_field() & 3, rm16());
+      if ((reg_field() & 3) == SS) hold_interrupts();
+      break;
     case 0x8F: {
       decode_modrm();
       uint16_t v = pop();
@@ -212,7 +217,7 @@ dispatch:
     }
     case 0x9B: break;  // WAIT: there is no coprocessor to wait for
     case 0x9C: push(flags()); break;
-    case 0x9D: set_flags(pop()); break;
+    case 0x9D: set_flags(pop()); interrupts_on(); break;
     case 0x9E: set_flags(uint16_t((flags() & 0xFF00) | reg8(4))); break;
     case 0x9F: set_reg8(4, uint8_t(flags())); break;
 
@@ -321,7 +326,13 @@ dispatch:
     case 0xF8: set_cf(false); break;
     case 0xF9: set_cf(true); break;
     case 0xFA: status_->if_ = false; break;
-    case 0xFB: status_->if_ = true; break;
+    case 0xFB:
+      if (!status_->if_) {
+        status_->if_ = true;
+        hold_interrupts();
+        interrupts_on();
+      }
+      break;
     case 0xFC: status_->df_ = false; break;
     case 0xFD: status_->df_ = true; break;
     case 0xFE: on_home(home, start, [&] { home.group_fe(); }); break;
@@ -361,6 +372,8 @@ void Cpu::step_checking_overrun() {
 }
 
 void Cpu::careful_step() {
+  plain_at_once_ = 1;  // for executed_now(): this one instruction
+  plain_left_ = plain_banked_ = 0;
   const bool single_step = tf_;
   if (code_wraps_) fill_code_window();
   if (segment_overrun_) step_checking_overrun();
@@ -375,6 +388,7 @@ void Cpu::run_plain(uint64_t& left) {
   local.seg_override_ = kNoOverride;
   local.rep_ = 0;
   const int64_t at_once = int64_t(left < kMostAtOnce ? left : kMostAtOnce);
+  plain_at_once_ = at_once;
   local.plain_left_ = at_once;
   local.plain_banked_ = 0;
   // The count is tested at the top, so that each instruction's case goes
@@ -389,8 +403,10 @@ void Cpu::run_plain(uint64_t& left) {
 
 Stop Cpu::run(uint64_t budget) {
   stop_ = false;
+  shadow_at_ = kNoShadow;
   uint64_t left = budget;
   while (left != 0 && !stop_) {
+    run_done_ = budget - left;
     if (careful()) {
       --left;
       careful_step();

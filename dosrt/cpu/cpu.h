@@ -1,8 +1,16 @@
 // The 80186 real-mode interpreter.
 //
 // The CPU works on a Memory and exchanges its registers as Regs; it knows
-// nothing of DOS.  Host traps (0F FF lo hi) and port accesses are reported
-// through Hooks, so the machine decides what they mean.
+// nothing of DOS.  Host traps (0F FF lo hi) and port accesses go to Hooks,
+// so the machine decides what they mean.
+//
+// External interrupts are the machine's: it runs the CPU in blocks of
+// instructions and, between two runs, takes an interrupt with
+// take_interrupt() when interrupts_enabled() and not interrupt_shadow().
+// While set_interrupt_waiting(true) is in force, an instruction that sets IF
+// (STI, POPF, IRET) ends the run, so the machine takes the interrupt on time;
+// a hook ends it with end_run() when a device changed what the machine must
+// look at.
 #pragma once
 #include <cstdint>
 
@@ -14,8 +22,11 @@ struct Hooks {
   // Called at a host trap with IP already past its four bytes; regs may be
   // changed and are taken back.  Returns false to end the run.
   bool (*host_trap)(void* context, uint16_t number, Regs& regs) = nullptr;
-  // Called on every IN and OUT (value is what was read or written); may be null.
-  void (*port)(void* context, bool out, uint16_t port, uint16_t value, bool word) = nullptr;
+  // Called on every IN: the value the port gives (the low byte for a byte
+  // access).  When null, every port reads all ones.
+  uint16_t (*port_in)(void* context, uint16_t port, bool word) = nullptr;
+  // Called on every OUT; may be null.
+  void (*port_out)(void* context, uint16_t port, uint16_t value, bool word) = nullptr;
   void* context = nullptr;
 };
 
@@ -35,6 +46,27 @@ class Cpu : private Status, private Core {
   Stop run(uint64_t budget);
   // Instructions executed by this CPU so far.
   uint64_t executed() const { return executed_; }
+
+  // ---- for hooks, while run() is under way ----
+  // Instructions executed so far, the one in hand included.
+  uint64_t executed_now() const {
+    return executed_ + run_done_ + uint64_t(plain_at_once_ - (plain_left_ + plain_banked_));
+  }
+  // Ends run() after the instruction in hand, with Stop::kAttention.
+  void end_run() { stop(Stop::kAttention); }
+
+  // ---- between runs ----
+  bool interrupts_enabled() const { return if_; }
+  // True when the instruction just executed holds interrupts off for one
+  // more (STI that set IF, MOV SS, POP SS).  An instruction that jumps back
+  // to the same place can make this true once too often; it only delays an
+  // interrupt by one instruction.
+  bool interrupt_shadow() const { return shadow_at_ == (uint32_t(sreg_[CS]) << 16 | ip_); }
+  // Takes interrupt vector n as a hardware interrupt does: flags, CS and IP
+  // pushed, IF and TF cleared.
+  void take_interrupt(uint8_t n) { interrupt(n); }
+  // Whether an interrupt request waits for IF (see above).
+  void set_interrupt_waiting(bool waiting) { interrupt_waiting_ = waiting; }
 
   // The 80186 wraps a word access at offset FFFFh within its segment.  The
   // 80286 in real mode raises interrupt 0Dh instead (a string instruction

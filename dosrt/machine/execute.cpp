@@ -1,11 +1,14 @@
 #include "dosrt/machine/execute.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "dosrt/base/fatal.h"
 #include "dosrt/cpu/cpu.h"
+#include "dosrt/devices/board.h"
+#include "dosrt/host/host_env.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/trace.h"
 
@@ -52,25 +55,67 @@ class StackedFlags {
   uint16_t ss_, at_;
 };
 
+// One run of guest code started from host code: the CPU, and where its
+// instructions stand on the board's time.  Time is the board's time at the
+// run's first instruction plus the instructions executed; a nested run (a
+// service that calls guest code) moves the board's time on, and the run takes
+// that time as its own when the service returns.
+struct GuestRun {
+  cpu::Cpu* cpu = nullptr;
+  devices::Time start = 0;
+
+  devices::Time time() const { return start + cpu->executed_now(); }
+  devices::Time time_between_runs() const { return start + cpu->executed(); }
+  // The board's time, brought up to the instruction in hand.
+  void sync() { devices::board().advance_to(time()); }
+  void rebase() { start = devices::board().now() - cpu->executed_now(); }
+  // Ends the block in hand when a chip changed what the loop must look at.
+  void look_again() {
+    if (devices::board().take_attention()) cpu->end_run();
+  }
+};
+
 // Host traps reached by guest code: the return trap ends the run, every other
 // number calls its service.
-bool on_host_trap(void*, uint16_t number, Regs& regs) {
+bool on_host_trap(void* context, uint16_t number, Regs& regs) {
   if (number == kTrapReturn) return false;
   HostService service = host_service(number);
   if (!service)
     fatal("unknown host trap " + hex4(number) + "h at " + where(regs.cs, uint16_t(regs.ip - 4)));
+  auto& run = *static_cast<GuestRun*>(context);
+  run.sync();
   const StackedFlags flags(regs);
   service(regs);
   flags.give_back(regs);
+  run.rebase();
+  run.look_again();
   return true;
 }
 
-void on_port(void*, bool out, uint16_t port, uint16_t value, bool word) {
-  if (!trace_enabled()) return;
-  if (out)
-    trace("out port %04Xh <- %0*Xh", port, word ? 4 : 2, value);
-  else
-    trace("in port %04Xh -> %0*Xh (no device)", port, word ? 4 : 2, value);
+void trace_port(bool out, uint16_t port, uint16_t value, bool word) {
+  const devices::Device* chip = devices::board().device_at(port);
+  trace("%s port %04Xh %s %0*Xh (%s)", out ? "out" : "in", port, out ? "<-" : "->", word ? 4 : 2, value,
+        chip ? chip->name() : "no device");
+}
+
+uint16_t on_port_in(void* context, uint16_t port, bool word) {
+  auto& run = *static_cast<GuestRun*>(context);
+  run.sync();
+  devices::Board& board = devices::board();
+  const uint16_t value = word ? board.read_word(port) : board.read(port);
+  if (trace_enabled()) trace_port(false, port, value, word);
+  run.look_again();
+  return value;
+}
+
+void on_port_out(void* context, uint16_t port, uint16_t value, bool word) {
+  auto& run = *static_cast<GuestRun*>(context);
+  run.sync();
+  devices::Board& board = devices::board();
+  if (word) board.write_word(port, value);
+  else board.write(port, uint8_t(value));
+  if (trace_enabled()) trace_port(true, port, value, word);
+  run.look_again();
 }
 
 void push(Regs& regs, uint16_t v) {
@@ -78,43 +123,89 @@ void push(Regs& regs, uint16_t v) {
   memory().write16(regs.ss, regs.sp, v);
 }
 
+[[noreturn]] void watchdog_stop(const std::string& what) {
+  fatal("watchdog: " + std::to_string(watchdog_budget()) + " instructions without returning from the " + what);
+}
+
+// HLT: the processor waits for an interrupt.  Time jumps to the next
+// wake-up of a chip until the controller requests one; with IF clear, every
+// line masked or no chip to wake, none can come and the call ends.  Time
+// spent waiting counts against the watchdog like instructions.
+void wait_for_interrupt(GuestRun& run, uint64_t& left, const std::string& what) {
+  devices::Board& board = devices::board();
+  const Regs at = run.cpu->regs();
+  const auto no_interrupt = [&](const char* why) {
+    fatal("HLT at " + where(at.cs, uint16_t(at.ip - 1)) + " with " + why + ": no interrupt can end it; the processor stopped during the " + what);
+  };
+  if (!run.cpu->interrupts_enabled()) no_interrupt("interrupts disabled");
+  while (!board.requesting()) {
+    if (!board.any_unmasked()) no_interrupt("every interrupt masked");
+    const devices::Time next = board.next_wake();
+    if (next == devices::kNever) no_interrupt("no device to interrupt");
+    const devices::Time now = run.time_between_runs();
+    const uint64_t wait = next > now ? next - now : 0;
+    if (wait > left) watchdog_stop(what);
+    left -= wait;
+    run.start += wait;
+    board.advance_to(next);
+  }
+}
+
 // Runs the CPU from regs until the return trap; what describes the run for a
-// fatal message.
+// fatal message.  The CPU runs in blocks that end where the next chip wakes,
+// and between two blocks the machine takes a requested interrupt.
 void run_until_return(Regs& regs, const std::string& what) {
   const FarPtr stub = runtime_stub(kTrapReturn);
   write_host_stub(stub, kTrapReturn);
-  cpu::Cpu cpu(memory(), cpu::Hooks{on_host_trap, on_port, nullptr});
+  GuestRun run;
+  cpu::Cpu cpu(memory(), cpu::Hooks{on_host_trap, on_port_in, on_port_out, &run});
+  run.cpu = &cpu;
+  devices::Board& board = devices::board();
+  run.start = board.now();
   cpu.set_regs(regs);
-  const uint64_t budget = watchdog_budget();
-  switch (cpu.run(budget)) {
-    case cpu::Stop::kHostTrap:
-      regs = cpu.regs();
-      return;
-    case cpu::Stop::kHalt: {
-      Regs at = cpu.regs();
-      fatal("HLT at " + where(at.cs, uint16_t(at.ip - 1)) + ": the processor stopped during the " + what);
+  uint64_t left = watchdog_budget();
+  for (;;) {
+    board.take_attention();
+    const bool request = board.requesting() && cpu.interrupts_enabled();
+    if (request && !cpu.interrupt_shadow()) cpu.take_interrupt(board.acknowledge());
+    const devices::Time now = run.time_between_runs();
+    const devices::Time next = board.next_wake();
+    uint64_t block = next > now ? next - now : 1;
+    if (request && cpu.interrupt_shadow()) block = 1;
+    if (left == 0) watchdog_stop(what);
+    block = std::min(block, left);
+    cpu.set_interrupt_waiting(board.requesting());
+    const uint64_t before = cpu.executed();
+    const cpu::Stop stop = cpu.run(block);
+    left -= cpu.executed() - before;
+    board.advance_to(run.time_between_runs());
+    switch (stop) {
+      case cpu::Stop::kHostTrap:
+        regs = cpu.regs();
+        return;
+      case cpu::Stop::kHalt:
+        wait_for_interrupt(run, left, what);
+        break;
+      case cpu::Stop::kBudget:
+      case cpu::Stop::kAttention:
+        break;
     }
-    case cpu::Stop::kBudget:
-      break;
   }
-  fatal("watchdog: " + std::to_string(budget) + " instructions without returning from the " + what);
 }
 
 }  // namespace
 
 uint64_t watchdog_budget() {
   static const uint64_t budget = [] {
-    const char* s = std::getenv("DOSRT_WATCHDOG");
-    if (!s || !*s) return kDefaultWatchdog;
-    // Digits only, and no more of them than the bound has: a value too
-    // large to hold must never turn into a watchdog that does not bite.
-    uint64_t n = 0;
-    const char* p = s;
-    for (; *p >= '0' && *p <= '9' && n <= kMaxWatchdog; ++p) n = n * 10 + uint64_t(*p - '0');
-    if (*p || n == 0 || n > kMaxWatchdog)
+    const char* s = host::host_setting("DOSRT_WATCHDOG");
+    if (!s) return kDefaultWatchdog;
+    // A value too large to hold must never turn into a watchdog that does
+    // not bite.
+    const auto n = host::whole_number(s, kMaxWatchdog);
+    if (!n || *n == 0)
       fatal(std::string("DOSRT_WATCHDOG is not a number of instructions: ") + s + " (give a whole number from 1 to " +
             std::to_string(kMaxWatchdog) + ")");
-    return n;
+    return *n;
   }();
   return budget;
 }

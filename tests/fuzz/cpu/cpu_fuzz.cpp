@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mem->clear();
   mem->write({r.ip, r.cs}, data + kRegBytes, size - kRegBytes);
   mem->write({0, r.ds}, data + kRegBytes, size - kRegBytes);
-  dosrt::cpu::Cpu cpu(*mem, dosrt::cpu::Hooks{on_trap, nullptr, nullptr});
+  dosrt::cpu::Cpu cpu(*mem, dosrt::cpu::Hooks{on_trap, nullptr, nullptr, nullptr});
   cpu.set_segment_overrun(r.flags & 0x0008);
   cpu.set_regs(r);
   cpu.run(4096);

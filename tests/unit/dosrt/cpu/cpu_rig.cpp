@@ -13,8 +13,17 @@ bool record_trap(void* context, uint16_t number, dosrt::Regs& regs) {
   return true;
 }
 
-void record_port(void* context, bool out, uint16_t port, uint16_t value, bool word) {
-  static_cast<Rig*>(context)->ports.push_back({out, port, value, word});
+uint16_t record_in(void* context, uint16_t port, bool word) {
+  auto* rig = static_cast<Rig*>(context);
+  rig->ports.push_back({false, port, rig->port_answer, word, rig->cpu->executed_now()});
+  if (rig->on_port) rig->on_port(*rig);
+  return rig->port_answer;
+}
+
+void record_out(void* context, uint16_t port, uint16_t value, bool word) {
+  auto* rig = static_cast<Rig*>(context);
+  rig->ports.push_back({true, port, value, word, rig->cpu->executed_now()});
+  if (rig->on_port) rig->on_port(*rig);
 }
 
 }  // namespace
@@ -46,11 +55,15 @@ void Rig::stop_at_vector(uint8_t n) {
 }
 
 dosrt::cpu::Stop Rig::run(uint64_t budget) {
-  dosrt::cpu::Cpu cpu(*mem, dosrt::cpu::Hooks{record_trap, record_port, this});
+  dosrt::cpu::Cpu cpu(*mem, dosrt::cpu::Hooks{record_trap, record_in, record_out, this});
+  this->cpu = &cpu;
   cpu.set_regs(regs);
+  cpu.set_interrupt_waiting(interrupt_waiting);
   dosrt::cpu::Stop stop = cpu.run(budget);
   regs = cpu.regs();
   executed = cpu.executed();
+  shadow = cpu.interrupt_shadow();
+  this->cpu = nullptr;
   return stop;
 }
 

@@ -44,8 +44,15 @@ struct Rig {
     bool out;
     uint16_t port, value;
     bool word;
+    uint64_t executed;  // what executed_now() said at the access
   };
   std::vector<PortAccess> ports;
+  uint16_t port_answer = 0xFFFF;  // what every IN reads
+  // Called at every port access, with cpu pointing at the running CPU.
+  void (*on_port)(Rig&) = nullptr;
+  dosrt::cpu::Cpu* cpu = nullptr;
+  bool interrupt_waiting = false;  // handed to the CPU before the run
+  bool shadow = false;             // interrupt_shadow() after the run
 };
 
 // Writes a host trap (0F FF lo hi) at seg:off.

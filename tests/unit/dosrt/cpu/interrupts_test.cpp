@@ -2,6 +2,7 @@
 // instruction budget and the ports, on a plain memory.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/unit/dosrt/cpu/cpu_rig.h"
@@ -157,29 +158,107 @@ TEST(Stops, EveryInstructionCountsOnce) {
   }
 }
 
-TEST(Ports, ReadAllOnesAndReportEveryAccess) {
+TEST(Ports, ReadWhatTheHookAnswersAndReportEveryAccess) {
   Rig rig;
   rig.regs.dx = 0x0388;
   rig.regs.si = 0;
+  rig.port_answer = 0xA55A;
   rig.mem->write8(kDataSeg, 0, 0x42);
   rig.code({0xE4, 0x40,        // in al, 40h
              0x89, 0xC3,        // mov bx, ax
              0xED,              // in ax, dx
              0xE6, 0x41,        // out 41h, al
              0x6E});            // outsb
-  rig.regs.ax = 0;
+  rig.regs.ax = 0x7700;
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
-  EXPECT_EQ(rig.regs.bx, 0x00FF);
-  EXPECT_EQ(rig.regs.ax, 0xFFFF);
+  EXPECT_EQ(rig.regs.bx, 0x775A) << "a byte read leaves AH";
+  EXPECT_EQ(rig.regs.ax, 0xA55A);
   ASSERT_EQ(rig.ports.size(), 4u);
   EXPECT_FALSE(rig.ports[0].out);
   EXPECT_EQ(rig.ports[0].port, 0x40);
   EXPECT_TRUE(rig.ports[1].word);
   EXPECT_EQ(rig.ports[1].port, 0x0388);
   EXPECT_TRUE(rig.ports[2].out);
-  EXPECT_EQ(rig.ports[2].value, 0xFF);
+  EXPECT_EQ(rig.ports[2].value, 0x5A);
   EXPECT_EQ(rig.ports[3].value, 0x42);
 }
+
+// A hook learns how far the run has come, whichever way the instruction ran.
+TEST(Ports, HooksSeeTheInstructionsExecutedSoFar) {
+  Rig rig;
+  rig.code({0x90, 0x90,        // nop, nop
+            0xE4, 0x40,        // in al, 40h        (3rd)
+            0x2E, 0xE6, 0x41,  // cs: out 41h, al   (4th, through the prefix step)
+            0xF3, 0x6E});      // rep outsb, CX = 2 (5th)
+  rig.regs.cx = 2;
+  ASSERT_EQ(rig.run(), Stop::kHostTrap);
+  ASSERT_EQ(rig.ports.size(), 4u);
+  EXPECT_EQ(rig.ports[0].executed, 3u);
+  EXPECT_EQ(rig.ports[1].executed, 4u);
+  EXPECT_EQ(rig.ports[2].executed, 5u);
+  EXPECT_EQ(rig.ports[3].executed, 5u);
+
+  Rig high;  // code read through the window near the top of memory
+  high.regs.cs = 0xF800;
+  high.regs.ip = 0x8000;
+  high.mem->write8(0xF800, 0x8000, 0x90);
+  high.mem->write8(0xF800, 0x8001, 0xE4);
+  high.mem->write8(0xF800, 0x8002, 0x40);
+  high.run(2);
+  ASSERT_EQ(high.ports.size(), 1u);
+  EXPECT_EQ(high.ports[0].executed, 2u);
+}
+
+TEST(Ports, AHookCanEndTheRunAfterTheInstruction) {
+  Rig rig;
+  rig.on_port = [](Rig& r) { r.cpu->end_run(); };
+  rig.code({0x90, 0xE6, 0x40, 0x90, 0x90});  // nop, out 40h, al, nop, nop
+  EXPECT_EQ(rig.run(), Stop::kAttention);
+  EXPECT_EQ(rig.executed, 2u);
+  EXPECT_EQ(rig.regs.ip, kCodeStart + 3);
+}
+
+// Where the machine may take an external interrupt: an instruction that sets
+// IF ends the run while a request waits, and STI, MOV SS and POP SS hold
+// interrupts off for one more instruction.
+struct WindowCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  bool waiting;
+  uint64_t budget;
+  Stop stop;
+  uint64_t executed;
+  bool shadow;
+};
+
+class InterruptWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(InterruptWindow, EndsAndShadowsWhereTheProcessorWould) {
+  const WindowCase& c = GetParam();
+  Rig rig;
+  rig.regs.ax = kStackSeg;
+  rig.interrupt_waiting = c.waiting;
+  rig.code(c.code);
+  EXPECT_EQ(rig.run(c.budget), c.stop);
+  EXPECT_EQ(rig.executed, c.executed);
+  EXPECT_EQ(rig.shadow, c.shadow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cpu, InterruptWindow,
+    ::testing::Values(
+        WindowCase{"sti_while_waiting", {0x90, 0xFB, 0x90}, true, 100, Stop::kAttention, 2, true},
+        WindowCase{"sti_with_nothing_waiting", {0xFB, 0x90}, false, 100, Stop::kHostTrap, 3, false},
+        WindowCase{"sti_shadow_at_the_budget", {0xFB, 0x90}, false, 1, Stop::kBudget, 1, true},
+        WindowCase{"shadow_gone_one_later", {0xFB, 0x90}, false, 2, Stop::kBudget, 2, false},
+        WindowCase{"popf_setting_if", {0x68, 0x02, 0x02, 0x9D, 0x90}, true, 100, Stop::kAttention, 2, false},
+        WindowCase{"popf_leaving_if_clear", {0x68, 0x02, 0x00, 0x9D, 0x90}, true, 100, Stop::kHostTrap, 4, false},
+        WindowCase{"iret_setting_if", {0x68, 0x02, 0x02, 0x0E, 0x68, 0x08, 0x01, 0xCF, 0x90}, true, 100,
+                   Stop::kAttention, 4, false},
+        WindowCase{"mov_ss", {0x8E, 0xD0}, false, 1, Stop::kBudget, 1, true},
+        WindowCase{"mov_ds_does_not_shadow", {0x8E, 0xD8}, false, 1, Stop::kBudget, 1, false},
+        WindowCase{"pop_ss", {0x50, 0x17}, false, 2, Stop::kBudget, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleStep, TrapFlagRaisesInterruptOneAfterTheNextInstruction) {
   Rig rig;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/devices/board.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
@@ -90,6 +92,53 @@ TEST_F(Execute, AHookThatChainsOnLeavesTheCallerTheFlagsOfDos) {
   EXPECT_EQ(out.si, 6) << "invalid handle";
   EXPECT_EQ(dosrt::get_vector(0x21).seg, before.seg);
   EXPECT_EQ(dosrt::get_vector(0x21).off, before.off);
+}
+
+// A chip that tells guest code the board's time: reading port 2F0h gives the
+// time in instructions (low byte at 2F0h, high at 2F1h); a write asks for a
+// wake-up that many instructions later, and 2F2h/2F3h then read how far past
+// the write it came.
+class Stopwatch : public dosrt::devices::Device {
+ public:
+  static Stopwatch& on_board() {
+    static Stopwatch& chip = []() -> Stopwatch& {
+      auto& board = dosrt::devices::board();
+      auto& c = board.add(std::make_unique<Stopwatch>());
+      board.claim(c, 0x2F0, 0x2F3);
+      return c;
+    }();
+    return chip;
+  }
+  const char* name() const override { return "stopwatch"; }
+  uint8_t read(uint16_t port) override {
+    const uint64_t v = port < 0x2F2 ? dosrt::devices::board().now() : woke_ - written_;
+    return uint8_t(v >> (port & 1) * 8);
+  }
+  void write(uint16_t, uint8_t value) override {
+    written_ = dosrt::devices::board().now();
+    dosrt::devices::board().wake_at(*this, written_ + value);
+  }
+  void wake(dosrt::devices::Time t) override { woke_ = t; }
+
+ private:
+  uint64_t written_ = 0, woke_ = 0;
+};
+
+// Time is the instructions executed: two reads six instructions apart are six
+// apart, and a wake-up asked for comes at exactly the instruction asked for,
+// whatever runs in between.
+TEST_F(Execute, GuestTimeIsTheInstructionsExecutedAndWakeUpsComeOnTime) {
+  Stopwatch::on_board();
+  // mov dx, 2F0h; in ax, dx; mov bx, ax; nop x4; in ax, dx; sub ax, bx;
+  // mov al, 9; out dx, al; nop x3; mov cx, 10; loop $; mov dl, 0F2h; in ax, dx;
+  // mov cx, ax; ... retf
+  const uint16_t seg = load_code({0xBA, 0xF0, 0x02, 0xED, 0x89, 0xC3, 0x90, 0x90, 0x90, 0x90, 0xED,
+                                  0x29, 0xD8, 0x89, 0xC6,                    // mov si, ax
+                                  0xB0, 0x09, 0xEE, 0x90, 0x90, 0x90, 0xB9, 0x0A, 0x00, 0xE2, 0xFE,
+                                  0xB2, 0xF2, 0xED, 0xCB});
+  const dosrt::Regs out = call(seg);
+  EXPECT_EQ(out.si, 6) << "mov, four nops and the second in";
+  EXPECT_EQ(out.ax, 9) << "the wake-up came nine instructions after the out";
 }
 
 struct StopCase {
