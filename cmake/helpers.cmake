@@ -118,3 +118,23 @@ function(dosrt_fuzz_test name)
   string(JOIN " " run_args ${T_RUN_ARGS})
   set_property(GLOBAL APPEND PROPERTY DOSRT_FUZZ_TARGETS "${name}|${T_MAX_LEN}|${seeds}|${run_args}")
 endfunction()
+
+# Installs files compressed as a distribution ships them (gzip -9n: no name
+# and no time stamp, so the bytes depend on the source alone), built into
+# the build folder first: dosrt_install_gzipped(<target> <destination> <file>...).
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+function(dosrt_install_gzipped target destination)
+  set(outputs)
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/gzipped/${name})
+    set(output ${copy}.gz)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+      COMMAND ${GZIP_EXECUTABLE} -9nf ${copy}
+      DEPENDS ${file} VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  install(FILES ${outputs} DESTINATION ${destination})
+endfunction()

@@ -2,12 +2,13 @@
 # Installs the Debian or Ubuntu packages that are missing, then configures and
 # builds into build/ (or $BUILD_DIR), one line per stage.
 #
-#   scripts/setup.sh [--tests] [--build-only] [CMAKE ARGUMENT...]
+#   scripts/setup.sh [--tests] [--package] [--build-only | --no-build] [CMAKE ARGUMENT...]
 #
 # Without --tests it installs what the programs need and a build directory
 # configured here for the first time builds only the programs and samples;
 # --tests adds the test, benchmark, sanitizer and packaging tools and builds
-# everything. --build-only skips the packages. Idempotent: a second run
+# everything; --package adds the packaging tools alone. --build-only skips
+# the packages, --no-build the build. Idempotent: a second run
 # installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,16 +16,20 @@ cd "$(dirname "$0")/.."
 # The one list of packages. Names that follow each release's default
 # compiler, so they exist on Debian 12 and 13 and Ubuntu 22.04 and 24.04.
 program_packages=(cmake make g++ nasm zlib1g-dev)
-test_packages=(libgtest-dev libbenchmark-dev clang dpkg-dev file groff-base)
+test_packages=(libgtest-dev libbenchmark-dev clang groff-base)
+# What builds and checks the Debian package (the tests use them too).
+package_packages=(dpkg-dev file lintian)
 # clang's sanitizer and fuzzer runtime: a package of its own on newer
 # releases (tried in this order), part of clang on older ones.
 sanitizer_runtime_packages=(libclang-rt-dev "libclang-rt-%s-dev")
 
-tests=0 install=1
+tests=0 package=0 install=1 build=1
 while [ $# -gt 0 ]; do
   case "$1" in
-    --tests) tests=1 ;;
+    --tests) tests=1 package=1 ;;
+    --package) package=1 ;;
     --build-only) install=0 ;;
+    --no-build) build=0 ;;
     *) break ;;
   esac
   shift
@@ -82,6 +87,7 @@ install_sanitizer_runtime() {
 install_packages() {
   local wanted=("${program_packages[@]}") missing=() p
   if [ $tests -eq 1 ]; then wanted+=("${test_packages[@]}"); fi
+  if [ $package -eq 1 ]; then wanted+=("${package_packages[@]}"); fi
   for p in "${wanted[@]}"; do
     if ! installed "$p"; then missing+=("$p"); fi
   done
@@ -113,6 +119,7 @@ stage() {
 }
 
 if [ $install -eq 1 ]; then install_packages; fi
+if [ $build -eq 0 ]; then exit 0; fi
 
 build_dir=${BUILD_DIR:-build}
 jobs=${JOBS:-$(nproc)}

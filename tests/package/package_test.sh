@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR: builds the Debian package of the build tree and
-# checks it against cmake --install into /usr: the same files (dpkg-deb -c
+# checks it against cmake --install --strip into /usr: the same files (dpkg-deb -c
 # against install_manifest.txt, where a file installed twice counts once),
 # the same bytes, and the library dependencies that dpkg-shlibdeps found.
 set -euo pipefail
@@ -16,7 +16,7 @@ debs=("$work"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
 
-DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr --strip >/dev/null
 sed "s|^$work/root||" "$build/install_manifest.txt" | sort -u >"$work/installed"
 [ -s "$work/installed" ] || fail "cmake --install installed nothing"
 # Regular files and links of the package, as absolute paths.

@@ -3,8 +3,12 @@
 # prefix and runs the commands of the README's "After installing" section
 # there, as a new user would paste them (with the scratch prefix for
 # /usr/local and a scratch home), then checks what they made.
+# walkthrough_test.sh --installed PREFIX README: the same on programs that
+# are already installed under PREFIX (an unpacked package's usr/).
 set -euo pipefail
-build=$1 readme=$2
+installed=""
+if [ "$1" = --installed ]; then installed=$2; shift 2; else build=$1; shift; fi
+readme=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,13 +21,17 @@ commands=$(awk '
 ' "$readme")
 [ -n "$commands" ] || fail "$readme has no command block under \"## After installing\""
 
-cmake --install "$build" --prefix "$work/usr" >/dev/null
+prefix=$installed
+if [ -z "$prefix" ]; then
+  prefix=$work/usr
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 mkdir -p "$work/home"
 (
   cd "$work/home"
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" DOSRT_MACHINE="$work/machine"
-  export PATH="$work/usr/bin:$PATH" DOSRT_CODEPAGE=utf-8
-  bash -euo pipefail -c "${commands//\/usr\/local/$work/usr}"
+  export PATH="$prefix/bin:$PATH" DOSRT_CODEPAGE=utf-8
+  bash -euo pipefail -c "${commands//\/usr\/local/$prefix}"
 ) >"$work/out" 2>"$work/err" || { cat "$work/out" "$work/err"; fail "a command failed"; }
 
 expect() { grep -qF -- "$1" "$work/out" || { cat "$work/out"; fail "the output lacks: $1"; }; }
