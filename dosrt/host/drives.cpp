@@ -156,20 +156,6 @@ int host_folder(const char* root, const Components& components, std::string* hos
   return components_of(rest, respelled);
 }
 
-// components after moving along the DOS path's own.
-int walk(const std::vector<std::string>& steps, Components* components) {
-  for (const std::string& step : steps) {
-    if (step != "..") {
-      components->push_back(step);
-    } else if (components->empty()) {
-      return ENOTDIR;  // above the root
-    } else {
-      components->pop_back();
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 char current_drive() {
@@ -225,7 +211,7 @@ int change_folder(std::string_view dos) {
   split_components(dos, &steps, &names_folder);
   Components components;
   if (dos[0] != '\\' && dos[0] != '/') components = s.folders[letter];
-  if (int err = walk(steps, &components)) return err;
+  if (int err = step_through(steps, &components)) return err;
   std::string host;
   Components respelled;
   if (int err = host_folder(root, components, &host, &respelled)) return err;
@@ -246,25 +232,32 @@ int disk_space(char letter, uint64_t* total, uint64_t* free) {
   return 0;
 }
 
-int path_start(char letter, bool absolute, std::string* base, int* depth) {
+int path_start(char letter, bool absolute, std::string* base, std::vector<std::string>* below_root) {
   State& s = state();
   base->clear();
-  *depth = -1;
-  if (letter == 0 && !absolute && !s.kept) return 0;  // the host's current folder
-  if (letter == 0) letter = current_drive();
+  if (below_root) below_root->clear();
+  const bool named = letter != 0;
+  if (!named && !absolute && !s.kept && !below_root) return 0;  // the host's current folder
+  if (!named) letter = current_drive();
   const char* root = drive_folder(letter);
   if (!root) return ENODEV;
-  *depth = 0;
   if (absolute) {
     *base = root;
     return 0;
   }
   Components components;
   if (int err = folder_components(letter, &components)) {
-    *base = root;  // the host's current folder lies on no drive: the root then
+    // The host's current folder lies on no drive: a path on the current drive
+    // starts there, one that names the drive at its root; neither has a
+    // folder to step back into.
+    if (named) *base = root;
     return err == ENOENT ? 0 : err;
   }
-  *depth = int(components.size());
+  if (below_root) {
+    *base = root;
+    *below_root = std::move(components);
+    return 0;
+  }
   if (letter != current_drive()) {
     Components respelled;
     return host_folder(root, components, base, &respelled);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dosrt::host {
 
@@ -38,10 +39,12 @@ int disk_space(char letter, uint64_t* total, uint64_t* free);
 
 // Where a DOS path starts (see split_dos_path): letter is its drive or 0,
 // absolute whether a separator follows.  *base is the host folder ("" for
-// the host's current folder), *depth the components below the drive's root
-// there, or -1 where the host's own ".." rules (a relative path without a
-// drive while the runtime keeps no state).
-int path_start(char letter, bool absolute, std::string* base, int* depth);
+// the host's current folder).  Given below_root (for a path that steps back
+// with ".."), *base is the drive's root and *below_root the components of
+// the current folder below it; when the host's current folder lies on no
+// drive, a path on the current drive starts there with none, so ".." never
+// leaves it.
+int path_start(char letter, bool absolute, std::string* base, std::vector<std::string>* below_root);
 
 // Forgets the state that x86 code set up (for in-process tests).
 void reset_drives();

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -139,6 +140,19 @@ void split_components(std::string_view dos, std::vector<std::string>* components
   *names_folder = ended_with_separator || last_was_dot || components->empty();
 }
 
+int step_through(const std::vector<std::string>& steps, std::vector<std::string>* components) {
+  for (const std::string& step : steps) {
+    if (step != "..") {
+      components->push_back(step);
+    } else if (components->empty()) {
+      return ENOTDIR;  // above the root
+    } else {
+      components->pop_back();
+    }
+  }
+  return 0;
+}
+
 int split_dos_path(std::string_view dos, DosPath* out) {
   *out = DosPath{};
   char letter = 0;
@@ -146,14 +160,16 @@ int split_dos_path(std::string_view dos, DosPath* out) {
     letter = ascii_upper(dos[0]);
     dos.remove_prefix(2);
   }
-  int depth = 0;
-  if (int err = path_start(letter, !dos.empty() && is_path_separator(dos[0]), &out->base, &depth)) return err;
+  const bool absolute = !dos.empty() && is_path_separator(dos[0]);
+  if (int err = path_start(letter, absolute, &out->base, nullptr)) return err;
   split_components(dos, &out->components, &out->names_folder);
-  if (depth < 0) return 0;  // the host's own ".."
-  for (const std::string& c : out->components) {
-    if (c != "..") ++depth;
-    else if (--depth < 0) return ENOTDIR;  // above the drive's root
-  }
+  const auto& c = out->components;
+  if (std::find(c.begin(), c.end(), "..") == c.end()) return 0;
+  // Stepping back is worked out on the DOS names, from the drive's root.
+  std::vector<std::string> names;
+  if (int err = path_start(letter, absolute, &out->base, &names)) return err;
+  if (int err = step_through(out->components, &names)) return err;
+  out->components = std::move(names);
   return 0;
 }
 
@@ -182,11 +198,7 @@ int walk_folders(const DosPath& path, size_t count, std::string* folder) {
     std::string name;
     if (host_name(path.components[i], &name) != 0) return ENOTDIR;
     std::string next;
-    if (name == "..") {
-      next = join(*folder, name);
-    } else if (!resolve(*folder, name, &next)) {
-      return ENOTDIR;
-    }
+    if (name == ".." || !resolve(*folder, name, &next)) return ENOTDIR;  // ".." is stepped through before
     if (!is_folder(next)) return ENOTDIR;
     *folder = next;
   }

@@ -23,7 +23,7 @@ namespace dosrt::host {
 // A DOS path taken apart: where it starts and its components (CP932).
 struct DosPath {
   std::string base;                     // host folder it starts in ("" = current folder)
-  std::vector<std::string> components;  // "." dropped; ".." kept
+  std::vector<std::string> components;  // "." dropped, ".." stepped back through
   bool names_folder = false;            // ended in a separator, or had no components
 };
 
@@ -31,8 +31,14 @@ struct DosPath {
 const char* drive_folder(char letter);
 
 // Splits a DOS path; ENODEV for an unknown drive, ENOTDIR for a ".." that
-// would climb above a drive's root.
+// would climb above a drive's root.  A path with ".." comes back from the
+// drive's root, its components stepped through (step_through), so no path
+// reaches a host folder above a drive, whatever links lie on the way.
 int split_dos_path(std::string_view dos, DosPath* out);
+// Moves the components of a folder below a drive's root along DOS steps,
+// ".." one back: ENOTDIR for a step above the root.  The one rule of ".."
+// for every path service and for a change of folder.
+int step_through(const std::vector<std::string>& steps, std::vector<std::string>* components);
 // Splits the part of a DOS path after its drive into its components by the
 // Shift-JIS rule: empty ones and "." dropped, ".." kept; *names_folder as in
 // DosPath.

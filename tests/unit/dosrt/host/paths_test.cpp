@@ -19,6 +19,7 @@ namespace {
 
 using namespace dosrt;
 using host_test::HostTest;
+namespace fs = std::filesystem;
 
 // "表" is 95h 5Ch in code page 932: its second byte is a backslash.
 const std::string kHyou = "\x95\x5c";
@@ -38,7 +39,6 @@ TEST_F(SplitTest, SeparatorsAndDoubleByteCharacters) {
       {"slashes", "a/b/c.txt", {"a", "b", "c.txt"}, false},
       {"mixed and doubled", "a\\\\b//c", {"a", "b", "c"}, false},
       {"dot components dropped", ".\\a\\.\\b", {"a", "b"}, false},
-      {"dot-dot kept", "..\\a", {"..", "a"}, false},
       {"trailing separator names a folder", "a\\b\\", {"a", "b"}, true},
       {"5Ch inside a double-byte character", kHyou + "\\" + kHyou + ".txt", {kHyou, kHyou + ".txt"}, false},
       {"double-byte character ending the path", "x\\" + kHyou, {"x", kHyou}, false},
@@ -70,11 +70,46 @@ TEST_F(SplitTest, RootsAndDrives) {
     EXPECT_EQ(path.components, std::vector<std::string>{"a"}) << dos;
   }
   EXPECT_EQ(host::split_dos_path("Q:\\a", &path), ENODEV);
-  // Above a drive's root there is nothing; without a drive ".." is the host's.
-  EXPECT_EQ(host::split_dos_path("C:\\a\\..\\..\\x", &path), ENOTDIR);
-  EXPECT_EQ(host::split_dos_path("C:..\\x", &path), ENOTDIR);
-  EXPECT_EQ(host::split_dos_path("C:\\a\\..\\x", &path), 0);
-  EXPECT_EQ(host::split_dos_path("..\\..\\x", &path), 0);
+}
+
+// ".." steps back through the DOS names from the drive's root, never above
+// it, whether the path names a drive or not, and whatever links it passes.
+TEST_F(SplitTest, DotDotNeverClimbsAboveADrive) {
+  fs::create_directories(path("sub"));
+  fs::create_directory_symlink("/tmp", path("link"));
+  const std::string here = fs::canonical(dir_).string();
+  env_.set("DOSRT_DRIVE_C", here);
+  env_.set("DOSRT_DRIVE_Z", here + "/sub");  // the current folder is on C: alone
+  struct Case {
+    const char* dos;
+    int err;
+    std::vector<std::string> components;  // from C:'s root
+  } cases[] = {
+      {"..\\x", ENOTDIR, {}},
+      {"C:..\\x", ENOTDIR, {}},
+      {"\\..\\x", ENOTDIR, {}},
+      {"sub\\..\\..\\x", ENOTDIR, {}},
+      {"sub\\..\\x", 0, {"x"}},
+      {"link\\..\\x", 0, {"x"}},
+      {"sub\\a\\..\\..\\sub\\y", 0, {"sub", "y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos);
+    host::DosPath split;
+    ASSERT_EQ(host::split_dos_path(c.dos, &split), c.err);
+    if (c.err) continue;
+    EXPECT_EQ(split.base, here);
+    EXPECT_EQ(split.components, c.components);
+  }
+  // On Z:, the host root, the current folder lies deep enough to step back.
+  env_.unset("DOSRT_DRIVE_C");
+  env_.unset("DOSRT_DRIVE_Z");
+  host::DosPath split;
+  ASSERT_EQ(host::split_dos_path("..\\x", &split), 0);
+  EXPECT_EQ(split.base, "/");
+  fs::path reached = "/";
+  for (const std::string& name : split.components) reached /= name;
+  EXPECT_EQ(reached, fs::path(here).parent_path() / "x");
 }
 
 class HandleTest : public HostTest {
