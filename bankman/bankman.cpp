@@ -11,6 +11,7 @@
 #include "bankman/walk.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/dos/safe_files.h"
 #include "dosrt/host/codepage.h"
 
 namespace bankman {
@@ -39,6 +40,8 @@ void print_usage() {
 
 // Writes the new library into the temporary file and puts it in place.
 int rebuild(const char* library, const CommandLists& lists) {
+  // Another run changing the library goes first; this one then works on its result.
+  dos::lock_for_change(library);
   dos::File* out = create_temporary();
   if (out == nullptr) {
     dos::print(dosrt::cp932("Can't creat temporary file '%s'\n"), temporary_file_path());

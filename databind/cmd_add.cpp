@@ -10,6 +10,7 @@
 #include "databind/library_output.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"
+#include "dosrt/dos/safe_files.h"
 #include "dosrt/dos/search.h"
 #include "dosrt/host/codepage.h"
 
@@ -109,6 +110,8 @@ CommandResult extend_library(LibraryOutput& out, char* const* patterns, int patt
 
 CommandResult command_add(const char* library, char* const* patterns, int pattern_count) {
   if (pattern_count <= 0) return CommandResult::kDone;
+  // Whether the library is there is decided after another run changing it is done.
+  dos::lock_for_change(library);
   LibraryOutput out(library);
   return out.creating() ? create_library(out, patterns, pattern_count) : extend_library(out, patterns, pattern_count);
 }

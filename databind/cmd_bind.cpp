@@ -11,6 +11,7 @@
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"
+#include "dosrt/dos/safe_files.h"
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/codepage.h"
 
@@ -79,6 +80,7 @@ CommandResult command_bind(const char* executable, const char* library) {
   dosrt::FarPtr buffer = block_alloc(kBindBlockSize);
   if (buffer.is_null()) return fail("メモリーが足りません.");
   uint16_t exe, lib;
+  dos::lock_for_change(executable);
   if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk) return fail("EXEファイルがupdateできません.");
   if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail("ファイル名が不正です.");
   note_if_swapped(executable, exe, library, lib);

@@ -6,6 +6,7 @@
 
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/handles.h"
+#include "dosrt/host/change_lock.h"
 
 namespace dosrt::dos {
 
@@ -20,6 +21,8 @@ Error keep_claimed(const char* path) { return error_from_errno(host::keep_claime
 Error remove_claimed(const char* path) { return error_from_errno(host::remove_claimed_file(path), FileOp::kRemove); }
 
 Error remove_leftover(const char* path) { return error_from_errno(host::remove_leftover_file(path), FileOp::kRemove); }
+
+void lock_for_change(const char* path) { host::lock_for_change(path); }
 
 Error Replacement::begin(const char* path) {
   abandon();

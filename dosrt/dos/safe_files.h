@@ -30,6 +30,12 @@ Error remove_claimed(const char* path);
 // kFileNotFound when nothing is there, kAccessDenied when it stays.
 Error remove_leftover(const char* path);
 
+// Locks the file at path for a run that is about to change it (see
+// host/change_lock.h): waits, with a note on standard error, while another
+// run holds it, and holds it until the process ends.  Runs that only read
+// take no lock.
+void lock_for_change(const char* path);
+
 // The replacement of one file (see host::Replacement): begin resolves the
 // name once and opens the file the new contents go to, as a DOS handle at
 // offset 0; commit closes it and puts it in place.  Until the commit nothing

@@ -17,4 +17,8 @@ int open_no_follow(const std::string& host, int flags, int* fd, mode_t mode = 06
 // note on standard error that names what (a file, as the note says it).
 int lock_waiting(int fd, const std::string& what);
 
+// Follows symbolic links from host to the path of the file they name (which
+// need not exist); ELOOP for links that go round in a circle.
+int resolve_links(std::string* host);
+
 }  // namespace dosrt::host

@@ -49,6 +49,7 @@ int open_and_lock(const std::string& host, int* fd, struct stat* st) {
   if (int err = open_no_follow(host, O_WRONLY | O_CREAT, &opened)) return err;
   struct stat now;
   int err = is_own_single_file(opened, host, st) ? lock_waiting(opened, "the temporary file " + host) : EACCES;
+  if (err == EACCES && st->st_nlink == 0) err = EAGAIN;  // the run that held it has just removed it
   if (err == 0 && (::lstat(host.c_str(), &now) != 0 || !same_file(*st, now))) err = EAGAIN;
   if (err == 0 && !is_own_single_file(opened, host, st)) err = EACCES;  // as the run waited for left it
   if (err != 0) {
@@ -83,27 +84,9 @@ std::string fresh_suffix() {
   return suffix;
 }
 
-constexpr int kLinkHops = 40;
 constexpr int kNameAttempts = 16;
 // Rounds of a claim whose file another run removed or replaced meanwhile.
 constexpr int kClaimRounds = 64;
-
-// Follows symbolic links from host to the path of the file they name (which
-// need not exist).
-int resolve_links(std::string* host) {
-  for (int hop = 0; hop < kLinkHops; ++hop) {
-    struct stat st;
-    if (::lstat(host->c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
-    std::string link(size_t(st.st_size) + 1, '\0');
-    ssize_t n = ::readlink(host->c_str(), link.data(), link.size());
-    if (n < 0) return errno;
-    if (size_t(n) >= link.size()) return ELOOP;  // changed while being read
-    link.resize(size_t(n));
-    *host = link.front() == '/' ? link : folder_of(*host) + "/" + link;
-  }
-  return ELOOP;
-}
 
 std::string name_part(const std::string& host) {
   size_t slash = host.rfind('/');
@@ -130,7 +113,7 @@ int claim_private_file(std::string_view dos) {
   std::string host;
   if (int err = map_new(dos, &host)) return err;
   int fd = -1, err = EAGAIN;
-  struct stat st;
+  struct stat st {};
   for (int round = 0; round < kClaimRounds && err == EAGAIN; ++round) err = open_and_lock(host, &fd, &st);
   if (err != 0) return err == EAGAIN ? EACCES : err;
   // Only a file with bytes in it is cut: cutting an empty one would make some

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 
@@ -134,6 +135,44 @@ Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::s
   else if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
   if (timed_out) result.err += "\n[e2e: killed after timeout]\n";
   return result;
+}
+
+pid_t spawn_in(const fs::path& dir, const fs::path& exe, const std::vector<std::string>& args, const Options& options,
+               const fs::path& err_path) {
+  std::vector<std::string> env = environment(dir, options);
+  fs::path cwd = options.cwd.empty() ? dir : dir / options.cwd;
+  std::string err = err_path.empty() ? "/dev/null" : err_path.string();
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())}, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (chdir(cwd.c_str()) != 0 || null < 0 || to < 0) _exit(126);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(to, 2);
+    execve(exe.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int wait_for(pid_t pid, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 Scratch::Scratch() {

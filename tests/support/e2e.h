@@ -1,6 +1,8 @@
 // End-to-end test support: runs a real program in a scratch folder and
 // returns what it printed, its status and the folder it worked in.
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -41,6 +43,13 @@ std::string sj(const std::string& utf8);
 // is PATH=/usr/bin:/bin, LANG=C, DOSRT_CODEPAGE=932 and DOSRT_MACHINE=<dir>/machine.
 Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::string>& args,
               const Options& options = {});
+// Starts exe as run_in() does, without waiting for it: standard input and
+// output go nowhere, standard error into err_path (when given).
+pid_t spawn_in(const fs::path& dir, const fs::path& exe, const std::vector<std::string>& args,
+               const Options& options = {}, const fs::path& err_path = {});
+// Waits for a spawned run and gives its exit status, 128 + signal when a
+// signal ended it; a run still going after `seconds` is killed (-1).
+int wait_for(pid_t pid, int seconds = 30);
 
 // A scratch folder of its own for one test, removed afterwards.
 class Scratch {

@@ -2,15 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
 
 namespace bankman_e2e {
 
@@ -121,45 +113,12 @@ e2e::Result Bankman::run(const std::vector<std::string>& args, e2e::Options opti
 }
 
 pid_t Bankman::spawn(const std::vector<std::string>& args, const std::string& err_file) const {
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C", "DOSRT_CODEPAGE=932",
-                                  "DOSRT_MACHINE=" + path("machine").string(), "TMP=" + path("tmp").string(),
-                                  std::string("DOSRT_CLOCK=") + kClock};
-  for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-    if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
-  std::string exe = e2e::program("bankman").string();
-  std::string err = err_file.empty() ? "/dev/null" : path(err_file).string();
-  std::vector<char*> argv{exe.data()}, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (chdir(dir().c_str()) != 0 || null < 0 || to < 0) _exit(126);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(to, 2);
-    execve(exe.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  return pid;
+  e2e::Options options;
+  options.env = {{"TMP", path("tmp").string()}, {"DOSRT_CLOCK", kClock}};
+  return e2e::spawn_in(dir(), e2e::program("bankman"), args, options, err_file.empty() ? e2e::fs::path() : path(err_file));
 }
 
-int Bankman::wait_for(pid_t pid, int seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int Bankman::wait_for(pid_t pid, int seconds) { return e2e::wait_for(pid, seconds); }
 
 void Bankman::expect_fatal(const e2e::Result& r, const std::string& message, const std::string& library_bytes) const {
   EXPECT_EQ(r.out, start() + message);
