@@ -37,6 +37,10 @@ dpkg=(dpkg --root="$root" --log=/dev/null --force-depends --force-not-root)
 "${dpkg[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 for program in drvload drvstat bankman databind tuneconv dosrt; do
   [ -x "$root/usr/bin/$program" ] || fail "the installed package has no usr/bin/$program"
+  [ -f "$root/usr/share/bash-completion/completions/$program" ] || fail "no bash completion for $program"
+done
+for file in share/dosrt/magic share/mime/packages/dosrt.xml; do
+  [ -f "$root/usr/$file" ] || fail "the installed package has no usr/$file"
 done
 bash "$source/tests/package/walkthrough_test.sh" --installed "$root/usr" "$source/README.md" ||
   fail "the walkthrough failed on the installed package"
