@@ -10,6 +10,7 @@
 #include "bankman/version.h"
 #include "bankman/walk.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/host/codepage.h"
@@ -45,6 +46,7 @@ int rebuild(const char* library, const CommandLists& lists) {
   dos::File* out = create_temporary();
   if (out == nullptr) {
     dos::print(dosrt::cp932("Can't creat temporary file '%s'\n"), temporary_file_path());
+    dos::note_failure("bankman", temporary_file_path());
     return 1;
   }
   if (lis_write_header(out) != 0) temporary_write_failed();

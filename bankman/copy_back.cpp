@@ -3,6 +3,7 @@
 #include "bankman/handle_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/host/codepage.h"
@@ -15,11 +16,13 @@ namespace {
 
 int cannot_read_temporary(const char* library_path) {
   dos::print(dosrt::cp932("Can't read temporary file '%s'\n"), temporary_file_path());
+  dos::note_failure("bankman", temporary_file_path());
   return kept_in_temporary(library_path);
 }
 
 int cannot_write(const char* library_path) {
   dos::print(dosrt::cp932("Can't write file '%s'\n"), library_path);
+  dos::note_failure("bankman", library_path);
   return kept_in_temporary(library_path);
 }
 
@@ -48,12 +51,14 @@ int copy_back(const char* library_path) {
   int status = 0;
   if (library.begin(library_path) != dos::kOk) {
     dos::print(dosrt::cp932("Can't creat file '%s'\n"), library_path);
+    dos::note_failure("bankman", library_path);
     status = kept_in_temporary(library_path);
   } else if (library.in_place() && protect_temporary() != 0) {
     // Written over in place, the library is only touched once a complete
     // copy of the new one is safe on the disk.
     library.abandon();
     dos::print(dosrt::cp932("Can't write temporary file '%s'\n"), temporary_path);
+    dos::note_failure("bankman", temporary_path);
     status = kept_in_temporary(library_path);
   } else {
     status = copy_into(source, library, library_path);

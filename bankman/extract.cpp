@@ -4,6 +4,7 @@
 #include "bankman/stream_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/host/codepage.h"
 
@@ -16,6 +17,7 @@ void extract_object(dos::File* library, const char* library_path, const lis_entr
   dos::File* out = dos::file_create_no_follow(name, "wb");
   if (out == nullptr) {
     dos::print("%s", dosrt::cp932("Can't make file.\n"));
+    dos::note_failure("bankman", name);
     fatal_end();
   }
   dos::print(dosrt::cp932("%s: Extracting(%ldbytes)..."), name, long(entry.size()));
@@ -28,6 +30,7 @@ void extract_object(dos::File* library, const char* library_path, const lis_entr
   }
   if (copied == CopyResult::kWriteFailed || !closed) {
     dos::print(dosrt::cp932("\nCan't write file '%s'\n"), name);
+    dos::note_failure("bankman", name);
     fatal_end();
   }
   dos::print("%s", dosrt::cp932("done\n"));

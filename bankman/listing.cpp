@@ -4,6 +4,7 @@
 #include "bankman/stream_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/host/codepage.h"
 
 namespace bankman {
@@ -14,6 +15,7 @@ int list_library(const char* library_path) {
   dos::File* library = dos::file_open(library_path, "rb");
   if (library == nullptr) {
     dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
+    dos::note_failure("bankman", library_path);
     return 0;
   }
   if (lis_read_header(library, library_path) != 0) fatal_end();

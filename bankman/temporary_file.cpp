@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/host/codepage.h"
@@ -64,6 +65,7 @@ void fatal_end() {
 
 void temporary_write_failed() {
   dos::print(dosrt::cp932("Can't write temporary file '%s'\n"), path.c_str());
+  dos::note_failure("bankman", path.c_str());
   fatal_end();
 }
 

@@ -8,6 +8,7 @@
 #include "bankman/stream_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/host/codepage.h"
 
 namespace bankman {
@@ -137,6 +138,7 @@ void walk_library(const char* library_path, const CommandLists& lists, const std
   if (library == nullptr && dos::exists(library_path)) {
     // A library that is there but cannot be read is not replaced by a new one.
     dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
+    dos::note_failure("bankman", library_path);
     fatal_end();
   }
   if (library == nullptr) {

@@ -10,7 +10,7 @@ namespace dos = dosrt::dos;
 CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link) {
   *link = kLinkNone;
   *in = BundleStream{dos::file_open(path, "rb"), 0, 0};
-  if (in->file == nullptr) return fail("ファイルが見つかりません.");
+  if (in->file == nullptr) return fail_because("ファイルが見つかりません.", path);
   use_stream_buffer(in->file, kLibraryBuffer);
   *link = bundle_open(in);
   if (*link == kLinkNone) {

@@ -23,9 +23,13 @@ namespace {
 
 constexpr ProgressMarks kCopyMarks = {'o', 16384};
 
-// Prints the fatal message, then undoes what this run wrote.
-CommandResult abandon(LibraryOutput& out, const char* message) {
-  fail(message);
+// Prints the fatal message with the reason the last file service failed on
+// name, then undoes what this run wrote.
+CommandResult abandon(LibraryOutput& out, const char* message, const char* name) {
+  if (name)
+    fail_because(message, name);
+  else
+    fail(message);
   out.abandon();
   return CommandResult::kFatal;
 }
@@ -35,15 +39,15 @@ CommandResult abandon(LibraryOutput& out, const char* message) {
 CommandResult add_file(LibraryOutput& out, const char* path, const dos::FindData* found) {
   dos::print("%-14s : ", found->name);
   uint16_t in;
-  if (found->size < 0 || dos::open(path, dos::kRead, &in) != dos::kOk) return abandon(out, "ファイルが不正です.");
+  if (found->size < 0 || dos::open(path, dos::kRead, &in) != dos::kOk) return abandon(out, "ファイルが不正です.", path);
   bundle_entry entry = {found->attribute, found->time, found->date, found->size, {}};
   std::memcpy(entry.name, found->name, sizeof found->name);  // NUL-terminated, as the search leaves it
   EntryWrite written = out.write_entry(&entry, handle_source(&in), &kCopyMarks);
   dos::close(in);
-  if (written == EntryWrite::kDiskFull) return abandon(out, "ディスクがいっぱいです.");
+  if (written == EntryWrite::kDiskFull) return abandon(out, "ディスクがいっぱいです.", out.library());
   if (written == EntryWrite::kInputShort) {
     note("%s: the file gave fewer than the %ld bytes the directory reported", path, long(found->size));
-    return abandon(out, "ファイルが不正です.");
+    return abandon(out, "ファイルが不正です.", nullptr);
   }
   dos::print(" done.\n");
   return CommandResult::kDone;
@@ -71,7 +75,7 @@ CommandResult add_pattern(LibraryOutput& out, const char* pattern, const dos::Fi
 // commits the library.
 CommandResult add_all(LibraryOutput& out, char* const* patterns, int pattern_count) {
   dos::FileId excluded;
-  if (out.file_id(&excluded) != 0) return abandon(out, "ディスクがいっぱいです.");
+  if (out.file_id(&excluded) != 0) return abandon(out, "ディスクがいっぱいです.", out.library());
   int matched = 0;
   for (int i = 0; i < pattern_count; ++i) {
     CommandResult added = add_pattern(out, patterns[i], excluded, &matched);
@@ -81,11 +85,11 @@ CommandResult add_all(LibraryOutput& out, char* const* patterns, int pattern_cou
     out.close_untouched();  // nothing was written: the library stays as it was
     return fail("ファイルが見つかりません.");
   }
-  if (matched == 0) return abandon(out, "ファイルが見つかりません.");
+  if (matched == 0) return abandon(out, "ファイルが見つかりません.", nullptr);
   switch (out.commit()) {
     case LibraryOutput::Commit::kCommitted: return CommandResult::kDone;
-    case LibraryOutput::Commit::kDiskFull: return abandon(out, "ディスクがいっぱいです.");
-    case LibraryOutput::Commit::kNotRenamed: return abandon(out, "libファイルが作成できません.");
+    case LibraryOutput::Commit::kDiskFull: return abandon(out, "ディスクがいっぱいです.", out.library());
+    case LibraryOutput::Commit::kNotRenamed: return abandon(out, "libファイルが作成できません.", out.library());
   }
   return CommandResult::kFatal;
 }
@@ -93,15 +97,15 @@ CommandResult add_all(LibraryOutput& out, char* const* patterns, int pattern_cou
 CommandResult create_library(LibraryOutput& out, char* const* patterns, int pattern_count) {
   switch (out.create()) {
     case LibraryOutput::Creation::kCreated: break;
-    case LibraryOutput::Creation::kRefused: return fail("libファイルが作成できません.");
-    case LibraryOutput::Creation::kDiskFull: return abandon(out, "ディスクがいっぱいです.");
+    case LibraryOutput::Creation::kRefused: return fail_because("libファイルが作成できません.", out.library());
+    case LibraryOutput::Creation::kDiskFull: return abandon(out, "ディスクがいっぱいです.", out.library());
   }
   dos::print(cp932("★File creating... %s\n"), out.library());
   return add_all(out, patterns, pattern_count);
 }
 
 CommandResult extend_library(LibraryOutput& out, char* const* patterns, int pattern_count) {
-  if (out.extend() != 0) return fail("libファイルがupdateできません.");
+  if (out.extend() != 0) return fail_because("libファイルがupdateできません.", out.library());
   dos::print(cp932("★File Adding... %s\n"), out.library());
   return add_all(out, patterns, pattern_count);
 }

@@ -81,8 +81,9 @@ CommandResult command_bind(const char* executable, const char* library) {
   if (buffer.is_null()) return fail("メモリーが足りません.");
   uint16_t exe, lib;
   dos::lock_for_change(executable);
-  if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk) return fail("EXEファイルがupdateできません.");
-  if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail("ファイル名が不正です.");
+  if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk)
+    return fail_because("EXEファイルがupdateできません.", executable);
+  if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail_because("ファイル名が不正です.", library);
   note_if_swapped(executable, exe, library, lib);
   CommandResult result = bind_open_files(executable, exe, lib, buffer);
   if (result != CommandResult::kDone) return result;

@@ -104,13 +104,13 @@ CommandResult command_extract(const char* file, const char* output_dir) {
   NextEntry next;
   while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
     int64_t end = in.position + entry.size;
-    char target[kTargetMax];
+    char target[kTargetMax] = "";
     Target how = kRefused;
     uint16_t handle = 0;
     Decision decision = decide(file, output_dir, &entry, target, &how, &handle, &result);
     if (decision == kCannotMake) {
       dos::file_close(in.file);
-      return fail("Can't make a file.");
+      return fail_because("Can't make a file.", target[0] ? target : entry.name);
     }
     if (decision == kPass) {
       if (bundle_skip_to(&in, end) == 0) continue;
@@ -120,7 +120,7 @@ CommandResult command_extract(const char* file, const char* output_dir) {
     EntryOutcome outcome = extract_entry(&in, &entry, target, how, handle);
     if (outcome == kTargetFailed) {
       dos::file_close(in.file);
-      return fail("Can't make a file.");
+      return fail_because("Can't make a file.", target);
     }
     if (outcome != kExtracted) result = CommandResult::kIncomplete;
     if (outcome == kStopReading) {

@@ -21,5 +21,8 @@ CommandResult command_extract(const char* file, const char* output_dir);
 
 // Prints text and a line feed, for the fatal messages.
 CommandResult fail(const char* text);
+// The same, then a note on standard error with the host's reason why the
+// last file service failed on name.
+CommandResult fail_because(const char* text, const char* name);
 
 }  // namespace databind

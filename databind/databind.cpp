@@ -3,6 +3,7 @@
 #include "databind/buffers.h"
 #include "databind/commands.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/host/codepage.h"
 
 namespace databind {
@@ -45,6 +46,12 @@ CommandResult run_command(int argc, char** argv) {
 
 CommandResult fail(const char* text) {
   dos::print("%s\n", cp932(text));
+  return CommandResult::kFatal;
+}
+
+CommandResult fail_because(const char* text, const char* name) {
+  fail(text);
+  dos::note_failure("databind", name);
   return CommandResult::kFatal;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/support.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/codepage.h"
@@ -29,6 +30,7 @@ int open_module_file(const char* resolved_name, uint16_t* handle) {
   }
   if (dosrt::dos::open(found, dosrt::dos::kRead, handle) != dosrt::dos::kOk) {
     dosrt::dos::print(dosrt::cp932("'%s' が open できません。\n"), resolved_name);
+    dosrt::dos::note_failure("drvload", found);
     return -1;
   }
   return 0;

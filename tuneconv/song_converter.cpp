@@ -2,6 +2,7 @@
 
 #include "common/config_text.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/host/codepage.h"
 #include "tuneconv/channel_line.h"
 #include "tuneconv/line_kind.h"
@@ -31,6 +32,7 @@ void report_problem(LineProblem problem) {
 
 int write_failed() {
   dos::print("Can't write file '%s'\n", song_output_path());
+  dos::note_failure("tuneconv", song_output_path());
   return kFailed;
 }
 
@@ -43,6 +45,7 @@ int next_song(const SongNames* names, int* song) {
   song_output_path(names, *song, path);
   if (!song_output_create(path)) {
     dos::print("Can't creat file '%s'\n", path);
+    dos::note_failure("tuneconv", path);
     return kFailed;
   }
   dos::print("Converting %s...\r", path);

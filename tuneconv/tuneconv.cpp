@@ -1,6 +1,7 @@
 #include "tuneconv/tuneconv.h"
 
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/streams.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/config_reader.h"
@@ -45,11 +46,13 @@ int tuneconv_main(int argc, char** argv) {
   dos::File* input = dos::file_open(names.input_path, "r");
   if (!input) {
     dos::print("Can't open file '%s'\n", names.input_path);
+    dos::note_failure("tuneconv", names.input_path);
     return kFailed;
   }
   give_stream_buffer(input, StreamRole::kInput);
   if (!song_output_create(first_output)) {
     dos::print("Can't creat file '%s'\n", first_output);
+    dos::note_failure("tuneconv", first_output);
     return kFailed;
   }
   return convert_songs(input, &names);

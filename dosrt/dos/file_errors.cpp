@@ -2,9 +2,13 @@
 
 #include <cerrno>
 
+#include "dosrt/dos/failure_reason.h"
+
 namespace dosrt::dos {
 
-Error error_from_errno(int err, FileOp op) {
+namespace {
+
+Error dos_error_of(int err, FileOp op) {
   switch (err) {
     case 0: return kOk;
     case ENODEV: return kInvalidDrive;
@@ -33,6 +37,14 @@ Error error_from_errno(int err, FileOp op) {
   if (op == FileOp::kRead) return kReadFault;
   if (op == FileOp::kWrite) return kWriteFault;
   return kGeneralFailure;
+}
+
+}  // namespace
+
+Error error_from_errno(int err, FileOp op) {
+  const Error e = dos_error_of(err, op);
+  if (e != kOk) keep_host_failure({err, e, op});
+  return e;
 }
 
 }  // namespace dosrt::dos

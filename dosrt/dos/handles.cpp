@@ -6,6 +6,7 @@
 #include "dosrt/base/characters.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/devices.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/host/attributes.h"
 #include "dosrt/host/drives.h"
@@ -102,9 +103,7 @@ Error open_device(Device device, uint8_t access, uint16_t* handle) {
   return kTooManyOpenFiles;
 }
 
-}  // namespace
-
-Error open(const char* path, uint8_t mode, uint16_t* handle) {
+Error open_unrecorded(const char* path, uint8_t mode, uint16_t* handle) {
   uint8_t access = mode & 7;
   if (access > kReadWrite) return kInvalidAccess;
   if (table_full()) return kTooManyOpenFiles;
@@ -119,7 +118,7 @@ Error open(const char* path, uint8_t mode, uint16_t* handle) {
   return e;
 }
 
-Error create(const char* path, uint16_t attribute, uint16_t* handle) {
+Error create_unrecorded(const char* path, uint16_t attribute, uint16_t* handle) {
   if (table_full()) return kTooManyOpenFiles;
   Device device;
   if (Error e = device_named(path, &device)) return e;
@@ -129,6 +128,24 @@ Error create(const char* path, uint16_t attribute, uint16_t* handle) {
   Error e = adopt_host_file(fd, kReadWrite, handle);
   if (e == kOk) g_table.slots[*handle].drive = drive_of(path);
   return e;
+}
+
+// A failure the DOS layer decides itself is kept as well, without a host error.
+Error recorded(Error e, FileOp op) {
+  if (e != kOk && last_host_failure().dos == kOk) keep_host_failure({0, e, op});
+  return e;
+}
+
+}  // namespace
+
+Error open(const char* path, uint8_t mode, uint16_t* handle) {
+  forget_host_failure();
+  return recorded(open_unrecorded(path, mode, handle), FileOp::kOpen);
+}
+
+Error create(const char* path, uint16_t attribute, uint16_t* handle) {
+  forget_host_failure();
+  return recorded(create_unrecorded(path, attribute, handle), FileOp::kCreate);
 }
 
 Error close(uint16_t handle) {

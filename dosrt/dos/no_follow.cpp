@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "dosrt/dos/devices.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
@@ -11,6 +12,7 @@
 namespace dosrt::dos {
 
 Error create_no_follow(const char* path, uint16_t* handle) {
+  forget_host_failure();
   if (Error e = refuse_device(path)) return e;
   int fd;
   if (int err = host::create_file_no_follow(path, &fd)) return error_from_errno(err, FileOp::kCreate);
@@ -23,6 +25,7 @@ File* file_create_no_follow(const char* path, const char* mode) {
 }
 
 Error create_new_no_follow(const char* path, uint16_t* handle) {
+  forget_host_failure();
   if (Error e = refuse_device(path)) return e;
   int fd;
   int err = host::create_new_file(path, &fd);
@@ -32,6 +35,7 @@ Error create_new_no_follow(const char* path, uint16_t* handle) {
 }
 
 Error create_work(const char* path, uint16_t* handle) {
+  forget_host_failure();
   if (Error e = refuse_device(path)) return e;
   int fd;
   if (int err = host::create_work_file(path, &fd)) return error_from_errno(err, FileOp::kCreate);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/host/change_lock.h"
@@ -11,6 +12,7 @@
 namespace dosrt::dos {
 
 Error claim_private(const char* path) {
+  forget_host_failure();
   return error_from_errno(host::claim_private_file(path), FileOp::kCreate);
 }
 
@@ -26,6 +28,7 @@ void lock_for_change(const char* path) { host::lock_for_change(path); }
 
 Error Replacement::begin(const char* path) {
   abandon();
+  forget_host_failure();
   if (int err = host_.begin(path)) return error_from_errno(err, FileOp::kCreate);
   // The handle has a descriptor of its own; the replacement keeps the first
   // for the commit.

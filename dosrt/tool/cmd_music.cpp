@@ -7,6 +7,7 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/base/music_table.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/host/native_files.h"
 #include "dosrt/run/program.h"
 #include "dosrt/tool/commands.h"
@@ -42,13 +43,26 @@ void print_track(int k) {
              crc32_of(t.block + track_block::kData, t.data_size));
 }
 
+// A load that failed with no host error: the data, or the memory for it.
+void note_not_loaded(const char* path) {
+  const std::string line = std::string("dosrt music: ") + path +
+                           ": no music data the kernel can load (its signature, sections or tracks), "
+                           "or no memory for its tracks\n";
+  dos::console_write(2, line.data(), line.size());
+}
+
 // Runs as a DOS process on a shared copy of the persistent machine, so the
 // track blocks are the process's own and go with it.
 int music_main(int, char** argv) {
   if (kernel_detect() != 0) std::fprintf(stderr, "dosrt: the kernel is not resident (see dosrt kernel)\n");
+  dos::forget_host_failure();
   int result = kernel_load_music(argv[1]);
   if (result == -1) {
     dos::print("music: load failed\n");
+    if (dos::last_host_failure().dos != dos::kOk)
+      dos::note_failure("dosrt music", argv[1]);
+    else
+      note_not_loaded(argv[1]);
     return 1;
   }
   const MusicTable table{kernel_music_table()};

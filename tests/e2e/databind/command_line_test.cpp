@@ -17,6 +17,7 @@ struct LineCase {
   std::string memory_kib;  // empty: the full machine
   std::string body;        // after the banner
   int status;
+  const char* err = "";    // standard error
 };
 
 class CommandLine : public DatabindTest, public ::testing::WithParamInterface<LineCase> {};
@@ -28,7 +29,7 @@ TEST_P(CommandLine, PrintsAndEnds) {
   e2e::Result r = run(c.args, options);
   EXPECT_EQ(r.out, printed(c.body));
   EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NoArguments", {}, "", kUsage, 255},
         LineCase{"CommandOnly", {"l"}, "", kUsage, 255},
         // The rest of the first argument is ignored: "list" is l.
-        LineCase{"WordStartingWithL", {"list", "music.dat"}, "", "★DATABIND listing... music.dat\nファイルが見つかりません.\n", 255},
+        LineCase{"WordStartingWithL", {"list", "music.dat"}, "", "★DATABIND listing... music.dat\nファイルが見つかりません.\n", 255,
+                 "databind: music.dat: No such file or directory\n"},
         LineCase{"MinusSign", {"-l", "music.dat"}, "", "- オプションは無効です.", 255},
         LineCase{"UnknownLetter", {"q", "music.dat", "x"}, "", "q オプションは無効です.", 255},
         // a and e without their last argument do nothing.
