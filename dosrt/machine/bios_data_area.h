@@ -52,7 +52,8 @@ struct Layout {
   uint16_t kbd_end;             // 82h  first offset past it
   uint8_t video_rows;           // 84h  text rows minus one
   uint16_t char_height;         // 85h  scan lines per character
-  uint8_t rest[0x100 - 0x87];   // 87h  adapter, diskette, keyboard and wait state
+  uint8_t video_control;        // 87h  bit 7: the last mode set kept the screen
+  uint8_t rest[0x100 - 0x88];   // 88h  adapter, diskette, keyboard and wait state
 };
 #pragma pack(pop)
 
@@ -79,6 +80,7 @@ inline constexpr uint16_t kKbdStart = offsetof(Layout, kbd_start);
 inline constexpr uint16_t kKbdEnd = offsetof(Layout, kbd_end);
 inline constexpr uint16_t kVideoRows = offsetof(Layout, video_rows);
 inline constexpr uint16_t kCharHeight = offsetof(Layout, char_height);
+inline constexpr uint16_t kVideoControl = offsetof(Layout, video_control);
 inline constexpr uint16_t kSize = sizeof(Layout);
 
 static_assert(kEquipment == 0x10 && kMemoryKib == 0x13 && kShiftFlags == 0x17);
@@ -88,6 +90,7 @@ static_assert(kCursorPos == 0x50 && kCursorShape == 0x60 && kActivePage == 0x62)
 static_assert(kCrtPort == 0x63 && kCrtMode == 0x65 && kCrtPalette == 0x66);
 static_assert(kTickCount == 0x6C && kMidnight == 0x70 && kCtrlBreak == 0x71);
 static_assert(kKbdStart == 0x80 && kKbdEnd == 0x82 && kVideoRows == 0x84 && kCharHeight == 0x85);
+static_assert(kVideoControl == 0x87);
 static_assert(kSize == 0x100);
 
 inline constexpr uint8_t kPages = 8;
@@ -102,13 +105,32 @@ struct BiosDataArea {
   uint16_t memory_kib() const { return memory().read16(bda::kSeg, bda::kMemoryKib); }
   uint8_t shift_flags() const { return memory().read8(bda::kSeg, bda::kShiftFlags); }
 
+  void set_equipment(uint16_t word) const { memory().write16(bda::kSeg, bda::kEquipment, word); }
+
+  // The keyboard buffer: offsets in segment 0040h, from kbd_start() up to
+  // kbd_end(), head == tail when no key waits.
   uint16_t kbd_head() const { return memory().read16(bda::kSeg, bda::kKbdHead); }
+  void set_kbd_head(uint16_t off) const { memory().write16(bda::kSeg, bda::kKbdHead, off); }
   uint16_t kbd_tail() const { return memory().read16(bda::kSeg, bda::kKbdTail); }
+  void set_kbd_tail(uint16_t off) const { memory().write16(bda::kSeg, bda::kKbdTail, off); }
+  uint16_t kbd_start() const { return memory().read16(bda::kSeg, bda::kKbdStart); }
+  uint16_t kbd_end() const { return memory().read16(bda::kSeg, bda::kKbdEnd); }
 
   uint8_t video_mode() const { return memory().read8(bda::kSeg, bda::kVideoMode); }
   void set_video_mode(uint8_t mode) const { memory().write8(bda::kSeg, bda::kVideoMode, mode); }
   uint16_t video_columns() const { return memory().read16(bda::kSeg, bda::kVideoColumns); }
+  void set_video_columns(uint16_t n) const { memory().write16(bda::kSeg, bda::kVideoColumns, n); }
+  // Rows minus one.
   uint8_t video_rows() const { return memory().read8(bda::kSeg, bda::kVideoRows); }
+  void set_video_rows(uint8_t n) const { memory().write8(bda::kSeg, bda::kVideoRows, n); }
+  uint16_t video_page_size() const { return memory().read16(bda::kSeg, bda::kVideoPageSize); }
+  void set_video_page_size(uint16_t n) const { memory().write16(bda::kSeg, bda::kVideoPageSize, n); }
+  void set_video_page_start(uint16_t off) const { memory().write16(bda::kSeg, bda::kVideoPageStart, off); }
+  void set_char_height(uint16_t n) const { memory().write16(bda::kSeg, bda::kCharHeight, n); }
+  void set_crt_port(uint16_t port) const { memory().write16(bda::kSeg, bda::kCrtPort, port); }
+  void set_crt_mode(uint8_t value) const { memory().write8(bda::kSeg, bda::kCrtMode, value); }
+  uint8_t video_control() const { return memory().read8(bda::kSeg, bda::kVideoControl); }
+  void set_video_control(uint8_t value) const { memory().write8(bda::kSeg, bda::kVideoControl, value); }
   uint8_t active_page() const { return memory().read8(bda::kSeg, bda::kActivePage); }
   void set_active_page(uint8_t page) const { memory().write8(bda::kSeg, bda::kActivePage, page); }
   // Column in the low byte, row in the high byte; page is taken modulo 8.

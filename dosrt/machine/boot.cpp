@@ -6,6 +6,7 @@
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
 #include "dosrt/machine/bios_data_area.h"
+#include "dosrt/machine/bios_rom.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
@@ -37,6 +38,7 @@ void install_vectors() {
   for (int n = 0; n < 256; ++n) set_vector(uint8_t(n), runtime_stub(kTrapIret));
   set_vector(0x20, runtime_stub(kTrapInt20));
   set_vector(0x21, runtime_stub(kTrapInt21));
+  bios_rom::install();
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ enum HostTrapNumber : uint16_t {
   kTrapInt21 = 0x0021,      // DOS services
   kTrapKernel = 0x0050,     // the stand-in resident kernel
   kTrapDriverService = 0x0051,  // the loader's driver service interrupt
+  kTrapBios = 0x0100,       // 0100h + n: the BIOS's handler of interrupt n (bios_rom.h)
+  kTrapBiosRestart = 0x0200,  // the processor's restart address, F000:FFF0
 };
 
 inline constexpr uint8_t kHostTrapOpcode0 = 0x0F;

@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kPages = kMemorySize / kPageSize;
 
 // A fresh machine writes its vectors, variables, stubs and first control
-// block into its first page only.
+// block into its first page, and the BIOS's ROM into the last pages.
 static_assert((uint32_t(layout::kFirstMcbSeg) + 1) * 16 <= kPageSize);
 
 bool known = false;
@@ -51,7 +51,10 @@ void found_page(uint32_t page, const uint8_t* bytes) {
 
 void found_fresh_machine() {
   begin_found_machine();
-  found_page(0, memory().raw());
+  for (uint32_t page = 0; page < kPages; ++page) {
+    const uint8_t* bytes = memory().raw() + page * kPageSize;
+    if (!all_zero(bytes, kPageSize)) found_page(page, bytes);
+  }
 }
 
 void forget_found_machine() {

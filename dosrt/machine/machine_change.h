@@ -21,8 +21,7 @@ bool all_zero(const uint8_t* bytes, size_t n);
 void begin_found_machine();
 // Page `page` (at page * kPageSize) of the found machine holds these bytes.
 void found_page(uint32_t page, const uint8_t* bytes);
-// The found machine is the one memory() holds now, freshly booted: it is all
-// zero past its first page.
+// The found machine is the one memory() holds now, freshly booted.
 void found_fresh_machine();
 // Nothing is remembered: every machine counts as changed.
 void forget_found_machine();

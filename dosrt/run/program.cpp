@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dosrt/base/fatal.h"
+#include "dosrt/bios/bios.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
@@ -41,6 +42,7 @@ void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry en
   args = host::dos_arguments(argc, argv);
   std::vector<std::string> env = host::dos_environment();
   if (info.temporary_files) host::prepare_temporary_folder();
+  bios::register_bios_services();
   dos::register_dos_services();
   kernel::register_kernel_service();
   set_up_machine(info.machine);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dosrt/bios/bios.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   input_path = "/tmp/kernel-fuzz-" + std::to_string(getpid()) + ".dat";
   std::atexit([] { std::remove(input_path.c_str()); });
   dosrt::boot_machine();
+  dosrt::bios::register_bios_services();
   dos::register_dos_services();
   dosrt::kernel::register_kernel_service();
   require(dos::create_process("KFUZZ", {"C:\\KFUZZ.EXE"}, {}) != 0);

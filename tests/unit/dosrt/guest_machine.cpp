@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/bios/bios.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
@@ -30,6 +31,7 @@ void GuestMachine::SetUp() {
   if (!std::getenv("DOSRT_CODEPAGE")) setenv("DOSRT_CODEPAGE", "932", 1);
   dosrt::host::init_boundary();
   dosrt::boot_machine();
+  dosrt::bios::register_bios_services();
   dosrt::dos::register_dos_services();
   psp_ = dosrt::dos::create_process("CPUTEST", {"C:\\CPUTEST.EXE"}, {});
   ASSERT_NE(psp_, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/bios/bios.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
@@ -35,6 +36,7 @@ class DriverService : public ::testing::Test {
  protected:
   void SetUp() override {
     dosrt::boot_machine();
+    dosrt::bios::register_bios_services();
     dosrt::dos::register_dos_services();
     psp_ = dosrt::dos::create_process("DRVLOAD", {"C:\\DRVLOAD.EXE"}, {});
     ASSERT_NE(psp_, 0);

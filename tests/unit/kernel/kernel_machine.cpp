@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dosrt/bios/bios.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
@@ -56,6 +57,7 @@ uint16_t KernelMachine::install_recording_kernel(const char* signature) {
 
 void KernelMachine::SetUp() {
   dosrt::boot_machine();
+  dosrt::bios::register_bios_services();
   dosrt::dos::register_dos_services();
   dosrt::kernel::register_kernel_service();
   psp_ = dosrt::dos::create_process("KTEST", {"C:\\KTEST.EXE"}, {});

@@ -6,6 +6,7 @@
 
 #include "dosrt/base/memory.h"
 #include "dosrt/machine/bios_data_area.h"
+#include "dosrt/machine/bios_rom.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
@@ -17,15 +18,55 @@ namespace {
 
 using namespace dosrt;
 
-TEST(Boot, VectorsPointAtTheRuntimeStubsOrAPlainIret) {
+// Every vector points at a handler that answers: the DOS's and the BIOS's
+// services, the interrupt controllers' lines at the BIOS's handlers for an
+// unexpected interrupt, the hooks nobody serves at an IRET; 1Dh and 1Eh at
+// the BIOS's tables and 1Fh at nothing, as a BIOS leaves them.
+TEST(Boot, EveryVectorPointsAtAHandlerThatAnswers) {
   machine_test::boot(640);
+  const auto served = [](int n) {
+    for (uint8_t v : bios_rom::kServedVectors)
+      if (v == n) return true;
+    return false;
+  };
+  const FarPtr rom_iret{bios_rom::kDummyIret, bios_rom::kSeg};
   for (int n = 0; n < 256; ++n) {
+    const FarPtr v = get_vector(uint8_t(n));
     uint16_t number = 0xFFFF;
-    ASSERT_TRUE(is_host_stub(get_vector(uint8_t(n)), &number)) << n;
-    uint16_t expected = n == 0x20 ? kTrapInt20 : n == 0x21 ? kTrapInt21 : kTrapIret;
-    EXPECT_EQ(number, expected) << n;
+    if (n == 0x1D) EXPECT_EQ(v, (FarPtr{bios_rom::kVideoTable, bios_rom::kSeg}));
+    else if (n == 0x1E) EXPECT_EQ(v, (FarPtr{bios_rom::kDisketteTable, bios_rom::kSeg}));
+    else if (n == 0x1F) EXPECT_TRUE(v.is_null());
+    else if ((n >= 0x08 && n <= 0x0F)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrq, bios_rom::kSeg})) << n;
+    else if ((n >= 0x70 && n <= 0x77)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrqSlave, bios_rom::kSeg})) << n;
+    else if (served(n)) {
+      ASSERT_TRUE(is_host_stub(v, &number)) << n;
+      EXPECT_EQ(number, kTrapBios + n) << n;
+      EXPECT_EQ(v.seg, bios_rom::kSeg);
+    } else if (n <= 0x07 || n == 0x1B || n == 0x1C || n == 0x28 || n == 0x2A) {
+      EXPECT_EQ(v, rom_iret) << n;
+      EXPECT_EQ(memory().read8(v.seg, v.off), kIretOpcode);
+    } else {
+      ASSERT_TRUE(is_host_stub(v, &number)) << n;
+      EXPECT_EQ(number, n == 0x20 ? kTrapInt20 : n == 0x21 ? kTrapInt21 : kTrapIret) << n;
+    }
   }
   EXPECT_TRUE(is_host_stub(runtime_stub(kTrapReturn), nullptr));
+}
+
+// What programs read of the ROM: the model byte and the date, the restart
+// address jumping to a stop, the configuration table.
+TEST(Boot, TheRomHoldsTheModelDateAndTables) {
+  machine_test::boot(640);
+  const Memory& m = memory();
+  EXPECT_EQ(m.read8(0xF000, 0xFFFE), 0xFC);
+  EXPECT_EQ(m.read_string(FarPtr{0xFFF5, 0xF000}, 8), "01/01/90");
+  EXPECT_EQ(m.read8(0xFFFF, 0x0000), 0xEA) << "jmp far";
+  uint16_t number = 0;
+  EXPECT_TRUE(is_host_stub(m.read_far(0xFFFF, 0x0001), &number));
+  EXPECT_EQ(number, kTrapBiosRestart);
+  const uint8_t table[] = {0x08, 0x00, 0xFC, 0x01, 0x00, 0x60, 0, 0, 0, 0};
+  for (size_t i = 0; i < sizeof table; ++i) EXPECT_EQ(m.read8(0xF000, uint16_t(bios_rom::kConfigTable + i)), table[i]) << i;
+  EXPECT_NE(m.read_string(FarPtr{0x000A, get_vector(0x67).seg}, 8), "EMMXXXX0") << "no expanded memory";
 }
 
 TEST(Boot, OneFreeBlockFromTheFirstControlBlockToTheTop) {

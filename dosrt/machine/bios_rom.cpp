@@ -1,0 +1,124 @@
+#include "dosrt/machine/bios_rom.h"
+
+#include "dosrt/machine/interrupts.h"
+
+namespace dosrt::bios_rom {
+
+namespace {
+
+// An interrupt of the first controller that nobody hooked: the in-service
+// register tells which line it was; that line is masked and the interrupt
+// ended, and the line's bit goes to 0040:006Bh (FFh when no line was in
+// service: the interrupt came from software).
+constexpr uint8_t kUnexpectedIrqCode[] = {
+    0x50,                    // E410  push ax
+    0x1E,                    // E411  push ds
+    0xB0, 0x0B,              // E412  mov al, 0Bh      ; OCW3: read the in-service register
+    0xE6, 0x20,              // E414  out 20h, al
+    0xE4, 0x20,              // E416  in al, 20h
+    0x88, 0xC4,              // E418  mov ah, al
+    0x84, 0xE4,              // E41A  test ah, ah
+    0x74, 0x0C,              // E41C  jz E42A
+    0xE4, 0x21,              // E41E  in al, 21h       ; mask the line
+    0x08, 0xE0,              // E420  or al, ah
+    0xE6, 0x21,              // E422  out 21h, al
+    0xB0, 0x20,              // E424  mov al, 20h      ; end of interrupt
+    0xE6, 0x20,              // E426  out 20h, al
+    0xEB, 0x02,              // E428  jmp E42C
+    0xB4, 0xFF,              // E42A  mov ah, 0FFh
+    0x53,                    // E42C  push bx
+    0xBB, 0x40, 0x00,        // E42D  mov bx, 0040h
+    0x8E, 0xDB,              // E430  mov ds, bx
+    0x88, 0x26, 0x6B, 0x00,  // E432  mov [006Bh], ah
+    0x5B,                    // E436  pop bx
+    0x1F,                    // E437  pop ds
+    0x58,                    // E438  pop ax
+    0xCF,                    // E439  iret
+};
+
+// The same for the second controller, which ends the interrupt at both.
+constexpr uint8_t kUnexpectedIrqSlaveCode[] = {
+    0x50,        // E440  push ax
+    0x1E,        // E441  push ds
+    0xB0, 0x0B,  // E442  mov al, 0Bh
+    0xE6, 0xA0,  // E444  out 0A0h, al
+    0xE4, 0xA0,  // E446  in al, 0A0h
+    0x88, 0xC4,  // E448  mov ah, al
+    0x84, 0xE4,  // E44A  test ah, ah
+    0x74, 0xDC,  // E44C  jz E42A
+    0xE4, 0xA1,  // E44E  in al, 0A1h
+    0x08, 0xE0,  // E450  or al, ah
+    0xE6, 0xA1,  // E452  out 0A1h, al
+    0xB0, 0x20,  // E454  mov al, 20h
+    0xE6, 0xA0,  // E456  out 0A0h, al
+    0xE6, 0x20,  // E458  out 20h, al
+    0xEB, 0xD0,  // E45A  jmp E42C
+};
+
+// Bytes that follow, model, submodel, revision, feature bytes: a second
+// interrupt controller and a real-time clock are present.
+constexpr uint8_t kConfigTableBytes[] = {0x08, 0x00, kModelAt, kSubmodel, kRevision, 0x60, 0, 0, 0, 0};
+
+// Step rate and head unload, head load and DMA, motor off delay, 512-byte
+// sectors, 15 sectors a track, gap, data length, format gap, fill byte, head
+// settle time, motor start time: a high-density 5.25-inch drive.
+constexpr uint8_t kDisketteTableBytes[] = {0xDF, 0x02, 0x25, 0x02, 0x0F, 0x1B, 0xFF, 0x54, 0xF6, 0x0F, 0x08};
+
+// The CRT controller's registers for 40 x 25 text, 80 x 25 text, graphics
+// and monochrome text; the bytes of a screen per pair of modes; the columns
+// and the mode control register of modes 0-7.
+constexpr uint8_t kVideoTableBytes[] = {
+    0x38, 0x28, 0x2D, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07, 0x00, 0x00, 0x00, 0x00,
+    0x71, 0x50, 0x5A, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07, 0x00, 0x00, 0x00, 0x00,
+    0x38, 0x28, 0x2D, 0x0A, 0x7F, 0x06, 0x64, 0x70, 0x02, 0x01, 0x06, 0x07, 0x00, 0x00, 0x00, 0x00,
+    0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x08, 0x00, 0x10, 0x00, 0x40, 0x00, 0x40,
+    40, 40, 80, 80, 40, 40, 80, 80,
+    0x2C, 0x28, 0x2D, 0x29, 0x2A, 0x2E, 0x1E, 0x29,
+};
+
+constexpr uint8_t kDummyVectors[] = {0x01, 0x02, 0x03, 0x04, 0x07, 0x1B, 0x1C, 0x28, 0x2A};
+
+static_assert(kUnexpectedIrq + sizeof kUnexpectedIrqCode <= kUnexpectedIrqSlave);
+static_assert(kUnexpectedIrqSlave + sizeof kUnexpectedIrqSlaveCode <= kConfigTable);
+static_assert(kConfigTable + sizeof kConfigTableBytes <= kDisketteTable);
+static_assert(kDisketteTable + sizeof kDisketteTableBytes <= kVideoTable);
+static_assert(kStubs + 8 * kStubArea <= kRestartStub);
+
+template <size_t N>
+void put(uint16_t off, const uint8_t (&bytes)[N]) {
+  memory().write(FarPtr{off, kSeg}, bytes, N);
+}
+
+void write_rom() {
+  Memory& m = memory();
+  for (uint8_t n : kServedVectors) write_host_stub(stub(n), trap(n));
+  write_host_stub(FarPtr{kRestartStub, kSeg}, kTrapBiosRestart);
+  m.write8(kSeg, kDummyIret, kIretOpcode);
+  put(kUnexpectedIrq, kUnexpectedIrqCode);
+  put(kUnexpectedIrqSlave, kUnexpectedIrqSlaveCode);
+  put(kConfigTable, kConfigTableBytes);
+  put(kDisketteTable, kDisketteTableBytes);
+  put(kVideoTable, kVideoTableBytes);
+  m.write8(kSeg, kRestart, 0xEA);  // jmp far F000:kRestartStub
+  m.write_far(kSeg, uint16_t(kRestart + 1), FarPtr{kRestartStub, kSeg});
+  m.write(FarPtr{kDate, kSeg}, kDateText, 8);
+  m.write8(kSeg, kModel, kModelAt);
+}
+
+}  // namespace
+
+void install() {
+  write_rom();
+  for (uint8_t n : kServedVectors) set_vector(n, stub(n));
+  for (uint8_t n : kDummyVectors) set_vector(n, FarPtr{kDummyIret, kSeg});
+  for (uint8_t line = 0; line < 8; ++line) {
+    set_vector(uint8_t(0x08 + line), FarPtr{kUnexpectedIrq, kSeg});
+    set_vector(uint8_t(0x70 + line), FarPtr{kUnexpectedIrqSlave, kSeg});
+  }
+  set_vector(0x1D, FarPtr{kVideoTable, kSeg});
+  set_vector(0x1E, FarPtr{kDisketteTable, kSeg});
+  set_vector(0x1F, kNullPtr);
+}
+
+}  // namespace dosrt::bios_rom
