@@ -70,16 +70,18 @@ bool append_one(const char* argument) {
 
 }  // namespace
 
+Usability check_added_file(const char* argument) {
+  lis_entry entry{};
+  dos::File* f;
+  Usability state = open_object(argument, &entry, &f);
+  if (state == Usability::kUsable) dos::file_close(f);
+  return state;
+}
+
 std::vector<Usability> check_added_files(const std::vector<const char*>& add) {
   std::vector<Usability> checked;
   checked.reserve(add.size());
-  for (const char* argument : add) {
-    lis_entry entry{};
-    dos::File* f;
-    Usability state = open_object(argument, &entry, &f);
-    if (state == Usability::kUsable) dos::file_close(f);
-    checked.push_back(state);
-  }
+  for (const char* argument : add) checked.push_back(check_added_file(argument));
   return checked;
 }
 

@@ -14,6 +14,8 @@ enum class Usability { kUsable, kNotFound, kNotObject, kTooLarge };
 // header text ends the run.  The old object of a name is only left out of the
 // new library for an added file found usable here.
 std::vector<Usability> check_added_files(const std::vector<const char*>& add);
+// The same check for one file of the add list.
+Usability check_added_file(const char* argument);
 
 // Appends the usable files to the temporary file in list order, and warns of
 // every other one, and of one that is no longer usable (it vanished or

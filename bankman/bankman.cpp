@@ -52,7 +52,7 @@ int rebuild(const char* library, const CommandLists& lists) {
   if (lis_write_header(out) != 0) temporary_write_failed();
   std::vector<Usability> checked = check_added_files(lists.add);
   GivenUp given_up;
-  walk_library(library, lists, checked, &given_up);
+  walk_library(library, lists, &checked, &given_up);
   NameIndex appended;
   append_added_files(lists.add, checked, &appended);
   int carried_back = carry_back_unreplaced(&given_up, library, appended);

@@ -20,7 +20,7 @@ namespace {
 struct Walk {
   const char* library_path;
   const CommandLists& lists;
-  const std::vector<Usability>& checked;
+  std::vector<Usability>& checked;
   GivenUp* given_up;
   NameIndex extract, remove, add;
   // Entries kept unchanged, one after the other, are library bytes
@@ -45,6 +45,13 @@ bool deleted_plainly(const Walk& w, const char* name) {
   for (size_t i : *hits)
     if (w.lists.remove[i].replaced_by < 0) return true;
   return false;
+}
+
+// The added files of that name, checked again after an extraction that may
+// have written one of them.
+void recheck_added(Walk& w, const char* name) {
+  if (const std::vector<size_t>* hits = w.add.find(name))
+    for (size_t i : *hits) w.checked[i] = check_added_file(w.lists.add[i]);
 }
 
 [[noreturn]] void damaged(const Walk& w) {
@@ -100,6 +107,7 @@ void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, co
   if (const std::vector<size_t>* hits = w.extract.find(name)) {
     object_name(w.lists.extract[hits->front()], argument_name);
     extract_object(library, w.library_path, entry, argument_name);
+    recheck_added(w, name);
   }
   if (deleted_plainly(w, name)) {
     skip_object(w, library, entry);
@@ -127,9 +135,9 @@ void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, co
 
 }  // namespace
 
-void walk_library(const char* library_path, const CommandLists& lists, const std::vector<Usability>& checked,
+void walk_library(const char* library_path, const CommandLists& lists, std::vector<Usability>* checked,
                   GivenUp* given_up) {
-  Walk w{library_path, lists, checked, given_up, {}, {}, {}};
+  Walk w{library_path, lists, *checked, given_up, {}, {}, {}};
   for (size_t i = 0; i < lists.extract.size(); ++i) w.extract.add(lists.extract[i], i);
   for (size_t i = 0; i < lists.remove.size(); ++i) w.remove.add(lists.remove[i].text, i);
   for (size_t i = 0; i < lists.add.size(); ++i) w.add.add(lists.add[i], i);

@@ -10,8 +10,11 @@
 namespace bankman {
 
 // Objects left out for an added file of their name go into *given_up, which
-// also gets the old library, still open (null when there is none).
-void walk_library(const char* library_path, const CommandLists& lists, const std::vector<Usability>& checked,
+// also gets the old library, still open (null when there is none).  An
+// extraction may write the very file an addition of its name reads: those
+// added files are checked again once it is written (*checked), so that the
+// object is given up for the file as it is then.
+void walk_library(const char* library_path, const CommandLists& lists, std::vector<Usability>* checked,
                   GivenUp* given_up);
 
 }  // namespace bankman

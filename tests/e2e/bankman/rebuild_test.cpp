@@ -102,10 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"song.sbj", kNewSong}}, {"*song", "+song"},
                  extracting("song.sbj", kSong) + "Warning: 'song.sbj' is already registerd.\n",
                  {{"drum.sbj", kDrum}, {"song.sbj", kSong}}, {{"song.sbj", kSong}}},
-        Scenario{"a file made only by the extraction keeps the old object", true,
+        // The added file is read after the extractions, also when only an
+        // extraction of the same run makes it.
+        Scenario{"extract, then re-add the file only the extraction made", true,
                  {{"song.sbj", kSong}, {"drum.sbj", kDrum}}, {}, {"*song", "+song"},
-                 extracting("song.sbj", kSong) + "Warning: file not found 'song'.\n",
-                 {{"song.sbj", kSong}, {"drum.sbj", kDrum}}, {{"song.sbj", kSong}}},
+                 extracting("song.sbj", kSong) + "Warning: 'song.sbj' is already registerd.\n",
+                 {{"drum.sbj", kDrum}, {"song.sbj", kSong}}, {{"song.sbj", kSong}}},
+        Scenario{"extract and delete, then add the file only the extraction made", true,
+                 {{"song.sbj", kSong}, {"drum.sbj", kDrum}}, {}, {"-*song", "+song"}, extracting("song.sbj", kSong),
+                 {{"drum.sbj", kDrum}, {"song.sbj", kSong}}, {{"song.sbj", kSong}}},
+        Scenario{"extract, then replace by the file only the extraction made", true,
+                 {{"song.sbj", kSong}, {"drum.sbj", kDrum}}, {}, {"*song", "-+song"}, extracting("song.sbj", kSong),
+                 {{"drum.sbj", kDrum}, {"song.sbj", kSong}}, {{"song.sbj", kSong}}},
+        // The extraction writes the old object's bytes into the file that
+        // was checked, and they are no sound object: the old object stays.
+        Scenario{"extraction turns the checked file into a non-object", true,
+                 {{"song.sbj", kNotObject, "PIANO"}, {"drum.sbj", kDrum}}, {{"song.sbj", kNewSong}}, {"*song", "-+song"},
+                 extracting("song.sbj", kNotObject) + "Warning: 'song' isn't sound object format\n",
+                 {{"song.sbj", kNotObject, "PIANO"}, {"drum.sbj", kDrum}}, {{"song.sbj", kNotObject}}},
         Scenario{"no usable addition gives an empty new library", false, {}, {{"bad.sbj", kNotObject}},
                  {"+nothing", "+bad"},
                  "New library file.\nWarning: file not found 'nothing'.\nWarning: 'bad' isn't sound object format\n", {},
@@ -171,7 +185,6 @@ TEST_P(UnarrivedReplacement, OldObjectStays) {
   EXPECT_FALSE(b.exists("tmp/$bnktmp$.$$$"));
 }
 
-const std::string kJunk = "bytes that are no sound object";
 const char* kNotFoundKept = "Warning: file not found 'song'.\nWarning: 'song.sbj' is not replaced, the old object is kept.\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,15 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"drum.sbj", kDrum}, {"song.sbj", kSong}, {"SONG.SBJ", kBass}}, 1},
         Unarrived{"a twin that is appended takes the name", {{"song.sbj", kSong}, {"drum.sbj", kDrum}},
                   {{"song.sbj", kNewSong}, {"sub/song.sbj", kBass}}, {"-+song", "+sub\\song"}, "open:5",
-                  "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}, {"song.sbj", kBass}}, 0},
-        // No fault injected: the extraction writes the old object's bytes
-        // into the file that was checked, and they are no sound object.
-        Unarrived{"extraction turns the checked file into a non-object",
-                  {{"song.sbj", kJunk, "PIANO"}, {"drum.sbj", kDrum}}, {{"song.sbj", kNewSong}}, {"*song", "-+song"}, "",
-                  "song.sbj: Extracting(" + std::to_string(kJunk.size()) +
-                      "bytes)...done\nWarning: 'song' isn't sound object format\n"
-                      "Warning: 'song.sbj' is not replaced, the old object is kept.\n",
-                  {{"drum.sbj", kDrum}, {"song.sbj", kJunk, "PIANO"}}, 1}),
+                  "Warning: file not found 'song'.\n", {{"drum.sbj", kDrum}, {"song.sbj", kBass}}, 0}),
     test_support::NameFromWhat{});
 
 }  // namespace
