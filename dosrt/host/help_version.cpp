@@ -24,7 +24,8 @@ void print_help(const ProgramHelp& help) {
   std::printf(
       "\nArguments keep their DOS meaning; host paths such as /home/you/x and ~/x\n"
       "reach the program as drive Z: paths (Z:\\home\\you\\x).\n"
-      "Messages go to standard output, notes of the runtime to standard error.\n"
+      "Messages go to standard output, notes of the runtime to standard error;\n"
+      "what each message means, in English, is in the manual's DIAGNOSTICS.\n"
       "Manual: man %s\n",
       help.command);
 }

@@ -27,6 +27,13 @@ diff -u --label installed --label packaged "$work/installed" "$work/packaged" ||
 dpkg-deb -x "$deb" "$work/unpacked"
 diff -r "$work/root" "$work/unpacked" || fail "a packaged file differs from the installed one"
 
+# Every file an installed manual page names under <prefix> is installed.
+for page in "$work"/root/usr/share/man/man*/*.gz; do
+  for named in $(zcat "$page" | grep -o '<prefix>/[^ )\\,]*' | sed 's/[.,;]*$//' | sort -u); do
+    [ -e "$work/root/usr/${named#<prefix>/}" ] || fail "$(basename "$page") names $named, which is not installed"
+  done
+done
+
 depends=$(dpkg-deb -f "$deb" Depends)
 # The programs carry the C++ runtime (linked statically, for their start-up).
 for library in libc6 zlib1g; do

@@ -34,6 +34,8 @@ TEST(LinuxConventions, EveryProgramAnswersASoleHelpOrVersionBeforeAnythingElse) 
     e2e::Result help = s.run(p.name, {"--help"});
     EXPECT_EQ(help.out.rfind(std::string("usage: ") + p.name, 0), 0u) << help.out;
     EXPECT_NE(help.out.find(std::string("\nManual: man ") + p.name + "\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("what each message means, in English, is in the manual's DIAGNOSTICS"), std::string::npos)
+        << help.out;
     EXPECT_EQ(help.status, 0) << p.name;
     EXPECT_EQ(version.err + help.err, "") << p.name;
     // No DOS processing: the persistent machine is neither read nor made.
