@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
                                           "(-), extracts (*), replaces (-+) and extracts and deletes (-*) objects.\n"
                                           "Without a command it lists the library.  The new library is built in TMP."},
                       .temporary_files = true,
-                      .failure_status = 1},
+                      .failure_status = 1,
+                      .dos_path_limits = true},
                      argc, argv, bankman::bankman_main);
 }

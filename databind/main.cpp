@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
                                            "databind x library|program.exe [folder]",
                                .summary = "Bundles the files that match DOS wildcards into a bundle library (a),\n"
                                           "binds a bundle behind a DOS program (e), lists (l) and extracts (x)\n"
-                                          "either form."}},
+                                          "either form."},
+                      .dos_path_limits = true},
                      argc, argv, databind::databind_main);
 }

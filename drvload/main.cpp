@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
                                .summary = "Loads driver modules (.qdr, searched along PATH) into the persistent machine,\n"
                                           "runs their init code and registers them with the resident kernel.\n"
                                           "-w installs a driver whose ID is registered already; the words after a\n"
-                                          "file are that driver's options (/name=value)."}},
+                                          "file are that driver's options (/name=value)."},
+                      .dos_path_limits = true},
                      argc, argv, drvload::drvload_main);
 }

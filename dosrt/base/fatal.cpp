@@ -25,13 +25,15 @@ void add_fatal_flush(void (*flush)()) {
 
 void set_fatal_aftermath(const char* text) { g_aftermath = text; }
 
-void fatal(const std::string& message) {
+void fatal(const std::string& message) { fatal(message, 255); }
+
+void fatal(const std::string& message, int status) {
   for (auto* flush : g_flushes)  // what was printed before the fault
     if (flush) flush();
   std::fflush(stdout);
   std::fprintf(stderr, "dosrt: %s\n", message.c_str());
   if (g_aftermath) std::fprintf(stderr, "dosrt: %s\n", g_aftermath);
-  std::_Exit(255);
+  std::_Exit(status);
 }
 
 }  // namespace dosrt

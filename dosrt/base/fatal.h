@@ -8,6 +8,8 @@ namespace dosrt {
 // status 255.  The persistent machine is not committed.  What the program
 // printed before the fault goes out first (see add_fatal_flush).
 [[noreturn]] void fatal(const std::string& message);
+// The same with a status of the program's own (its status for a fatal error).
+[[noreturn]] void fatal(const std::string& message, int status);
 
 // What lives above this layer and must go out before a fatal stop's message
 // (the console's buffered output, the trace's count of repeats) registers

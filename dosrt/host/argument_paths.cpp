@@ -32,23 +32,19 @@ Names names_of(std::string_view path, bool keep_dots) {
   return names;
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool is_folder(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// "/a/b": at least one folder below the root, and the path or its folder is there.
+// "/a/b": at least one folder below the root, and the first of them ("/a")
+// is there; what follows may be missing.
 bool names_host_path(std::string_view path) {
-  if (path.empty() || path[0] != '/' || names_of(path, true).size() < 2) return false;
-  std::string whole(path);
-  if (exists(whole)) return true;
-  while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
-  return is_folder(whole.substr(0, whole.rfind('/')));
+  if (path.empty() || path[0] != '/') return false;
+  Names names = names_of(path, true);
+  if (names.size() < 2) return false;
+  std::string first(path.substr(0, size_t(names[0].data() + names[0].size() - path.data())));
+  return is_folder(first);
 }
 
 // A "\" that is not the second byte of a double-byte character.
@@ -105,20 +101,63 @@ bool drive_form(const std::string& host, std::string* dos) {
 
 }  // namespace
 
-std::string dos_form_of_word(const std::string& word) {
-  size_t marks = 0;
-  while (marks < 2 && marks < word.size() && is_command_mark(word[marks])) ++marks;
-  const std::string prefix = word.substr(0, marks);
-  const std::string_view path = std::string_view(word).substr(marks);
-  std::string dos;
+namespace {
+
+// The DOS form of a host path ("~", "~/...", or "/a/..." whose first folder
+// is there); false for any other path.
+bool host_path_form(std::string_view path, std::string* dos) {
   if (path == "~" || path.starts_with("~/")) {
     const char* home = host_setting("HOME");
-    if (!home || home[0] != '/') return word;
+    if (!home || home[0] != '/') return false;
     std::string host = home + std::string(path.substr(1));
-    return prefix + (drive_form(host, &dos) ? dos : host);
+    if (!drive_form(host, dos)) *dos = host;
+    return true;
   }
-  if (!names_host_path(path)) return word;
-  return drive_form(std::string(path), &dos) ? prefix + dos : word;
+  return names_host_path(path) && drive_form(std::string(path), dos);
+}
+
+// Where an option word's value starts ("/name=value", else "/name:value"),
+// or npos for a word that is no option or has no value.
+size_t option_value_start(std::string_view word) {
+  if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) return std::string_view::npos;
+  size_t separator = word.find('=', 1);
+  if (separator == std::string_view::npos) separator = word.find(':', 1);
+  return separator == std::string_view::npos ? separator : separator + 1;
+}
+
+// A word DOS reads as a path: one with a drive or a separator in it.
+bool looks_like_path(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':' && ascii_upper(path[0]) >= 'A' && ascii_upper(path[0]) <= 'Z') return true;
+  return path.find('/') != std::string_view::npos || path.find('\\') != std::string_view::npos;
+}
+
+}  // namespace
+
+ArgumentWord read_argument_word(const std::string& word) {
+  ArgumentWord out;
+  size_t marks = 0;
+  while (marks < 2 && marks < word.size() && is_command_mark(word[marks])) ++marks;
+  const std::string_view path = std::string_view(word).substr(marks);
+  if (host_path_form(path, &out.path)) {
+    out.kept = word.substr(0, marks);
+    out.may_be_path = true;
+    return out;
+  }
+  const size_t value = option_value_start(word);
+  if (value != std::string_view::npos && host_path_form(std::string_view(word).substr(value), &out.path)) {
+    out.kept = word.substr(0, value);
+    out.may_be_path = true;
+    return out;
+  }
+  out.kept = word.substr(0, marks);
+  out.path = std::string(path);
+  out.may_be_path = !path.starts_with("/") && looks_like_path(path);
+  return out;
+}
+
+std::string dos_form_of_word(const std::string& word) {
+  ArgumentWord read = read_argument_word(word);
+  return read.kept + read.path;
 }
 
 }  // namespace dosrt::host

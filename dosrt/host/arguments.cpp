@@ -13,6 +13,9 @@
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
 #include "dosrt/host/native_files.h"
+#include "dosrt/host/path_fit.h"
+#include "dosrt/host/path_notes.h"
+#include "dosrt/host/paths.h"
 
 namespace dosrt::host {
 
@@ -91,13 +94,30 @@ std::string to_dos(const std::string& host_text, int index, const char* typed) {
   return dos;
 }
 
+// Argument index (typed as typed) as the program is to see it; with limits,
+// a path in it made to fit them, or the run refused.
+std::string dos_argument(int index, const char* typed, const PathLimits& limits) {
+  const ArgumentWord word = read_argument_word(typed);
+  std::string path = to_dos(word.path, index, typed);
+  if (limits.kept && word.may_be_path) {
+    std::string fitted;
+    char letter;
+    const std::string what = "argument " + std::to_string(index) + " (" + typed + ")";
+    std::string why = fit_dos_limits(path, &fitted, &letter);
+    if (!why.empty()) refuse_unfit_path(what, why, limits.refusal_status);
+    if (letter) note_drive_given(what, letter, drive_folder(letter));
+    path = fitted;
+  }
+  return to_dos(word.kept, index, typed) + path;
+}
+
 }  // namespace
 
-std::vector<std::string> dos_arguments(int argc, char** argv) {
+std::vector<std::string> dos_arguments(int argc, char** argv, const PathLimits& limits) {
   std::vector<std::string> out;
   std::string own = own_path(argc > 0 ? argv[0] : nullptr);
   out.push_back(to_dos(own, 0, own.c_str()));
-  for (int i = 1; i < argc; ++i) out.push_back(to_dos(dos_form_of_word(argv[i]), i, argv[i]));
+  for (int i = 1; i < argc; ++i) out.push_back(dos_argument(i, argv[i], limits));
   return out;
 }
 

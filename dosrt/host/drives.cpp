@@ -12,6 +12,7 @@
 #include "dosrt/base/characters.h"
 #include "dosrt/host/folder_cache.h"
 #include "dosrt/host/paths.h"
+#include "dosrt/host/run_drives.h"
 
 namespace dosrt::host {
 
@@ -87,10 +88,13 @@ size_t name_length(const Components& c) {
 }
 
 // The drive whose folder holds the host's current folder, the longest one.
+// A drive the run gave a folder of an argument is never taken: host paths in
+// the environment (TMP, PATH) keep the meaning they have on the usual drive.
 char drive_of_host_folder() {
   std::vector<std::pair<char, const char*>> drives;
   bool only_roots = true;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (run_drive_folder(letter)) continue;
     if (const char* folder = drive_folder(letter)) {
       drives.emplace_back(letter, folder);
       only_roots = only_roots && std::string_view(folder) == "/";

@@ -12,6 +12,7 @@
 #include "dosrt/host/drives.h"
 #include "dosrt/host/folder_cache.h"
 #include "dosrt/host/host_env.h"
+#include "dosrt/host/run_drives.h"
 
 namespace dosrt::host {
 
@@ -53,6 +54,7 @@ const char* drive_folder(char letter) {
   char name[] = "DOSRT_DRIVE_?";
   name[sizeof name - 2] = ascii_upper(letter);
   if (const char* folder = host_setting(name)) return folder;
+  if (const char* folder = run_drive_folder(letter)) return folder;
   return name[sizeof name - 2] == 'Z' ? "/" : nullptr;
 }
 

@@ -27,7 +27,9 @@ struct DosPath {
   bool names_folder = false;            // ended in a separator, or had no components
 };
 
-// The host folder of a drive letter (either case), null for a drive without one.
+// The host folder of a drive letter (either case): DOSRT_DRIVE_X, else a
+// folder the run gave the letter (run_drives.h), else the root for Z:; null
+// for a drive without one.
 const char* drive_folder(char letter);
 
 // Splits a DOS path; ENODEV for an unknown drive, ENOTDIR for a ".." that

@@ -39,7 +39,7 @@ void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry en
   // Kept for the whole run: the program may hold on to its argv.
   static std::vector<std::string> args;
   static std::vector<char*> pointers;
-  args = host::dos_arguments(argc, argv);
+  args = host::dos_arguments(argc, argv, {.kept = info.dos_path_limits, .refusal_status = info.failure_status});
   std::vector<std::string> env = host::dos_environment();
   if (info.temporary_files) host::prepare_temporary_folder();
   bios::register_bios_services();

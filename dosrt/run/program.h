@@ -15,7 +15,12 @@ struct ProgramInfo {
   MachineUse machine;
   host::ProgramHelp help = {};   // the answers to a sole --help or --version
   bool temporary_files = false;  // writes into TMP, whose private folder is then made
-  int failure_status = 255;      // the status of a run whose standard output could not be written
+  // The status of a run whose standard output could not be written, and of
+  // one refused because a path argument cannot fit DOS's limits.
+  int failure_status = 255;
+  // Splits paths as DOS does (a folder of 65 characters, a path of 80): its
+  // path arguments are made to fit before it starts (host/path_fit.h).
+  bool dos_path_limits = false;
 };
 
 using ProgramEntry = int (*)(int argc, char** argv);

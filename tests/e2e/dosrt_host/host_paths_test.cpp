@@ -84,16 +84,33 @@ TEST_F(HostPaths, DrvloadModuleByHostPathWithItsSwitchAndOptions) {
 }
 
 // A word with a single name after "/" is an option even when the host root
-// holds that name; a value after "=" is never changed, and a driver can open
-// the host path it names as it stands.
-TEST_F(HostPaths, DriverOptionWordsThatLookLikePathsReachTheDriverAsTyped) {
+// holds that name.  A value that names a host path reaches the driver in DOS
+// form, so the driver opens that file whatever drive is current.
+TEST_F(HostPaths, DriverOptionValuesThatNameHostPathsReachTheDriverInDosForm) {
   s.write("data.bin", "hi");
   ASSERT_EQ(run("dosrt", {"kernel"}).status, 0);
-  e2e::Result r = run("drvload", {e2e::fixture("probe.qdr").string(), "/tmp", "/f1=" + at("data.bin"), "/q1=0tmp",
-                                  "/q2=2f1"});
-  EXPECT_TRUE(contains(r.out, "tmp/0 AX=0000 CX=0001 DX=0000")) << r.out;
-  EXPECT_TRUE(contains(r.out, "f1/2 AX=0002 CX=0001 DX=0000 text=[" + at("data.bin") + "]")) << r.out;
-  EXPECT_TRUE(contains(r.out, "load1 AX=0000 CX=1234 DX=5678 BX kept size=0001 data=[hi]")) << r.out;
+  e2e::Options on_c;
+  on_c.env = {{"DOSRT_DRIVE_C", at("elsewhere")}, {"HOME", s.dir().string()}};
+  for (const std::string& f1 : {"/f1=" + at("data.bin"), std::string("/f1:~/data.bin")}) {
+    e2e::Result r = run("drvload", {"-w", e2e::fixture("probe.qdr").string(), "/tmp", f1, "/q1=0tmp", "/q2=2f1"}, on_c);
+    EXPECT_TRUE(contains(r.out, "tmp/0 AX=0000 CX=0001 DX=0000")) << r.out;
+    EXPECT_TRUE(contains(r.out, "f1/2 AX=0002 CX=0001 DX=0000 text=[" + z(s.path("data.bin")) + "]")) << f1 << r.out;
+    EXPECT_TRUE(contains(r.out, "load1 AX=0000 CX=1234 DX=5678 BX kept size=0001 data=[hi]")) << f1 << r.out;
+  }
+}
+
+// A path whose first folder below the root is there is a path, however much
+// of the rest is missing: the program reports the missing library as usual
+// and takes no later word for it.
+TEST_F(HostPaths, AMistypedHostPathIsNoSwitch) {
+  fs::copy_file(e2e::source("samples/bankman/piano.sbj"), s.path("elsewhere/piano.sbj"));
+  fs::copy_file(e2e::source("samples/bankman/strings.sbj"), s.path("elsewhere/strings.sbj"));
+  e2e::Result r = run("bankman", {at("nosuch/lib"), "+piano", "+strings"});
+  EXPECT_TRUE(contains(r.out, z(s.path("nosuch/lib.lis")) + ":\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Can't creat file '" + z(s.path("nosuch/lib.lis")) + "'")) << r.out;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists(s.path("elsewhere/+piano.lis")));
+  EXPECT_FALSE(fs::exists(s.path("nosuch")));
 }
 
 TEST_F(HostPaths, DatabindBundlesAndExtractsByHostPath) {

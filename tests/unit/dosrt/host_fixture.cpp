@@ -14,6 +14,7 @@
 #include "dosrt/host/console_out.h"
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/run_drives.h"
 
 namespace host_test {
 
@@ -49,12 +50,14 @@ void HostTest::SetUp() {
   dir_ = tmpl;
   fs::current_path(dir_);
   dosrt::host::forget_folders();  // what was learnt belongs to the old current folder
+  dosrt::host::forget_run_drives();
   env_.unset("DOSRT_FAULT");
   use_codepage("932");
 }
 
 void HostTest::TearDown() {
   dosrt::dos::close_all_files();
+  dosrt::host::forget_run_drives();
   dosrt::host::stdout_flush();
   fs::current_path(old_cwd_);
   std::error_code ec;

@@ -50,7 +50,6 @@ TEST_F(ArgumentPathTest, SwitchesAndPlainNamesStayAsTyped) {
       {"-w", "-w"},
       {"/wx", "/wx"},
       {"/vol=10", "/vol=10"},
-      {"/path=" + root_ + "/lib", "/path=" + root_ + "/lib"},  // its folder "/path=..." is not there
       {"/tmp", "/tmp"},  // one name below the root: a switch, though the root holds it
       {"+/dev", "+/dev"},
       {"lib/piano", "lib/piano"},
@@ -59,7 +58,7 @@ TEST_F(ArgumentPathTest, SwitchesAndPlainNamesStayAsTyped) {
       {"/", "/"},
       {"+++" + root_ + "/lib", "+++" + root_ + "/lib"},  // only two command marks are taken
       {"~other/x", "~other/x"},
-      {root_ + "/missing/x", root_ + "/missing/x"},  // neither it nor its folder is there
+      {"/no-such-root-folder/x/y", "/no-such-root-folder/x/y"},  // the first folder is not there
       {"--help", "--help"},
   });
 }
@@ -78,6 +77,7 @@ TEST_F(ArgumentPathTest, HostPathsGetDriveZ) {
       {"~", z()},
       {"~/lib/piano", z("\\lib\\piano")},
       {"~/not/there", z("\\not\\there")},  // "~" is never a switch: always expanded
+      {root_ + "/missing/x", z("\\missing\\x")},  // a mistyped path is still a path
       {"+~/lib", z("\\lib", "+")},
   });
 }
@@ -89,7 +89,7 @@ TEST_F(ArgumentPathTest, TheDriveWithTheLongestFolderHoldingThePathIsTaken) {
   expect_all({
       {root_ + "/lib/piano", "E:\\piano"},
       {root_ + "/lib", "E:\\"},
-      {root_ + "/other/x", root_ + "/other/x"},  // folder missing: unchanged
+      {root_ + "/other/x", "D:\\other\\x"},  // its folder is missing, the root's first one is not
       {root_ + "/x", "D:\\x"},
       {root_ + "/lib/../x", "D:\\lib\\..\\x"},  // E: would have to climb above its root
   });
@@ -100,6 +100,28 @@ TEST_F(ArgumentPathTest, TheDriveWithTheLongestFolderHoldingThePathIsTaken) {
       {root_ + "/lib/piano", "Z:\\piano"},
       {"/./tmp", "/./tmp"},  // no drive holds it
       {"~/x", root_ + "/x"},  // "~" still becomes the home folder
+  });
+}
+
+// An option's value ("/name=value", else "/name:value") that names a host
+// path reaches the driver in DOS form, read on the drive that holds it.
+TEST_F(ArgumentPathTest, OptionValuesThatAreHostPathsGetTheirDosForm) {
+  const std::vector<Case> on_z = {
+      {"/f1=" + root_ + "/lib/piano", "/f1=" + z("\\lib\\piano")},
+      {"/f1:~/lib", "/f1:" + z("\\lib")},
+      {"-read=" + root_ + "/x", "-read=" + z("\\x")},
+      {"/port:a=" + root_ + "/x", "/port:a=" + z("\\x")},  // "=" first, then ":"
+      {"/f1=/no-such-root-folder/x", "/f1=/no-such-root-folder/x"},
+      {"/f1=lib/piano", "/f1=lib/piano"},
+      {"/q1=0tmp", "/q1=0tmp"},
+      {"/vol=10", "/vol=10"},
+      {"x=" + root_ + "/lib", "x=" + root_ + "/lib"},  // no option: the driver cannot ask for it
+  };
+  expect_all(on_z);
+  env_.set("DOSRT_DRIVE_C", root_);
+  expect_all({
+      {"/f1=" + root_ + "/lib/piano", "/f1=C:\\lib\\piano"},
+      {"/f1=/usr/lib", "/f1=Z:\\usr\\lib"},  // never read on the current drive C:
   });
 }
 
