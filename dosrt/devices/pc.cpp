@@ -1,11 +1,12 @@
 // The board of the machine and the chips it carries.
 #include "dosrt/devices/board.h"
+#include "dosrt/devices/sound_card.h"
 
 namespace dosrt::devices {
 
 namespace {
 
-void install_chips(Board&) {}
+void install_chips(Board& board) { install_sound_cards(board); }
 
 }  // namespace
 
