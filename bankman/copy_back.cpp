@@ -1,5 +1,7 @@
 #include "bankman/copy_back.h"
 
+#include <string>
+
 #include "bankman/handle_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
@@ -14,30 +16,54 @@ namespace dos = dosrt::dos;
 
 namespace {
 
-int cannot_read_temporary(const char* library_path) {
+// Written over in place and failed midway, the library holds part of the
+// new one: standard error says so beside the message of the failure.
+void note_incomplete(bool written_over, const char* library_path) {
+  if (!written_over) return;
+  const std::string line = std::string("bankman: ") + library_path +
+                           " is incomplete (it was being written over in place); the complete new library is in '" +
+                           temporary_file_path() + "'\n";
+  dos::console_write(2, line.data(), line.size());
+}
+
+// The failures of the copy-back; written_over: the library itself had begun
+// to be written (in place).
+int cannot_read_temporary(const char* library_path, bool written_over = false) {
   dos::print(dosrt::cp932("Can't read temporary file '%s'\n"), temporary_file_path());
   dos::note_failure("bankman", temporary_file_path());
+  note_incomplete(written_over, library_path);
   return kept_in_temporary(library_path);
 }
 
-int cannot_write(const char* library_path) {
+int cannot_write(const char* library_path, bool written_over = false) {
   dos::print(dosrt::cp932("Can't write file '%s'\n"), library_path);
   dos::note_failure("bankman", library_path);
+  note_incomplete(written_over, library_path);
   return kept_in_temporary(library_path);
 }
 
 // Copies into the replacement and commits it; the run's status.
 int copy_into(uint16_t source, dos::Replacement& library, const char* library_path) {
+  const bool in_place = library.in_place();
   switch (copy_to_end(source, library.handle())) {
     case HandleCopy::kOk: break;
     case HandleCopy::kNoBuffer:
       dos::print("%s", dosrt::cp932("Not enough memory to copy the new library\n"));
       return kept_in_temporary(library_path);
-    case HandleCopy::kReadFailed: return cannot_read_temporary(library_path);
-    case HandleCopy::kWriteFailed: return cannot_write(library_path);
+    case HandleCopy::kReadFailed: return cannot_read_temporary(library_path, in_place);
+    case HandleCopy::kWriteFailed: return cannot_write(library_path, in_place);
   }
-  if (library.commit() != dos::kOk) return cannot_write(library_path);
+  if (library.commit() != dos::kOk) return cannot_write(library_path, in_place);
   return 0;
+}
+
+// Written over in place, the disk must take the whole new library before its
+// first byte is written; 0, or -1 with the library untouched.
+int reserve_in_place(uint16_t source, dos::Replacement& library) {
+  int64_t length = 0;
+  if (!library.in_place()) return 0;
+  if (dos::handle_length(source, &length) != dos::kOk) return -1;
+  return library.reserve(uint64_t(length)) == dos::kOk ? 0 : -1;
 }
 
 }  // namespace
@@ -53,6 +79,9 @@ int copy_back(const char* library_path) {
     dos::print(dosrt::cp932("Can't creat file '%s'\n"), library_path);
     dos::note_failure("bankman", library_path);
     status = kept_in_temporary(library_path);
+  } else if (reserve_in_place(source, library) != 0) {
+    library.abandon();
+    status = cannot_write(library_path);
   } else if (library.in_place() && protect_temporary() != 0) {
     // Written over in place, the library is only touched once a complete
     // copy of the new one is safe on the disk.

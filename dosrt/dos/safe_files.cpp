@@ -45,6 +45,8 @@ Error Replacement::begin(const char* path) {
   return kOk;
 }
 
+Error Replacement::reserve(uint64_t length) { return error_from_errno(host_.reserve(length), FileOp::kWrite); }
+
 Error Replacement::close_handle() {
   if (!open_) return kOk;
   open_ = false;

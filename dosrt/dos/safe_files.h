@@ -52,6 +52,10 @@ class Replacement {
   Error begin(const char* path);
   bool in_place() const { return host_.in_place(); }
   uint16_t handle() const { return handle_; }
+  // In place, before the first byte is written: makes sure the disk takes
+  // the new length (kHandleDiskFull, the target untouched, where it does
+  // not); by rename nothing to do.
+  Error reserve(uint64_t length);
   // kWriteFault or kHandleDiskFull when the last bytes or the commit to the
   // disk failed; the error of the rename otherwise.
   Error commit();

@@ -1,5 +1,6 @@
 #include "dosrt/host/faults.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -84,11 +85,12 @@ bool fault_refuses(FaultOp op) {
   return counts_as_failure(op);
 }
 
-bool fault_refuses_reserve(uint64_t n) {
+int fault_refuses_reserve(uint64_t n) {
   ensure_loaded();
+  if (g_faults.disk_limited && n > g_faults.disk_left) return ENOSPC;
   for (uint64_t number : g_faults.fail_at[static_cast<int>(FaultOp::kWrite)])
-    if (number > g_faults.count[static_cast<int>(FaultOp::kWrite)]) return true;
-  return g_faults.disk_limited && n > g_faults.disk_left;
+    if (number > g_faults.count[static_cast<int>(FaultOp::kWrite)]) return EOPNOTSUPP;
+  return 0;
 }
 
 bool faults_set() {

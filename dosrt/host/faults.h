@@ -21,10 +21,11 @@ bool fault_refuses(FaultOp op);
 // write of no bytes), or the disk is full.
 bool fault_fails_write(size_t n, size_t* taken);
 
-// True when a reservation of n more bytes of disk is to be refused: the disk
-// of write-after has less left, or a chosen write is still to come (which a
-// reservation cannot foresee).  Counts nothing.
-bool fault_refuses_reserve(uint64_t n);
+// Whether a reservation of n more bytes of disk is to be refused: ENOSPC
+// when the disk of write-after has less left, EOPNOTSUPP when a chosen write
+// is still to come (a failure no reservation can foresee, so it is refused
+// as by a file system that cannot reserve), else 0.  Counts nothing.
+int fault_refuses_reserve(uint64_t n);
 
 // True when DOSRT_FAULT names any fault.  Operations that would otherwise
 // bypass the counted calls (a copy inside the kernel) then take them.

@@ -136,7 +136,7 @@ int write_file(int fd, const void* buffer, size_t n, size_t* put) {
 }
 
 int reserve_space(int fd, uint64_t n) {
-  if (fault_refuses_reserve(n)) return ENOSPC;
+  if (int err = fault_refuses_reserve(n)) return err;
   off_t here = ::lseek(fd, 0, SEEK_CUR);
   if (here < 0) return errno;
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/host_files.h"
 #include "dosrt/host/locked_open.h"
 #include "dosrt/host/paths.h"
 #include "dosrt/host/permissions.h"
@@ -214,6 +216,19 @@ int Replacement::open_fresh() {
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
+}
+
+int Replacement::reserve(uint64_t length) {
+  if (!in_place_ || fd_ < 0) return 0;
+  int err = reserve_space(fd_, length);
+  if (err == 0 || err == ENOSPC || err == EDQUOT || err == EFBIG) return err;
+  // No reservation here: at least the space the target grows by must be free.
+  struct statvfs disk;
+  struct stat st;
+  if (::fstatvfs(fd_, &disk) != 0 || ::fstat(fd_, &st) != 0) return 0;  // nothing to tell by
+  const uint64_t held = uint64_t(st.st_blocks) * 512;
+  const uint64_t free = uint64_t(disk.f_bavail) * disk.f_frsize;
+  return length <= held || length - held <= free ? 0 : ENOSPC;
 }
 
 int Replacement::commit() {

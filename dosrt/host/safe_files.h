@@ -4,6 +4,8 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,13 @@ class Replacement {
   // The file the new contents are written to, at offset 0; the object keeps
   // it open until commit or abandon.
   int fd() const { return fd_; }
+  // In place, before anything is written: makes sure the disk takes the new
+  // length, so that writing it over the target cannot find the disk full
+  // midway.  ENOSPC (and the target untouched) where it does not.  A file
+  // system that cannot reserve is asked for its free space instead.  By
+  // rename there is nothing to make sure of: a full disk only fails the new
+  // file.
+  int reserve(uint64_t length);
   // By rename: gives the new file the target's permissions, commits it and
   // renames it over the target.  In place: cuts the target at the current
   // position of fd() and commits it.  On failure the new file is removed.

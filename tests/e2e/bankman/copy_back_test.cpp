@@ -2,7 +2,9 @@
 // library or the whole new one, and a failed copy-back keeps the new library
 // in the temporary file.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -238,16 +240,108 @@ INSTANTIATE_TEST_SUITE_P(
                   "Can't write file 'music.lis'\n"}),
     test_support::NameFromWhat{});
 
-// In place there is no old library left to keep: the complete new one is on
-// the disk in the temporary file before the library is touched, read-only so
-// that no later run empties it, and the message says where.
-TEST_F(CopyBack, DiskFullWhileRewritingInPlaceKeepsTheNewLibrary) {
+// Written over in place, the disk must take the whole new library before its
+// first byte is written: where it does not, the library stays as it was and
+// the new one is an ordinary leftover in the temporary file.
+TEST_F(CopyBack, DiskFullBeforeRewritingInPlaceLeavesTheLibrary) {
   fs::create_hard_link(b.path("music.lis"), b.path("other.lis"));
   e2e::Result r = add_drum("write-after:" + std::to_string(kNewSize + 100));
   EXPECT_EQ(r.out, Bankman::start() + "Can't write file 'music.lis'\n" + kept());
   EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(b.read("music.lis"), kOld);
+  EXPECT_EQ(b.read("other.lis"), kOld);
+  EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
+  EXPECT_FALSE(read_only(b.temporary()));
+  EXPECT_EQ(r.err.find("incomplete"), std::string::npos) << r.err;
+}
+
+// A write that fails once the rewrite has begun (no reservation foresees an
+// I/O error) leaves a library that is neither: standard error says so and
+// names the complete copy, on the disk and read-only, so that no later run
+// empties it.  The message on standard output is that of every failed write.
+TEST_F(CopyBack, WriteFailingMidRewriteSaysTheLibraryIsIncomplete) {
+  fs::create_hard_link(b.path("music.lis"), b.path("other.lis"));
+  e2e::Result r;
+  // The first write that fails the copy-back rather than the temporary file.
+  for (int n = 1; n < 100 && r.out.find("Can't write file 'music.lis'") == std::string::npos; ++n) {
+    if (fs::exists(b.temporary())) fs::permissions(b.temporary(), fs::perms::owner_all);
+    fs::remove(b.temporary());
+    r = add_drum("write:" + std::to_string(n));
+  }
+  EXPECT_EQ(r.out, Bankman::start() + "Can't write file 'music.lis'\n" + kept());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("bankman: music.lis is incomplete (it was being written over in place); the complete new "
+                       "library is in '" + tmp() + "'\n"),
+            std::string::npos)
+      << r.err;
   EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
   EXPECT_TRUE(read_only(b.temporary()));
+}
+
+// A small file system of its own, mounted for one test (root only).
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const char* size) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  uint64_t free_bytes() const {
+    struct statvfs disk;
+    return ::statvfs(at_.c_str(), &disk) == 0 ? uint64_t(disk.f_bavail) * disk.f_frsize : 0;
+  }
+  // Fills the disk up to `left` free bytes (as near as its pages allow).
+  void leave_free(uint64_t left) const {
+    fs::remove(at_ / "filler");
+    uint64_t now = free_bytes();
+    if (now <= left) return;
+    int fd = ::open((at_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(::posix_fallocate(fd, 0, off_t(now - left)), 0);
+    ::close(fd);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// On a real full disk, a library with a second hard link, its temporary file
+// on the same disk, for free space from none to more than the run needs: the
+// library is always the old one (the run failing) or the new one (status 0),
+// never one written over halfway.
+TEST(BankmanSmallDisk, InPlaceRewriteIsOldOrNewForEveryFreeSpace) {
+  Bankman b;
+  SmallDisk disk(b.path("disk"), "2m");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  const std::string song = object("PIANO", std::string(60000, 's'));
+  const std::string drum = object("DRUMS", std::string(60000, 'd'));
+  const std::string old_library = library({{"song.sbj", song}});
+  e2e::Options options;
+  options.cwd = "disk";
+  options.env["TMP"] = b.path("disk/tmp").string();
+  int torn = 0, failed = 0;
+  for (uint64_t left = 0; left <= 200 * 1024; left += 8 * 1024) {
+    SCOPED_TRACE(std::to_string(left) + " bytes free");
+    fs::remove_all(b.path("disk/tmp"));
+    for (const char* name : {"music.lis", "other.lis", "filler"}) fs::remove(b.path("disk") / name);
+    b.write("disk/tmp/.keep", "");
+    b.write("disk/music.lis", old_library);
+    b.write("disk/drum.sbj", drum);
+    fs::create_hard_link(b.path("disk/music.lis"), b.path("disk/other.lis"));
+    disk.leave_free(left);
+    e2e::Result r = b.run({"music", "+drum"}, options);
+    const std::string now = b.read("disk/music.lis");
+    const bool old = now == old_library, whole_new = b.holds("disk/music.lis", {{"song.sbj", song}, {"drum.sbj", drum}});
+    if (!old && !whole_new) ++torn;
+    if (r.status != 0) ++failed;
+    EXPECT_TRUE(r.status == 0 ? whole_new : old) << r.out << r.err;
+    EXPECT_EQ(b.read("disk/other.lis"), now);
+  }
+  EXPECT_GT(failed, 0) << "the sweep never met a full disk";
+  RecordProperty("torn_libraries", torn);
 }
 
 // Written over in place, a shorter library is cut to its new length.
