@@ -138,11 +138,16 @@ std::optional<std::vector<BoardSpec>> parse_sound_setting(std::string_view value
     if (!board) return std::nullopt;
     for (uint16_t port : board_ports(*board)) {
       if (std::find(taken.begin(), taken.end(), port) != taken.end()) {
-        *error = "port " + hex(port) + " of " + board_word(board->kind) + " is taken by an earlier board";
+        *error = "port " + hex(port) + " of " + board_word(board->kind) + " is taken by an earlier card";
         return std::nullopt;
       }
       taken.push_back(port);
     }
+    for (const BoardSpec& earlier : boards)
+      if (board->irq >= 0 && earlier.irq == board->irq) {
+        *error = "IRQ " + std::to_string(board->irq) + " of " + board_word(board->kind) + " is taken by an earlier card";
+        return std::nullopt;
+      }
     boards.push_back(*board);
     from = plus + 1;
   }

@@ -7,7 +7,7 @@
 //   sb[@port][:irq]       a Sound Blaster 2.0 at 220h, IRQ 7: its DSP at 2x6h, 2xAh,
 //                         2xCh, 2xEh and its YM3812 at 2x8h/2x9h and 388h/389h
 //
-// Boards combine with "+" (opna+opl2) as long as their ports do not meet.
+// Boards combine with "+" (opna+opl2) as long as they share no port and no IRQ.
 // A port is hexadecimal, with or without a trailing "h"; an IRQ is 3 to 15.
 // Unset or empty, the machine has the default board: opna.
 #pragma once

@@ -32,7 +32,7 @@ TEST(SoundSetting, ValuesAndTheirBoards) {
       {"opl2", "opl2@388:-1"},
       {"sb@240:10", "sb@240:10"},
       {"opna+opl2", "opna@188:12 opl2@388:-1"},
-      {"opn@88+opna@188", "opn@88:12 opna@188:12"},
+      {"opn@88:5+opna@188", "opn@88:5 opna@188:12"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -60,6 +60,7 @@ TEST(SoundSetting, BadValuesSayWhatIsWrong) {
       {"opl2:5", "opl2 has no interrupt line"},
       {"sb+opl2", "port 0388h of opl2 is taken"},
       {"opna+opn@18c", "port 018Ch of opn is taken"},
+      {"opn@88+opna", "IRQ 12 of opna is taken"},
   };
   for (const auto& c : cases) {
     std::string error;
