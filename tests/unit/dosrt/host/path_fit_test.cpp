@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/host/boundary.h"
 #include "dosrt/host/path_fit.h"
 #include "dosrt/host/paths.h"
 #include "tests/unit/dosrt/host_fixture.h"
@@ -96,6 +97,25 @@ TEST_F(PathFitTest, WhereNoFormFitsTheReasonIsGiven) {
   for (char letter = 'A'; letter <= 'Y'; ++letter) env_.set(std::string("DOSRT_DRIVE_") + letter, "/tmp");
   env_.set("DOSRT_DRIVE_C", dir_.string());
   EXPECT_NE(refusal(dos_deep_ + "\\lib").find("no drive letter is free"), std::string::npos);
+}
+
+// DOS counts a folder's length in CP932 bytes: a name of 25 kanji is 75
+// bytes of UTF-8 on the host but 50 for DOS, and fits.
+TEST_F(PathFitTest, LengthsAreCountedAsDosCountsThem) {
+  use_codepage("utf-8");
+  std::string fits, too_long, dos_fits;
+  for (int i = 0; i < 25; ++i) fits += "曲", dos_fits += "\x8b\xc8";
+  for (int i = 0; i < 33; ++i) too_long += "曲";
+  write(fits + "/x", "");
+  write(too_long + "/x", "");
+  std::vector<std::string> args = {"prog", dir_.string() + "/" + fits + "/x", std::string("+")};
+  args[2].append(dir_.string()).append("/").append(too_long).append("/x");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  const std::vector<std::string> got = host::dos_arguments(int(argv.size()), argv.data(), {.kept = true});
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1], "C:\\" + dos_fits + "\\x");
+  EXPECT_EQ(got[2], "+Y:\\x") << "66 bytes of folder name do not fit";
 }
 
 }  // namespace
