@@ -8,6 +8,8 @@
 //   board.wake_at(chip, t)           chip.wake() at time t (one wake-up per
 //                                    chip: a new one replaces it)
 //   board.set_line(irq, high)        an interrupt line to the controller
+//   board.notify()                   the run loop must look again (the
+//                                    controller's masks changed, say)
 // For the machine's run loop (dosrt/machine/execute.cpp): read()/write() and
 // the word forms for IN and OUT, advance_to() to let time pass, next_wake()
 // to size the next block of instructions, requesting()/acknowledge() for the
@@ -49,6 +51,8 @@ class Board {
   void wake_at(Device& chip, Time t);
   void cancel_wake(Device& chip);
   void set_line(int irq, bool high);
+  // Something the run loop must look at changed (a mask was opened, say).
+  void notify() { attention_ = true; }
 
   // ---- for the run loop ----
   uint8_t read(uint16_t port);
@@ -87,7 +91,7 @@ class Board {
   bool attention_ = false;
 };
 
-// The machine's board, built with its chips on first use.
+// The machine's board (pc.h).
 Board& board();
 
 }  // namespace dosrt::devices

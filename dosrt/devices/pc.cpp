@@ -1,22 +1,35 @@
-// The board of the machine and the chips it carries.
-#include "dosrt/devices/board.h"
+#include "dosrt/devices/pc.h"
+
+#include <memory>
+
 #include "dosrt/devices/sound_card.h"
 
 namespace dosrt::devices {
 
 namespace {
 
-void install_chips(Board& board) { install_sound_cards(board); }
+Pc build() {
+  auto* board = new Board(configured_rate());
+  auto& controllers = board->add(std::make_unique<InterruptControllers>(*board));
+  auto& timer = board->add(std::make_unique<IntervalTimer>(*board));
+  auto& system_port = board->add(std::make_unique<SystemPort>(*board, timer));
+  install_sound_cards(*board);
+  return {*board, controllers, timer, system_port};
+}
 
 }  // namespace
 
-Board& board() {
-  static Board* const pc = [] {
-    auto* b = new Board(configured_rate());
-    install_chips(*b);
-    return b;
-  }();
-  return *pc;
+void Pc::power_on() const {
+  controllers.power_on();
+  timer.power_on();
+  system_port.write(SystemPort::kPort, 0);
 }
+
+Pc& pc() {
+  static Pc machine = build();
+  return machine;
+}
+
+Board& board() { return pc().board; }
 
 }  // namespace dosrt::devices

@@ -55,6 +55,33 @@ constexpr uint8_t kUnexpectedIrqSlaveCode[] = {
     0xEB, 0xD0,  // E45A  jmp E42C
 };
 
+// The timer's interrupt: the tick count at 0040:006Ch goes up by one; at
+// 1800B0h (24 hours) it starts again at 0 and the midnight flag at
+// 0040:0070h is set.  Then interrupt 1Ch for the software that hooks it, and
+// the end of the interrupt.
+constexpr uint8_t kTimerTickCode[] = {
+    0x1E,                          // E460  push ds
+    0x50,                          // E461  push ax
+    0xB8, 0x40, 0x00,              // E462  mov ax, 0040h
+    0x8E, 0xD8,                    // E465  mov ds, ax
+    0x83, 0x06, 0x6C, 0x00, 0x01,  // E467  add word [006Ch], 1
+    0x83, 0x16, 0x6E, 0x00, 0x00,  // E46C  adc word [006Eh], 0
+    0x83, 0x3E, 0x6E, 0x00, 0x18,  // E471  cmp word [006Eh], 18h
+    0x75, 0x15,                    // E476  jne E48D
+    0x81, 0x3E, 0x6C, 0x00, 0xB0, 0x00,  // E478  cmp word [006Ch], 00B0h
+    0x75, 0x0D,                    // E47E  jne E48D
+    0x31, 0xC0,                    // E480  xor ax, ax
+    0xA3, 0x6C, 0x00,              // E482  mov [006Ch], ax
+    0xA3, 0x6E, 0x00,              // E485  mov [006Eh], ax
+    0xC6, 0x06, 0x70, 0x00, 0x01,  // E488  mov byte [0070h], 1
+    0xCD, 0x1C,                    // E48D  int 1Ch
+    0xB0, 0x20,                    // E48F  mov al, 20h      ; end of interrupt
+    0xE6, 0x20,                    // E491  out 20h, al
+    0x58,                          // E493  pop ax
+    0x1F,                          // E494  pop ds
+    0xCF,                          // E495  iret
+};
+
 // Bytes that follow, model, submodel, revision, feature bytes: a second
 // interrupt controller and a real-time clock are present.
 constexpr uint8_t kConfigTableBytes[] = {0x08, 0x00, kModelAt, kSubmodel, kRevision, 0x60, 0, 0, 0, 0};
@@ -80,7 +107,8 @@ constexpr uint8_t kVideoTableBytes[] = {
 constexpr uint8_t kDummyVectors[] = {0x01, 0x02, 0x03, 0x04, 0x07, 0x1B, 0x1C, 0x28, 0x2A};
 
 static_assert(kUnexpectedIrq + sizeof kUnexpectedIrqCode <= kUnexpectedIrqSlave);
-static_assert(kUnexpectedIrqSlave + sizeof kUnexpectedIrqSlaveCode <= kConfigTable);
+static_assert(kUnexpectedIrqSlave + sizeof kUnexpectedIrqSlaveCode <= kTimerTick);
+static_assert(kTimerTick + sizeof kTimerTickCode <= kConfigTable);
 static_assert(kConfigTable + sizeof kConfigTableBytes <= kDisketteTable);
 static_assert(kDisketteTable + sizeof kDisketteTableBytes <= kVideoTable);
 static_assert(kStubs + 8 * kStubArea <= kRestartStub);
@@ -97,6 +125,7 @@ void write_rom() {
   m.write8(kSeg, kDummyIret, kIretOpcode);
   put(kUnexpectedIrq, kUnexpectedIrqCode);
   put(kUnexpectedIrqSlave, kUnexpectedIrqSlaveCode);
+  put(kTimerTick, kTimerTickCode);
   put(kConfigTable, kConfigTableBytes);
   put(kDisketteTable, kDisketteTableBytes);
   put(kVideoTable, kVideoTableBytes);
@@ -113,7 +142,7 @@ void install() {
   for (uint8_t n : kServedVectors) set_vector(n, stub(n));
   for (uint8_t n : kDummyVectors) set_vector(n, FarPtr{kDummyIret, kSeg});
   for (uint8_t line = 0; line < 8; ++line) {
-    set_vector(uint8_t(0x08 + line), FarPtr{kUnexpectedIrq, kSeg});
+    set_vector(uint8_t(0x08 + line), FarPtr{line == 0 ? kTimerTick : kUnexpectedIrq, kSeg});
     set_vector(uint8_t(0x70 + line), FarPtr{kUnexpectedIrqSlave, kSeg});
   }
   set_vector(0x1D, FarPtr{kVideoTable, kSeg});

@@ -26,6 +26,8 @@ inline constexpr uint16_t kDummyIret = 0xE408;
 inline constexpr uint16_t kUnexpectedIrq = 0xE410;
 // F000:E440  an unexpected interrupt of the second controller's lines 8-15
 inline constexpr uint16_t kUnexpectedIrqSlave = 0xE440;
+// F000:E460  the timer's interrupt (line 0, vector 08h)
+inline constexpr uint16_t kTimerTick = 0xE460;
 // F000:E500  the system configuration table (int 15h AH=C0h)
 inline constexpr uint16_t kConfigTable = 0xE500;
 // F000:E520  the diskette parameter table (vector 1Eh)
@@ -55,8 +57,8 @@ inline constexpr uint8_t kServedVectors[] = {0x00, 0x05, 0x06, 0x10, 0x11, 0x12,
                                              0x17, 0x18, 0x19, 0x1A, 0x29, 0x2F, 0x33, 0x67};
 
 // Writes the ROM and points the vectors at it: the served vectors at their
-// stubs, the interrupt controllers' lines (08h-0Fh, 70h-77h) at the
-// unexpected-interrupt handlers, the hooks nothing serves (01h-04h, 07h, 1Bh,
+// stubs, the timer's line (08h) at its handler, the interrupt controllers'
+// other lines (09h-0Fh, 70h-77h) at the unexpected-interrupt handlers, the hooks nothing serves (01h-04h, 07h, 1Bh,
 // 1Ch, 28h, 2Ah) at the plain IRET, 1Dh and 1Eh at their tables and 1Fh at
 // nothing.  The other vectors are left as they are.
 void install();

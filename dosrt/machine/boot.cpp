@@ -5,8 +5,10 @@
 
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/devices/pc.h"
 #include "dosrt/machine/bios_data_area.h"
 #include "dosrt/machine/bios_rom.h"
+#include "dosrt/machine/device_state.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
@@ -46,10 +48,12 @@ void install_vectors() {
 void boot_machine() {
   uint16_t top = conventional_top();
   memory().clear();
+  devices::pc().power_on();
   install_vectors();
   layout::RuntimeVars{}.init(top);
   BiosDataArea{}.init(uint16_t(top / (1024 / 16)));
   Mcb{layout::kFirstMcbSeg}.init(mcb::kMarkLast, mcb::kFree, uint16_t(top - layout::kFirstMcbSeg - 1));
+  save_device_state();
 }
 
 }  // namespace dosrt

@@ -13,6 +13,7 @@
 
 #include "dosrt/base/fatal.h"
 #include "dosrt/base/memory.h"
+#include "dosrt/machine/device_state.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/machine_change.h"
@@ -175,6 +176,7 @@ void load_persistent_machine(ImageLock lock) {
 void commit_persistent_machine() {
   set_fatal_aftermath(nullptr);  // the stops below say what they keep
   if (held.fd < 0 || !held.exclusive) fatal("the machine is committed without its exclusive lock");
+  save_device_state();
   std::string fault = image_format::machine_fault();
   if (!fault.empty()) fatal("the machine was not saved: " + fault);
   // A run that changed nothing leaves the image file as it is.

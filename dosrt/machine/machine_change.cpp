@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/machine/bios_data_area.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 
@@ -23,7 +24,7 @@ bool known = false;
 std::unique_ptr<uint8_t[]> found_pages[kPages];
 
 // True when memory() differs from the found machine anywhere in [from, to).
-bool range_differs(uint32_t from, uint32_t to) {
+bool bytes_differ(uint32_t from, uint32_t to) {
   while (from < to) {
     const uint32_t page = from / kPageSize;
     const uint32_t end = std::min(to, (page + 1) * kPageSize);
@@ -33,6 +34,16 @@ bool range_differs(uint32_t from, uint32_t to) {
     from = end;
   }
   return false;
+}
+
+// The same, leaving out the BIOS's tick count and midnight flag: each run
+// sets them from the host's clock, and time passing is no change.
+constexpr uint32_t kClockFrom = uint32_t(bda::kSeg) * 16 + bda::kTickCount;
+constexpr uint32_t kClockTo = uint32_t(bda::kSeg) * 16 + bda::kMidnight + 1;
+
+bool range_differs(uint32_t from, uint32_t to) {
+  if (to <= kClockFrom || from >= kClockTo) return bytes_differ(from, to);
+  return bytes_differ(from, std::max(from, kClockFrom)) || bytes_differ(std::min(to, kClockTo), to);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/console_out.h"
 #include "dosrt/kernel/standin.h"
+#include "dosrt/machine/device_state.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt {
@@ -46,6 +47,7 @@ void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry en
   dos::register_dos_services();
   kernel::register_kernel_service();
   set_up_machine(info.machine);
+  start_hardware();
   if (!dos::create_process(info.name, args, env)) fatal(std::string("not enough memory to start ") + info.name);
   pointers.clear();
   for (std::string& a : args) pointers.push_back(a.data());

@@ -19,8 +19,8 @@ namespace {
 using namespace dosrt;
 
 // Every vector points at a handler that answers: the DOS's and the BIOS's
-// services, the interrupt controllers' lines at the BIOS's handlers for an
-// unexpected interrupt, the hooks nobody serves at an IRET; 1Dh and 1Eh at
+// services, the timer's line at the BIOS's tick, the interrupt controllers'
+// other lines at the BIOS's handlers for an unexpected interrupt, the hooks nobody serves at an IRET; 1Dh and 1Eh at
 // the BIOS's tables and 1Fh at nothing, as a BIOS leaves them.
 TEST(Boot, EveryVectorPointsAtAHandlerThatAnswers) {
   machine_test::boot(640);
@@ -36,7 +36,8 @@ TEST(Boot, EveryVectorPointsAtAHandlerThatAnswers) {
     if (n == 0x1D) EXPECT_EQ(v, (FarPtr{bios_rom::kVideoTable, bios_rom::kSeg}));
     else if (n == 0x1E) EXPECT_EQ(v, (FarPtr{bios_rom::kDisketteTable, bios_rom::kSeg}));
     else if (n == 0x1F) EXPECT_TRUE(v.is_null());
-    else if ((n >= 0x08 && n <= 0x0F)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrq, bios_rom::kSeg})) << n;
+    else if (n == 0x08) EXPECT_EQ(v, (FarPtr{bios_rom::kTimerTick, bios_rom::kSeg}));
+    else if ((n >= 0x09 && n <= 0x0F)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrq, bios_rom::kSeg})) << n;
     else if ((n >= 0x70 && n <= 0x77)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrqSlave, bios_rom::kSeg})) << n;
     else if (served(n)) {
       ASSERT_TRUE(is_host_stub(v, &number)) << n;

@@ -141,6 +141,36 @@ TEST_F(Execute, GuestTimeIsTheInstructionsExecutedAndWakeUpsComeOnTime) {
   EXPECT_EQ(out.ax, 9) << "the wake-up came nine instructions after the out";
 }
 
+// An interrupt that waits while IF is clear comes where the processor takes
+// it: after the instruction that follows STI, right after a POPF that sets
+// IF.  The handler notes the IP it interrupted.
+TEST_F(Execute, AWaitingInterruptComesWhereTheProcessorTakesIt) {
+  // mov bp, sp; mov dx, [bp]; mov al, 20h; out 20h, al; iret
+  const uint16_t handler = load_code({0x89, 0xE5, 0x8B, 0x56, 0x00, 0xB0, 0x20, 0xE6, 0x20, 0xCF});
+  dosrt::set_vector(0x08, {0, handler});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> enable;
+    uint16_t interrupted;  // the IP the handler saw
+  } cases[] = {
+      {"sti", {0xFB}, 13},                       // inc bx runs first
+      {"popf", {0x68, 0x02, 0xF2, 0x9D}, 15},    // push 0F202h; popf
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // cli; wait until IRR shows line 0 (OCW3 0Ah); then enable; inc bx;
+    // inc cx; retf
+    std::vector<uint8_t> code;
+    for (uint8_t b : {0xFA, 0xB0, 0x0A, 0xE6, 0x20, 0xE4, 0x20, 0xA8, 0x01, 0x74, 0xF6}) code.push_back(b);
+    for (uint8_t b : c.enable) code.push_back(b);
+    for (uint8_t b : {0x43, 0x41, 0xCB}) code.push_back(b);
+    const dosrt::Regs out = call(load_code(code));
+    EXPECT_EQ(out.dx, c.interrupted);
+    EXPECT_EQ(out.bx, 1);
+    EXPECT_EQ(out.cx, 1);
+  }
+}
+
 struct StopCase {
   const char* name;
   std::vector<uint8_t> code;

@@ -14,7 +14,10 @@
 #include <string>
 
 #include "dosrt/base/memory.h"
+#include "dosrt/devices/pc.h"
 #include "dosrt/dos/memory_services.h"
+#include "dosrt/machine/bios_data_area.h"
+#include "dosrt/machine/device_state.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/image_folder.h"
 #include "dosrt/machine/image_format.h"
@@ -270,6 +273,51 @@ TEST_F(Image, CommitWritesOnlyAChangedMachine) {
     release_persistent_machine();
     EXPECT_EQ(fs::exists(image), change);
   }
+}
+
+// What a driver programmed into the chips outlives the run; the tick count
+// does not: each run takes it from the host's clock.
+TEST_F(Image, TheChipsKeepTheirProgrammingAndTheTickComesFromTheClock) {
+  devices::Board& board = devices::board();
+  load_persistent_machine(ImageLock::kExclusive);
+  start_hardware();
+  board.write(0x21, 0xBC);  // line 1 closed, line 6 too
+  board.write(0xA1, 0xEF);  // line 12 open
+  board.write(0x43, 0x34);  // counter 0: mode 2, 100 Hz
+  board.write(0x40, 0x9C);
+  board.write(0x40, 0x2E);
+  board.write(0x61, 0x03);
+  BiosDataArea{}.set_tick_count(12345);
+  commit_persistent_machine();
+  release_persistent_machine();
+
+  devices::pc().power_on();
+  EXPECT_EQ(board.read(0x21), 0xB8);
+  setenv("DOSRT_CLOCK", "2024-01-02 12:00:00", 1);
+  load_persistent_machine(ImageLock::kShared);
+  start_hardware();
+  unsetenv("DOSRT_CLOCK");
+  EXPECT_EQ(board.read(0x21), 0xBC);
+  EXPECT_EQ(board.read(0xA1), 0xEF);
+  const auto counter = devices::pc().timer.programming(0);
+  EXPECT_EQ(counter.mode, 2);
+  EXPECT_EQ(counter.count, 0x2E9Cu);
+  EXPECT_EQ(board.read(0x61) & 0x0F, 0x03);
+  EXPECT_EQ(BiosDataArea{}.tick_count(), bda::kTicksPerDay / 2) << "noon";
+  release_persistent_machine();
+
+  // A run that leaves the chips as it found them leaves the image alone,
+  // whatever the tick did.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(image.c_str(), &before), 0);
+  load_persistent_machine(ImageLock::kExclusive);
+  start_hardware();
+  BiosDataArea{}.set_tick_count(777);
+  BiosDataArea{}.set_midnight(1);
+  commit_persistent_machine();
+  release_persistent_machine();
+  ASSERT_EQ(stat(image.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(Image, ImageIsWrittenSparseAndADenseOneReadsTheSame) {
