@@ -41,7 +41,13 @@ Usability open_object(const char* argument, lis_entry* entry, dos::File** f) {
 void warn(const char* argument, Usability state) {
   switch (state) {
     case Usability::kUsable: break;
-    case Usability::kNotFound: dos::print(dosrt::cp932("Warning: file not found '%s'.\n"), argument); break;
+    case Usability::kNotFound: {
+      dos::print(dosrt::cp932("Warning: file not found '%s'.\n"), argument);
+      char path[kDosPathMax + 1];
+      added_file_path(argument, path);
+      note_longer_name(argument, ".sbj", path);
+      break;
+    }
     case Usability::kNotObject: dos::print(dosrt::cp932("Warning: '%s' isn't sound object format\n"), argument); break;
     case Usability::kTooLarge:
       dos::print(dosrt::cp932("Warning: '%s' is too large for a sound library (2GB or more)\n"), argument);

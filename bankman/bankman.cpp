@@ -11,6 +11,7 @@
 #include "bankman/walk.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/host/codepage.h"
@@ -74,6 +75,8 @@ int bankman_main(int argc, char** argv) {
   }
   char library[kDosPathMax + 1];
   library_path(argv[first], library);
+  note_if_cut(argv[first], ".lis", library);
+  if (!dos::exists(library)) note_longer_name(argv[first], ".lis", library);
   CommandLists lists;
   collect_commands(argc, argv, first + 1, &lists);
   dos::print("%s:\n", library);

@@ -1,5 +1,6 @@
 #include "bankman/command_line.h"
 
+#include "bankman/names.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 
@@ -41,9 +42,24 @@ int library_argument(int argc, char** argv) {
   return -1;
 }
 
+namespace {
+
+// Says what the name of a file argument became, when DOS's 8.3 rule cut it.
+void note_cut_argument(const PrefixedArgument& arg) {
+  char name[kDosPathMax + 1];
+  if (arg.prefix == Prefix::kAdd || arg.prefix == Prefix::kReplace)
+    added_file_path(arg.text, name);
+  else
+    object_name(arg.text, name);
+  note_if_cut(arg.text, ".sbj", name);
+}
+
+}  // namespace
+
 void collect_commands(int argc, char** argv, int first, CommandLists* lists) {
   for (int i = first; i < argc; ++i) {
     PrefixedArgument arg = split_prefix(argv[i]);
+    if (arg.prefix != Prefix::kError) note_cut_argument(arg);
     switch (arg.prefix) {
       case Prefix::kAdd: lists->add.push_back(arg.text); break;
       case Prefix::kDelete: lists->remove.push_back({arg.text, -1}); break;

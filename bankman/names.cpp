@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/backslash.h"
+#include "common/name_cut.h"
 
 namespace bankman {
 
@@ -26,6 +27,16 @@ void object_name(const char* argument, char* out) {
   DosPathParts parts;
   dos_split_path(argument, &parts);
   dos_merge_path(out, "", "", parts.name, ".sbj", kObjectNameMax + 1);
+}
+
+void note_if_cut(const char* argument, const char* ext, const char* path) {
+  std::string uncut;
+  if (dos_name_cut(argument, ext, true, &uncut)) note_name_cut("bankman", argument, path);
+}
+
+void note_longer_name(const char* argument, const char* ext, const char* path) {
+  std::string uncut;
+  if (dos_name_cut(argument, ext, true, &uncut)) ::note_longer_name("bankman", path, uncut);
 }
 
 std::string temporary_path(const char* tmp) {

@@ -1,4 +1,8 @@
+#include <string>
+
+#include "common/name_cut.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/handles.h"
 #include "dosrt/host/codepage.h"
 #include "drvload/drvload.h"
 #include "drvload/install_module.h"
@@ -46,9 +50,16 @@ bool handle_request(char* request) {
   dos_lower(current_request.file_name);
   char resolved[kDosPathMax + 1];
   resolve_module_name(current_request.file_name, resolved);
+  std::string uncut;
+  const bool cut = dos_name_cut(current_request.file_name, kDefaultModuleExtension, false, &uncut);
+  if (cut) note_name_cut("drvload", current_request.file_name, resolved);
   set_option_words(current_request.options, current_request.option_count);
   publish_argument_text(argument_text());
-  return load_module(resolved) == 0 && install_module();
+  if (load_module(resolved) != 0) {
+    if (cut && !dosrt::dos::exists(resolved)) note_longer_name("drvload", resolved, uncut);
+    return false;
+  }
+  return install_module();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tuneconv/tuneconv.h"
 
+#include <string>
+
+#include "common/name_cut.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/streams.h"
@@ -40,6 +43,9 @@ int tuneconv_main(int argc, char** argv) {
 
   SongNames names;
   song_names_from_argument(argv[1], &names);
+  std::string uncut;
+  const bool cut = dos_name_cut(argv[1], ".bgm", true, &uncut);
+  if (cut) note_name_cut("tuneconv", argv[1], names.input_path);
   char first_output[kSongPathMax];
   song_output_path(&names, 1, first_output);
 
@@ -47,6 +53,7 @@ int tuneconv_main(int argc, char** argv) {
   if (!input) {
     dos::print("Can't open file '%s'\n", names.input_path);
     dos::note_failure("tuneconv", names.input_path);
+    if (cut) note_longer_name("tuneconv", names.input_path, uncut);
     return kFailed;
   }
   give_stream_buffer(input, StreamRole::kInput);
