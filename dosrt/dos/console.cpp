@@ -58,4 +58,6 @@ int read_key() {
   return host::read_key_byte();
 }
 
+bool key_waiting() { return host::key_waiting(); }
+
 }  // namespace dosrt::dos

@@ -20,5 +20,7 @@ void console_flush();
 // One key without echo (functions 07h/08h): a raw key on a terminal, else one
 // byte of standard input; the end of input reads as Enter (0Dh).
 int read_key();
+// Function 0Bh: whether read_key would find a key at once.
+bool key_waiting();
 
 }  // namespace dosrt::dos

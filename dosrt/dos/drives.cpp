@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "dosrt/dos/file_errors.h"
 #include "dosrt/host/drives.h"
+#include "dosrt/host/host_files.h"
+#include "dosrt/host/paths.h"
 
 namespace dosrt::dos {
 
@@ -32,6 +35,21 @@ Error current_folder(uint8_t drive, std::string* folder) {
 }
 
 Error change_folder(const char* path) { return host::change_folder(path) == 0 ? kOk : kPathNotFound; }
+
+Error make_folder(const char* path) {
+  int err = host::make_folder(path);
+  return err ? error_from_errno(err, FileOp::kFolder) : kOk;
+}
+
+Error remove_folder(const char* path) {
+  int err = host::remove_folder(path);
+  return err ? error_from_errno(err, FileOp::kFolder) : kOk;
+}
+
+Error drive_letter(uint8_t drive, char* letter) {
+  *letter = letter_of(drive);
+  return *letter && host::drive_folder(*letter) ? kOk : kInvalidDrive;
+}
 
 Error disk_space(uint8_t drive, DiskSpace* space) {
   const char letter = letter_of(drive);

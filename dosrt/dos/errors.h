@@ -18,6 +18,7 @@ enum Error : uint16_t {
   kInvalidAccess = 12,
   kInvalidData = 13,
   kInvalidDrive = 15,
+  kCurrentDirectory = 16,
   kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kWriteFault = 29,

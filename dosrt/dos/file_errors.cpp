@@ -12,18 +12,20 @@ Error dos_error_of(int err, FileOp op) {
   switch (err) {
     case 0: return kOk;
     case ENODEV: return kInvalidDrive;
-    case ENOENT: return op == FileOp::kCreate ? kPathNotFound : kFileNotFound;
+    case ENOENT: return op == FileOp::kCreate || op == FileOp::kFolder ? kPathNotFound : kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP: return kPathNotFound;
-    case EILSEQ: return op == FileOp::kCreate || op == FileOp::kFind ? kPathNotFound : kFileNotFound;
+    case EILSEQ:
+      return op == FileOp::kCreate || op == FileOp::kFind || op == FileOp::kFolder ? kPathNotFound : kFileNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
-    case EBUSY: return kAccessDenied;
+    case ENOTEMPTY: return kAccessDenied;
+    case EBUSY: return op == FileOp::kFolder ? kCurrentDirectory : kAccessDenied;
     case EMFILE:
     case ENFILE: return kTooManyOpenFiles;
     case ENOSPC:

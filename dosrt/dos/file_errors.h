@@ -4,7 +4,9 @@
 
 namespace dosrt::dos {
 
-enum class FileOp { kOpen, kCreate, kRead, kWrite, kSeek, kRemove, kRename, kFind };
+// kFolder: making or removing a folder, where a missing name is a missing
+// path and the current folder may not go.
+enum class FileOp { kOpen, kCreate, kRead, kWrite, kSeek, kRemove, kRename, kFind, kFolder };
 
 Error error_from_errno(int err, FileOp op);
 

@@ -2,12 +2,15 @@
 #include "dosrt/dos/handles.h"
 
 #include <cerrno>
+#include <ctime>
 
 #include "dosrt/base/characters.h"
+#include "dosrt/dos/clock.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/devices.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/file_errors.h"
+#include "dosrt/dos/file_time.h"
 #include "dosrt/host/attributes.h"
 #include "dosrt/host/drives.h"
 #include "dosrt/host/host_files.h"
@@ -36,6 +39,7 @@ struct Handle {
   bool written = false;  // since it was opened
   Device device = Device::kNone;  // for kDevice
   uint16_t info = 0;              // for kDevice: its device information word
+  bool raw = false;               // a device set to binary mode (44h 01h)
 };
 
 struct HandleTable {
@@ -118,13 +122,20 @@ Error open_unrecorded(const char* path, uint8_t mode, uint16_t* handle) {
   return e;
 }
 
-Error create_unrecorded(const char* path, uint16_t attribute, uint16_t* handle) {
+// 3Ch and 5Bh: a device name opens the device, as DOS looks for devices first.
+Error create_unrecorded(const char* path, uint16_t attribute, bool only_new, uint16_t* handle) {
   if (table_full()) return kTooManyOpenFiles;
   Device device;
   if (Error e = device_named(path, &device)) return e;
   if (device != Device::kNone) return open_device(device, kReadWrite, handle);
+  const bool read_only = (attribute & kReadOnly) != 0;
   int fd;
-  if (int err = host::create_file(path, (attribute & kReadOnly) != 0, &fd)) return error_from_errno(err, FileOp::kCreate);
+  if (only_new) {
+    if (int err = host::create_new_file(path, read_only, &fd))
+      return err == EEXIST ? kFileExists : error_from_errno(err, FileOp::kCreate);
+  } else if (int err = host::create_file(path, read_only, &fd)) {
+    return error_from_errno(err, FileOp::kCreate);
+  }
   Error e = adopt_host_file(fd, kReadWrite, handle);
   if (e == kOk) g_table.slots[*handle].drive = drive_of(path);
   return e;
@@ -145,7 +156,95 @@ Error open(const char* path, uint8_t mode, uint16_t* handle) {
 
 Error create(const char* path, uint16_t attribute, uint16_t* handle) {
   forget_host_failure();
-  return recorded(create_unrecorded(path, attribute, handle), FileOp::kCreate);
+  return recorded(create_unrecorded(path, attribute, false, handle), FileOp::kCreate);
+}
+
+Error create_new(const char* path, uint16_t attribute, uint16_t* handle) {
+  forget_host_failure();
+  return recorded(create_unrecorded(path, attribute, true, handle), FileOp::kCreate);
+}
+
+namespace {
+
+// Names for create_unique: eight hexadecimal digits that start from the
+// clock and count on while a name is taken.
+std::string unique_name(uint32_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string name(8, '0');
+  for (int i = 7; i >= 0; --i, n >>= 4) name[size_t(i)] = kDigits[n & 15];
+  return name;
+}
+
+constexpr int kUniqueTries = 1000;
+
+// Whether a path's last character is a separator (a 5Ch that ends a
+// double-byte character is not).
+bool ends_in_separator(const std::string& path) {
+  bool separator = false;
+  for (size_t i = 0; i < path.size();) {
+    const size_t n = sjis_char_length(path.data(), i, path.size());
+    separator = n == 1 && is_path_separator(path[i]);
+    i += n;
+  }
+  return separator;
+}
+
+}  // namespace
+
+Error create_unique(const char* folder, uint16_t attribute, uint16_t* handle, std::string* name) {
+  std::string prefix = folder;
+  const bool ends_in_folder = prefix.empty() || prefix.back() == ':' || ends_in_separator(prefix);
+  if (!ends_in_folder) prefix.push_back('\\');
+  const Time t = get_time();
+  uint32_t seed = uint32_t(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+  for (int i = 0; i < kUniqueTries; ++i) {
+    *name = unique_name(seed + uint32_t(i));
+    Error e = create_new((prefix + *name).c_str(), attribute, handle);
+    if (e != kFileExists) {
+      *name = prefix.substr(std::string(folder).size()) + *name;
+      return e;
+    }
+  }
+  return kAccessDenied;
+}
+
+Error duplicate(uint16_t handle, uint16_t* copy) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  for (uint16_t slot = 0; slot < kHandles; ++slot)
+    if (g_table.slots[slot].kind == Kind::kClosed) return force_duplicate(handle, *copy = slot);
+  return kTooManyOpenFiles;
+}
+
+Error force_duplicate(uint16_t handle, uint16_t target) {
+  Handle* h = lookup(handle);
+  if (!h || target >= kHandles) return kInvalidHandle;
+  if (target == handle) return kOk;
+  Handle copy = *h;
+  if (h->kind == Kind::kFile) {
+    if (int err = host::duplicate_file(h->fd, &copy.fd)) return error_from_errno(err, FileOp::kOpen);
+  }
+  if (g_table.slots[target].kind != Kind::kClosed) close(target);
+  g_table.slots[target] = copy;
+  return kOk;
+}
+
+Error file_date_time(uint16_t handle, uint16_t* date, uint16_t* time) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  int64_t mtime = 0;
+  if (h->kind != Kind::kFile) mtime = int64_t(std::time(nullptr));
+  else if (int err = host::file_mtime(h->fd, &mtime)) return error_from_errno(err, FileOp::kSeek);
+  pack_date_time(mtime, date, time);
+  return kOk;
+}
+
+Error set_file_date_time(uint16_t handle, uint16_t date, uint16_t time) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  if (h->kind != Kind::kFile) return kOk;
+  int err = host::set_file_mtime(h->fd, unpack_date_time(date, time));
+  return err ? error_from_errno(err, FileOp::kWrite) : kOk;
 }
 
 Error close(uint16_t handle) {
@@ -283,6 +382,18 @@ Error device_info(uint16_t handle, uint16_t* info) {
     const bool written = h->kind == Kind::kFile ? h->written : h->kind != Kind::kStdin;
     *info = uint16_t((drive - 'A') | (written ? 0 : kNotAtEnd));
   }
+  if (h->raw && (*info & kIsDevice)) *info |= kRawMode;
+  return kOk;
+}
+
+Error set_device_info(uint16_t handle, uint16_t info) {
+  Handle* h = lookup(handle);
+  if (!h) return kInvalidHandle;
+  if (info >> 8) return kInvalidData;
+  uint16_t now = 0;
+  if (Error e = device_info(handle, &now)) return e;
+  if (!(now & kIsDevice)) return kInvalidFunction;
+  h->raw = (info & kRawMode) != 0;
   return kOk;
 }
 

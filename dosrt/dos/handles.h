@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "dosrt/dos/errors.h"
 
@@ -20,6 +21,21 @@ enum Seek : uint8_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
 // A device name (devices.h) opens the device, whatever the host holds.
 Error open(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh
 Error create(const char* path, uint16_t attribute, uint16_t* handle);   // 3Ch
+// 5Bh: as create, but kFileExists when something has the name already.
+Error create_new(const char* path, uint16_t attribute, uint16_t* handle);
+// 5Ah: a new file of a name no file in folder has (folder ends in a
+// separator, or is empty or a drive for the current folder); *name gets the
+// name made, eight hexadecimal digits without extension.
+Error create_unique(const char* folder, uint16_t attribute, uint16_t* handle, std::string* name);
+// 45h and 46h: a second handle of the same open file or device; both share
+// the file's position.  force_duplicate closes `target` first when it is open.
+Error duplicate(uint16_t handle, uint16_t* copy);
+Error force_duplicate(uint16_t handle, uint16_t target);
+// 57h: a file's date and time packed as DOS packs them, from and onto the
+// host's modification time in local time.  A device has the date and time of
+// the moment; setting them is accepted and changes nothing.
+Error file_date_time(uint16_t handle, uint16_t* date, uint16_t* time);
+Error set_file_date_time(uint16_t handle, uint16_t date, uint16_t time);
 Error close(uint16_t handle);                                          // 3Eh
 Error read(uint16_t handle, void* buffer, size_t n, size_t* got);       // 3Fh
 Error write(uint16_t handle, const void* buffer, size_t n, size_t* put);  // 40h
@@ -41,6 +57,9 @@ Error set_attributes(const char* path, uint16_t attributes);            // 43h 0
 // file's word: its drive (0 = A:) and kNotAtEnd ("not written") until it is
 // written.
 Error device_info(uint16_t handle, uint16_t* info);
+// 44h 01h: a device handle keeps the raw (binary) bit of info, which 44h 00h
+// then reports; kInvalidData when DH is not 0, kInvalidFunction for a file.
+Error set_device_info(uint16_t handle, uint16_t info);
 // Gives a host file the host layer opened a DOS handle with the given access
 // (kRead, kWrite, kReadWrite); with no handle free the file is closed and
 // kTooManyOpenFiles returned.

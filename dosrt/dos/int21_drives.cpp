@@ -1,4 +1,4 @@
-// Interrupt 21h: drives, current folders and free space.
+// Interrupt 21h: drives, folders and free space.
 #include <algorithm>
 #include <string>
 
@@ -32,6 +32,18 @@ void fn_free_space(Regs& r) {  // 36h: DL = drive (0 = current); AX = FFFFh for 
   r.bx = space.free_clusters;
   r.cx = space.bytes_per_sector;
   r.dx = space.total_clusters;
+}
+
+void fn_make_folder(Regs& r) {  // 39h
+  std::string path;
+  if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
+  finish(r, make_folder(path.c_str()));
+}
+
+void fn_remove_folder(Regs& r) {  // 3Ah
+  std::string path;
+  if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
+  finish(r, remove_folder(path.c_str()));
 }
 
 void fn_change_folder(Regs& r) {  // 3Bh

@@ -66,11 +66,44 @@ void fn_seek(Regs& r) {  // 42h: CX:DX is a signed offset; DX:AX may come back b
   finish(r, e);
 }
 
-void fn_ioctl(Regs& r) {  // 44h: subfunction 00h, device information
+void fn_duplicate(Regs& r) {  // 45h
+  uint16_t copy = 0;
+  Error e = duplicate(r.bx, &copy);
+  if (e == kOk) r.ax = copy;
+  finish(r, e);
+}
+
+void fn_force_duplicate(Regs& r) { finish(r, force_duplicate(r.bx, r.cx)); }  // 46h
+
+void fn_file_date_time(Regs& r) {  // 57h: 00h get into CX (time) and DX (date), 01h set from them
+  if (r.al() == 1) return finish(r, set_file_date_time(r.bx, r.dx, r.cx));
   if (r.al() != 0) return fail(r, kInvalidFunction);
-  uint16_t info = 0;
-  Error e = device_info(r.bx, &info);
-  if (e == kOk) r.dx = info;
+  uint16_t date = 0, time = 0;
+  Error e = file_date_time(r.bx, &date, &time);
+  if (e == kOk) {
+    r.cx = time;
+    r.dx = date;
+  }
+  finish(r, e);
+}
+
+void fn_create_unique(Regs& r) {  // 5Ah: DS:DX the folder, which gets the new name appended
+  std::string folder, name;
+  uint16_t handle = 0;
+  if (!guest_path(ds_dx(r), folder)) return fail(r, kPathNotFound);
+  Error e = create_unique(folder.c_str(), r.cx, &handle, &name);
+  if (e != kOk) return fail(r, e);
+  memory().write_string(ds_dx(r) + uint16_t(folder.size()), name);
+  r.ax = handle;
+  succeed(r);
+}
+
+void fn_create_new(Regs& r) {  // 5Bh
+  std::string path;
+  uint16_t handle = 0;
+  if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
+  Error e = create_new(path.c_str(), r.cx, &handle);
+  if (e == kOk) r.ax = handle;
   finish(r, e);
 }
 

@@ -6,6 +6,7 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/base/regs.h"
 #include "dosrt/dos/errors.h"
+#include "dosrt/dos/extended_error.h"
 
 namespace dosrt::dos::int21 {
 
@@ -14,8 +15,10 @@ inline constexpr size_t kMaxPath = 255;
 
 // A service that reports through the carry clears it on success...
 inline void succeed(Regs& r) { r.set_carry(false); }
-// ... and sets it on failure, with the error code in AX.
+// ... and sets it on failure, with the error code in AX; function 59h then
+// tells more of it.
 inline void fail(Regs& r, Error e) {
+  record_error(e);
   r.ax = e;
   r.set_carry(true);
 }

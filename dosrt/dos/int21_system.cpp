@@ -74,6 +74,4 @@ void fn_strategy(Regs& r) {  // 58h: 00h get, 01h set
   fail(r, kInvalidFunction);
 }
 
-void fn_get_psp(Regs& r) { r.bx = current_psp(); }  // 62h
-
 }  // namespace dosrt::dos::int21

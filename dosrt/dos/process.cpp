@@ -9,6 +9,7 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/psp.h"
+#include "dosrt/machine/dos_tables.h"
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 
@@ -89,6 +90,7 @@ const char* get_env(const char* name) {
 }
 
 uint16_t create_process(const char* name, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  write_dos_tables();
   std::string program = args.empty() ? std::string(name) : args[0];
   std::string env_block = environment_bytes(program, env);
   uint16_t env_seg = allocate_low(uint16_t((env_block.size() + 15) / 16));

@@ -25,7 +25,8 @@ const char* get_env(const char* name);
 // env followed by the program's path args[0], then the program's own block
 // (kProgramBlockParagraphs) with its PSP, named `name` in its control block
 // and owning both blocks.  The command tail holds args[1..] joined by blanks.
-// The new PSP becomes the current one.  Returns its segment, or 0 when the
+// The new PSP becomes the current one; the DOS's own tables are written
+// first (dos_tables.h).  Returns its segment, or 0 when the
 // memory does not suffice.
 uint16_t create_process(const char* name, const std::vector<std::string>& args, const std::vector<std::string>& env);
 

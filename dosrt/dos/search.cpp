@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/file_names.h"
+#include "dosrt/dos/file_time.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/search.h"
 #include "dosrt/host/console_out.h"
@@ -32,27 +32,6 @@ struct Found {
 
 std::map<uint32_t, std::vector<Found>> g_searches;
 uint32_t g_last_id = 0;
-
-// DOS packs dates from 1980 to 2107; times at two-second steps.
-void pack_date_time(int64_t mtime, uint16_t* date, uint16_t* time) {
-  time_t t = time_t(mtime);
-  struct tm local {};
-  localtime_r(&t, &local);
-  int year = local.tm_year + 1900;
-  if (year < 1980) {
-    *date = (1 << 5) | 1;
-    *time = 0;
-    return;
-  }
-  if (year > 2107) {
-    *date = uint16_t((127 << 9) | (12 << 5) | 31);
-    *time = uint16_t((23 << 11) | (59 << 5) | 29);
-    return;
-  }
-  int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  *date = uint16_t(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-  *time = uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (second / 2));
-}
 
 // Whether an entry can be reported; otherwise standard error says why.
 bool reportable(const std::string& folder, const host::FolderEntry& e) {

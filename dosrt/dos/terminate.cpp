@@ -8,6 +8,7 @@
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/console_out.h"
+#include "dosrt/machine/dos_tables.h"
 #include "dosrt/machine/image.h"
 
 namespace dosrt::dos {
@@ -22,6 +23,7 @@ void terminate(int status) {
   static bool ending = false;
   if (!ending) {
     ending = true;
+    clear_in_dos();  // the function that ends the program never returns
     close_all_files();
     console_flush();
     end_process(current_psp());

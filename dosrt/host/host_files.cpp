@@ -82,6 +82,24 @@ int create_file(std::string_view dos, bool read_only, int* fd) {
   return 0;
 }
 
+int create_new_file(std::string_view dos, bool read_only, int* fd) {
+  if (fault_refuses(FaultOp::kCreate)) return EACCES;
+  std::string host;
+  if (int err = map_new(dos, &host)) return err;
+  int opened = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, read_only ? 0444 : 0666);
+  if (opened < 0) return errno;
+  note_created(host);
+  *fd = opened;
+  return 0;
+}
+
+int duplicate_file(int fd, int* copy) {
+  int made = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (made < 0) return errno;
+  *copy = made;
+  return 0;
+}
+
 int close_file(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
 
 int read_file(int fd, void* buffer, size_t n, size_t* got) {
@@ -166,6 +184,18 @@ int file_identity(int fd, uint64_t* device, uint64_t* inode) {
   *device = uint64_t(st.st_dev);
   *inode = uint64_t(st.st_ino);
   return 0;
+}
+
+int file_mtime(int fd, int64_t* mtime) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  *mtime = int64_t(st.st_mtime);
+  return 0;
+}
+
+int set_file_mtime(int fd, int64_t mtime) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(mtime), 0}};
+  return ::futimens(fd, times) == 0 ? 0 : errno;
 }
 
 int remove_file(std::string_view dos) {

@@ -16,6 +16,10 @@ int open_file(std::string_view dos, Access access, int* fd);
 // Creates a file, or empties the regular file that is there (anything else is
 // refused with EACCES), open for reading and writing.
 int create_file(std::string_view dos, bool read_only, int* fd);
+// Creates a file that is not there yet; EEXIST when something has its name.
+int create_new_file(std::string_view dos, bool read_only, int* fd);
+// A second descriptor of the same open file, sharing its position.
+int duplicate_file(int fd, int* copy);
 int close_file(int fd);
 
 // Reads up to n bytes (fewer only at the end of the file).
@@ -45,6 +49,15 @@ int seek_file(int fd, int64_t offset, int whence, int64_t* position);
 int file_size(int fd, int64_t* size);
 // The device and inode of the file behind fd.
 int file_identity(int fd, uint64_t* device, uint64_t* inode);
+// The modification time of the file behind fd, in seconds since the epoch,
+// and a new one for it.
+int file_mtime(int fd, int64_t* mtime);
+int set_file_mtime(int fd, int64_t mtime);
+// Makes a folder (EEXIST when something has its name) and removes an empty
+// one: ENOTDIR when the path names no folder, ENOTEMPTY when it holds
+// anything, EBUSY when it is the current folder of its drive.
+int make_folder(std::string_view dos);
+int remove_folder(std::string_view dos);
 
 int remove_file(std::string_view dos);
 // Refuses with EEXIST when to names an existing file.

@@ -9,6 +9,7 @@
 #include "dosrt/machine/bios_data_area.h"
 #include "dosrt/machine/bios_rom.h"
 #include "dosrt/machine/device_state.h"
+#include "dosrt/machine/dos_tables.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
@@ -54,6 +55,7 @@ void boot_machine() {
   BiosDataArea{}.init(uint16_t(top / (1024 / 16)));
   Mcb{layout::kFirstMcbSeg}.init(mcb::kMarkLast, mcb::kFree, uint16_t(top - layout::kFirstMcbSeg - 1));
   save_device_state();
+  write_dos_tables();
 }
 
 }  // namespace dosrt

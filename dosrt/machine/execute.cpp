@@ -75,8 +75,19 @@ struct GuestRun {
   }
 };
 
+// Runs started by host code that are going on, and whether a service asked
+// the innermost one to end.
+int g_runs = 0;
+bool g_end_asked = false;
+
+// Counts a run in and out.
+struct RunScope {
+  RunScope() { ++g_runs; }
+  ~RunScope() { --g_runs; }
+};
+
 // Host traps reached by guest code: the return trap ends the run, every other
-// number calls its service.
+// number calls its service, which may ask the run to end.
 bool on_host_trap(void* context, uint16_t number, Regs& regs) {
   if (number == kTrapReturn) return false;
   HostService service = host_service(number);
@@ -89,7 +100,7 @@ bool on_host_trap(void* context, uint16_t number, Regs& regs) {
   flags.give_back(regs);
   run.rebase();
   run.look_again();
-  return true;
+  return !g_end_asked;
 }
 
 void trace_port(bool out, uint16_t port, uint16_t value, bool word) {
@@ -151,10 +162,11 @@ void wait_for_interrupt(GuestRun& run, uint64_t& left, const std::string& what) 
   }
 }
 
-// Runs the CPU from regs until the return trap; what describes the run for a
+// Runs the CPU from regs until the return trap, or until a service asks the
+// run to end (then SS:SP go back to `stack`); what describes the run for a
 // fatal message.  The CPU runs in blocks that end where the next chip wakes,
 // and between two blocks the machine takes a requested interrupt.
-void run_until_return(Regs& regs, const std::string& what) {
+void run_until_return(Regs& regs, FarPtr stack, const std::string& what) {
   const FarPtr stub = runtime_stub(kTrapReturn);
   write_host_stub(stub, kTrapReturn);
   GuestRun run;
@@ -164,6 +176,7 @@ void run_until_return(Regs& regs, const std::string& what) {
   run.start = board.now();
   cpu.set_regs(regs);
   uint64_t left = watchdog_budget();
+  const RunScope scope;
   for (;;) {
     board.take_attention();
     const bool request = board.requesting() && cpu.interrupts_enabled();
@@ -182,6 +195,11 @@ void run_until_return(Regs& regs, const std::string& what) {
     switch (stop) {
       case cpu::Stop::kHostTrap:
         regs = cpu.regs();
+        if (g_end_asked) {
+          g_end_asked = false;
+          regs.ss = stack.seg;
+          regs.sp = stack.off;
+        }
         return;
       case cpu::Stop::kHalt:
         wait_for_interrupt(run, left, what);
@@ -210,16 +228,24 @@ uint64_t watchdog_budget() {
   return budget;
 }
 
+bool end_current_run() {
+  if (g_runs == 0) return false;
+  g_end_asked = true;
+  return true;
+}
+
 void far_call(FarPtr target, Regs& regs) {
+  const FarPtr stack{regs.sp, regs.ss};
   const FarPtr back = runtime_stub(kTrapReturn);
   push(regs, back.seg);
   push(regs, back.off);
   regs.cs = target.seg;
   regs.ip = target.off;
-  run_until_return(regs, "far call to " + where(target.seg, target.off));
+  run_until_return(regs, stack, "far call to " + where(target.seg, target.off));
 }
 
 void run_interrupt_handler(FarPtr target, Regs& regs) {
+  const FarPtr stack{regs.sp, regs.ss};
   const FarPtr back = runtime_stub(kTrapReturn);
   push(regs, regs.flags);
   push(regs, back.seg);
@@ -227,7 +253,7 @@ void run_interrupt_handler(FarPtr target, Regs& regs) {
   regs.flags = uint16_t(regs.flags & ~(kTrap | kInterrupt));
   regs.cs = target.seg;
   regs.ip = target.off;
-  run_until_return(regs, "interrupt handler at " + where(target.seg, target.off));
+  run_until_return(regs, stack, "interrupt handler at " + where(target.seg, target.off));
 }
 
 }  // namespace dosrt

@@ -17,6 +17,12 @@ void far_call(FarPtr target, Regs& regs);
 // the registers after the IRET.
 void run_interrupt_handler(FarPtr target, Regs& regs);
 
+// Asks the innermost run that host code started (a far call or an interrupt
+// handler) to end as soon as the host service that asks returns, as if its
+// return had been reached there: its caller gets the registers of that moment,
+// with SS:SP as they were before the run.  False when no run is going on.
+bool end_current_run();
+
 // Both end the run through fatal() when the guest code executes HLT, reaches
 // an unknown host trap, or runs more than watchdog_budget() instructions.
 

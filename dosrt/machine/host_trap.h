@@ -22,6 +22,7 @@ enum HostTrapNumber : uint16_t {
   kTrapDriverService = 0x0051,  // the loader's driver service interrupt
   kTrapBios = 0x0100,       // 0100h + n: the BIOS's handler of interrupt n (bios_rom.h)
   kTrapBiosRestart = 0x0200,  // the processor's restart address, F000:FFF0
+  kTrapCaseMap = 0x2138,    // the country data's case-map routine (a far call)
 };
 
 inline constexpr uint8_t kHostTrapOpcode0 = 0x0F;

@@ -26,7 +26,8 @@ struct VarsLayout {
   uint16_t current_psp;   // current PSP segment
   uint16_t dta[2];        // far pointer: disk transfer area
   uint8_t devices[0x20];  // what the chips keep between runs (device_state.h)
-  uint8_t free[0xD0];     // free for runtime variables
+  uint8_t free[0x10];     // free for runtime variables
+  uint8_t dos[0xC0];      // the DOS's own flags and tables (dosrt/machine/dos_tables.h)
 };
 #pragma pack(pop)
 
@@ -37,6 +38,8 @@ inline constexpr uint16_t kVarStrategy = offsetof(VarsLayout, strategy);
 inline constexpr uint16_t kVarCurrentPsp = offsetof(VarsLayout, current_psp);
 inline constexpr uint16_t kVarDta = offsetof(VarsLayout, dta);
 inline constexpr uint16_t kVarDevices = offsetof(VarsLayout, devices);
+inline constexpr uint16_t kVarDosTables = offsetof(VarsLayout, dos);
+inline constexpr uint16_t kDosTablesSize = sizeof(VarsLayout::dos);
 
 // 0060:0000  host-trap stubs, 8 bytes each: 0F FF <trap lo> <trap hi> CF, padded
 inline constexpr uint16_t kStubSeg = 0x0060;
@@ -50,7 +53,7 @@ inline constexpr uint16_t kFirstMcbSeg = 0x0080;
 inline constexpr uint16_t kConventionalTop = 0xA000;
 
 static_assert(kVarFirstMcb == 0x04 && kVarMemoryTop == 0x06 && kVarStrategy == 0x08);
-static_assert(kVarCurrentPsp == 0x0A && kVarDta == 0x0C && kVarDevices == 0x10);
+static_assert(kVarCurrentPsp == 0x0A && kVarDta == 0x0C && kVarDevices == 0x10 && kVarDosTables == 0x40);
 static_assert(uint32_t(kVectorTableSeg) * 16 + 256 * 4 <= uint32_t(kVarsSeg) * 16);
 static_assert(uint32_t(kVarsSeg) * 16 + sizeof(VarsLayout) <= uint32_t(kStubSeg) * 16);
 static_assert(uint32_t(kStubSeg) * 16 + kStubSize * kStubCount <= uint32_t(kFirstMcbSeg) * 16);

@@ -189,13 +189,23 @@ dosrt::Regs with_ax(uint16_t ax, uint16_t bx = 0) {
   return r;
 }
 
-TEST_F(Int21, FunctionsOutsideTheSetFailWithInvalidFunction) {
-  for (uint16_t ax : {0x0000, 0x0100, 0x4B00, 0x7700, 0xFF00, 0x5802, 0x4203}) {
+// DOS refuses a function it does not have as its kind of function reports:
+// those that report in the carry with carry set and AX = 1, every other one
+// with AL = 0 and the carry as it was.
+TEST_F(Int21, FunctionsOutsideTheSetAreRefusedAsDosRefusesThem) {
+  for (uint16_t ax : {0x4B00, 0x5802, 0x4203, 0x6C00, 0x440D, 0x5703}) {
     SCOPED_TRACE(ax);
-    dosrt::Regs r = with_ax(ax);
-    r = int21(r);
+    dosrt::Regs r = int21(with_ax(ax));
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.ax, 1);
+  }
+  for (uint16_t ax : {0x0000, 0x0155, 0x0F55, 0x6155, 0x7755, 0xFF55}) {
+    SCOPED_TRACE(ax);
+    dosrt::Regs r = with_ax(ax);
+    r.set_carry(true);
+    r = int21(r);
+    EXPECT_TRUE(r.carry());
+    EXPECT_EQ(r.ax, ax & 0xFF00);
   }
 }
 
