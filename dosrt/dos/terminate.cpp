@@ -10,6 +10,7 @@
 #include "dosrt/host/console_out.h"
 #include "dosrt/machine/dos_tables.h"
 #include "dosrt/machine/image.h"
+#include "dosrt/machine/trace.h"
 
 namespace dosrt::dos {
 
@@ -32,6 +33,7 @@ void terminate(int status) {
     // output was lost does not end as a success.
     status = host::settle_stdout(status);
   }
+  trace_flush();
   std::fflush(stdout);
   std::fflush(stderr);
   // _Exit: no atexit handler or static destructor runs after the machine is kept.

@@ -15,7 +15,8 @@ bool trace_enabled();
 [[gnu::format(printf, 1, 2)]] void trace(const char* format, ...);
 
 // Ends a run of repeats with its count line.  Done by itself when a
-// different line comes, at exit, and before a fatal stop's message.
+// different line comes, at exit, and before a fatal stop's message; an exit
+// that skips the exit handlers calls it first.
 void trace_flush();
 
 }  // namespace dosrt
