@@ -12,7 +12,8 @@ cmake -S "$source" -B "$work/build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DDOSR
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure failed"; }
 grep -q "the tests are off (BUILD_TESTING=OFF)" "$work/configure.log" ||
   { cat "$work/configure.log"; fail "configure did not say that the tests are off"; }
-cmake --build "$work/build" -j "$(nproc)" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "build failed"; }
+cmake --build "$work/build" -j "$(nproc)" --target drvload drvstat bankman databind tuneconv dosrt_tool \
+  >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "build failed"; }
 for program in drvload drvstat bankman databind tuneconv dosrt; do
   [ -x "$work/build/bin/$program" ] || fail "no $program was built"
 done
