@@ -13,8 +13,9 @@ Pc build() {
   auto& controllers = board->add(std::make_unique<InterruptControllers>(*board));
   auto& timer = board->add(std::make_unique<IntervalTimer>(*board));
   auto& system_port = board->add(std::make_unique<SystemPort>(*board, timer));
+  auto& clock = board->add(std::make_unique<RealTimeClock>(*board));
   install_sound_cards(*board);
-  return {*board, controllers, timer, system_port};
+  return {*board, controllers, timer, system_port, clock};
 }
 
 }  // namespace
@@ -23,6 +24,7 @@ void Pc::power_on() const {
   controllers.power_on();
   timer.power_on();
   system_port.write(SystemPort::kPort, 0);
+  clock.power_on();
 }
 
 Pc& pc() {

@@ -3,6 +3,7 @@
 #include "dosrt/devices/board.h"
 #include "dosrt/devices/interrupt_controller.h"
 #include "dosrt/devices/interval_timer.h"
+#include "dosrt/devices/real_time_clock.h"
 #include "dosrt/devices/system_port.h"
 
 namespace dosrt::devices {
@@ -12,6 +13,7 @@ struct Pc {
   InterruptControllers& controllers;
   IntervalTimer& timer;
   SystemPort& system_port;
+  RealTimeClock& clock;
 
   // Every chip as the BIOS leaves it after its power-on test.
   void power_on() const;

@@ -135,19 +135,35 @@ void write_rom() {
   m.write8(kSeg, kModel, kModelAt);
 }
 
+// Points the vectors at the ROM; with only_unhooked, only those that still
+// point at the runtime's plain IRET.
+void point_vectors(bool only_unhooked) {
+  const FarPtr plain = runtime_stub(kTrapIret);
+  const auto point = [&](uint8_t n, FarPtr target) {
+    const FarPtr now = get_vector(n);
+    if (!only_unhooked || (now.seg == plain.seg && now.off == plain.off)) set_vector(n, target);
+  };
+  for (uint8_t n : kServedVectors) point(n, stub(n));
+  for (uint8_t n : kDummyVectors) point(n, FarPtr{kDummyIret, kSeg});
+  for (uint8_t line = 0; line < 8; ++line) {
+    point(uint8_t(0x08 + line), FarPtr{line == 0 ? kTimerTick : kUnexpectedIrq, kSeg});
+    point(uint8_t(0x70 + line), FarPtr{kUnexpectedIrqSlave, kSeg});
+  }
+  point(0x1D, FarPtr{kVideoTable, kSeg});
+  point(0x1E, FarPtr{kDisketteTable, kSeg});
+  point(0x1F, kNullPtr);
+}
+
 }  // namespace
 
 void install() {
   write_rom();
-  for (uint8_t n : kServedVectors) set_vector(n, stub(n));
-  for (uint8_t n : kDummyVectors) set_vector(n, FarPtr{kDummyIret, kSeg});
-  for (uint8_t line = 0; line < 8; ++line) {
-    set_vector(uint8_t(0x08 + line), FarPtr{line == 0 ? kTimerTick : kUnexpectedIrq, kSeg});
-    set_vector(uint8_t(0x70 + line), FarPtr{kUnexpectedIrqSlave, kSeg});
-  }
-  set_vector(0x1D, FarPtr{kVideoTable, kSeg});
-  set_vector(0x1E, FarPtr{kDisketteTable, kSeg});
-  set_vector(0x1F, kNullPtr);
+  point_vectors(false);
+}
+
+void install_into_older_machine() {
+  write_rom();
+  point_vectors(true);
 }
 
 }  // namespace dosrt::bios_rom

@@ -62,5 +62,9 @@ inline constexpr uint8_t kServedVectors[] = {0x00, 0x05, 0x06, 0x10, 0x11, 0x12,
 // 1Ch, 28h, 2Ah) at the plain IRET, 1Dh and 1Eh at their tables and 1Fh at
 // nothing.  The other vectors are left as they are.
 void install();
+// The same for a machine saved before the ROM was there: the ROM is written
+// and the vectors that still point at the runtime's plain IRET are pointed
+// at it; a vector software hooked stays as it is.
+void install_into_older_machine();
 
 }  // namespace dosrt::bios_rom

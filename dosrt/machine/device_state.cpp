@@ -4,6 +4,7 @@
 #include "dosrt/devices/pc.h"
 #include "dosrt/host/clock.h"
 #include "dosrt/machine/bios_data_area.h"
+#include "dosrt/machine/bios_rom.h"
 #include "dosrt/machine/layout.h"
 
 namespace dosrt {
@@ -11,18 +12,20 @@ namespace dosrt {
 namespace {
 
 constexpr uint16_t kSeg = layout::kVarsSeg, kAt = layout::kVarDevices;
-constexpr uint8_t kVersion = 1;
-constexpr uint16_t kControllers = kAt + 3, kCounters = kAt + 11, kSystemPort = kAt + 20;
+constexpr uint8_t kVersion = 2;
+constexpr uint16_t kControllers = kAt + 3, kCounters = kAt + 11, kSystemPort = kAt + 20, kClock = kAt + 21;
 
-bool has_record() {
+// The record's version, 0 when there is none.
+uint8_t record_version() {
   const Memory& m = memory();
-  return m.read8(kSeg, kAt) == 'D' && m.read8(kSeg, kAt + 1) == 'V' && m.read8(kSeg, kAt + 2) == kVersion;
+  return m.read8(kSeg, kAt) == 'D' && m.read8(kSeg, kAt + 1) == 'V' ? m.read8(kSeg, kAt + 2) : 0;
 }
 
 void restore_devices() {
   const devices::Pc& pc = devices::pc();
   pc.power_on();
-  if (!has_record()) return;
+  const uint8_t version = record_version();
+  if (version == 0 || version > kVersion) return;
   const Memory& m = memory();
   for (int chip = 0; chip < 2; ++chip) {
     const uint16_t at = uint16_t(kControllers + 4 * chip);
@@ -38,6 +41,15 @@ void restore_devices() {
                          count ? count : 0x10000u, bool(flags & 0x40)});
   }
   pc.system_port.write(devices::SystemPort::kPort, m.read8(kSeg, kSystemPort));
+  if (version >= 2) pc.clock.set_registers(m.read8(kSeg, kClock), m.read8(kSeg, kClock + 1));
+}
+
+// The real-time clock shows the host's date and time from now on.
+void set_clock_from_host() {
+  const host::Date d = host::get_date();
+  const host::Time t = host::get_time();
+  devices::pc().clock.set_clock({d.year, d.month, d.day, d.weekday, t.hour, t.minute, t.second, t.hundredths});
+  devices::pc().clock.set_base_memory(BiosDataArea{}.memory_kib());
 }
 
 // The tick count and midnight flag as the BIOS sets them at power-on: the
@@ -54,7 +66,11 @@ void set_ticks_from_clock() {
 }  // namespace
 
 void start_hardware() {
+  // A machine saved before the chips kept their record has no timer handler
+  // behind vector 08h, nothing to end its interrupts.
+  if (record_version() == 0) bios_rom::install_into_older_machine();
   restore_devices();
+  set_clock_from_host();
   set_ticks_from_clock();
 }
 
@@ -84,6 +100,8 @@ void save_device_state() {
     m.write16(kSeg, uint16_t(at + 1), uint16_t(p.count));
   }
   m.write8(kSeg, kSystemPort, pc.system_port.kept());
+  m.write8(kSeg, kClock, pc.clock.register_a());
+  m.write8(kSeg, kClock + 1, pc.clock.register_b());
 }
 
 }  // namespace dosrt

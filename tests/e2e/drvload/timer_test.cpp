@@ -4,6 +4,7 @@
 // in every run, and a HLT that no interrupt can end stops the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,18 @@ const std::string kTimerReady = sj("タイマーを初期化しました。\n");
 class TimerDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"ticks", "tickpoll", "haltcli", "haltmask"})
+    for (const char* name : {"ticks", "tickpoll", "haltcli", "haltmask", "rtc"})
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
   }
   e2e::Result drvload(const std::vector<std::string>& args, const e2e::Options& options = {}) {
     return s.run("drvload", args, options);
   }
-  // The line the driver printed, after the loading line.
-  static std::string report(const e2e::Result& r) {
-    const size_t from = r.out.find(kLoaded);
+  // The line the driver printed, after the loading line with its title.
+  static std::string report(const e2e::Result& r, const std::string& loaded = kLoaded) {
+    const size_t from = r.out.find(loaded);
     if (from == std::string::npos) return "";
-    const size_t start = from + kLoaded.size();
+    const size_t start = from + loaded.size();
     return r.out.substr(start, r.out.find('\n', start) - start);
   }
   // The polls of a bounded wait, from its report.
@@ -101,6 +102,51 @@ TEST_F(TimerDriver, TheWatchdogCountsTheTimeAHaltWaits) {
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("dosrt: watchdog: 500000 instructions without returning from the far call"), std::string::npos)
       << r.err;
+}
+
+// The real-time clock and the tick start from the host's clock, or from
+// DOSRT_CLOCK: the driver reads the tick of 12:34:56, waits for the clock's
+// next update and reads 12:34:57 in BCD.
+TEST_F(TimerDriver, TheClockChipAndTheTickStartFromTheDosClock) {
+  e2e::Options fixed;
+  fixed.env["DOSRT_CLOCK"] = "2024-05-06 12:34:56";
+  const e2e::Result r = drvload({"rtc"}, fixed);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(report(r, "loading...\rrtc test\n"), "tick 000C9568 rtc 24-05-06 2 12:34:57 A=26 B=02 D=80");
+  fixed.env["DOSRT_CLOCK"] = "2099-12-31 23:59:59.99";
+  EXPECT_EQ(report(drvload({"-w", "rtc"}, fixed), "loading...\rrtc test\n"),
+            "tick 001800AF rtc 00-01-01 6 00:00:00 A=26 B=02 D=80");
+}
+
+// A machine saved by an older runtime, without the BIOS's ROM or the chips'
+// record: its vectors still point at the plain IRET.  Its first run puts the
+// BIOS's handlers behind them, the timer's among them, and leaves a vector
+// software hooked as it was.
+TEST_F(TimerDriver, AMachineFromBeforeTheBiosGetsItsTimerAndKeepsItsHooks) {
+  std::string image = s.read("machine");
+  const size_t memory = 16;  // the image's header
+  const auto vector = [&](int n) { return memory + size_t(n) * 4; };
+  const auto put16 = [&](size_t at, uint16_t v) {
+    image[at] = char(v & 0xFF);
+    image[at + 1] = char(v >> 8);
+  };
+  for (int n : {0x08, 0x09, 0x10, 0x11, 0x12, 0x16, 0x1A, 0x1C}) {
+    put16(vector(n), 0x0008);  // 0060:0008, the plain IRET
+    put16(vector(n) + 2, 0x0060);
+  }
+  put16(vector(0x1B), 0x5678);  // a hook of its own
+  put16(vector(0x1B) + 2, 0x1234);
+  std::fill(image.begin() + long(memory + 0x510), image.begin() + long(memory + 0x530), '\0');
+  std::fill(image.begin() + long(memory + 0xF0000), image.end(), '\0');
+  s.write("machine", image);
+
+  const e2e::Result r = drvload({"ticks"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(report(r), "ticks 0003 bios 0003 counter ok");
+  const std::string after = s.read("machine");
+  const auto far = [&](int n) { return after.substr(vector(n), 4); };
+  EXPECT_EQ(far(0x08), std::string("\x60\xE4\x00\xF0", 4)) << "F000:E460, the BIOS's timer";
+  EXPECT_EQ(far(0x1B), std::string("\x78\x56\x34\x12", 4));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/devices/board.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/machine/bios_data_area.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/interrupts.h"
@@ -168,6 +169,23 @@ TEST_F(Execute, AWaitingInterruptComesWhereTheProcessorTakesIt) {
     EXPECT_EQ(out.dx, c.interrupted);
     EXPECT_EQ(out.bx, 1);
     EXPECT_EQ(out.cx, 1);
+  }
+}
+
+// STI; HLT waits for the timer; the BIOS's handler counts the tick and at
+// 24 hours starts again at 0 with the midnight flag set.
+TEST_F(Execute, HltWaitsForTheTickThatTheBiosCountsAndWrapsAtMidnight) {
+  const dosrt::BiosDataArea bda;
+  struct Case {
+    uint32_t before, after;
+    uint8_t midnight;
+  } cases[] = {{0x1234, 0x1235, 0}, {0x1800AF, 0, 1}};
+  for (const Case& c : cases) {
+    bda.set_tick_count(c.before);
+    bda.set_midnight(0);
+    call(load_code({0xFB, 0xF4, 0xFA, 0xCB}));  // sti; hlt; cli; retf
+    EXPECT_EQ(bda.tick_count(), c.after);
+    EXPECT_EQ(bda.midnight(), c.midnight);
   }
 }
 
