@@ -1,6 +1,7 @@
 #include "bankman/name_index.h"
 
 #include "bankman/names.h"
+#include "dosrt/base/characters.h"
 
 namespace bankman {
 
@@ -9,8 +10,7 @@ namespace {
 // The key under which names that compare equal meet: ASCII letters lowered.
 std::string key_of(const char* name) {
   std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+  for (char& c : key) c = dosrt::ascii_lower(c);
   return key;
 }
 

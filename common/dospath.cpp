@@ -5,6 +5,7 @@
 
 #include "common/backslash.h"
 #include "common/sjis.h"
+#include "dosrt/base/characters.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void dos_lower(char* text) {
   size_t len = std::strlen(text);
   for (size_t i = 0; i < len;) {
     size_t n = sjis_char_length(text, i, len);
-    if (n == 1 && text[i] >= 'A' && text[i] <= 'Z') text[i] = char(text[i] + ('a' - 'A'));
+    if (n == 1) text[i] = dosrt::ascii_lower(text[i]);
     i += n;
   }
 }

@@ -36,36 +36,47 @@ bool may_overwrite(const char* target) {
 }
 
 // Where an entry's target stands before its contents are copied.
-enum Target {
+enum class Target {
   kMade,         // made new, open in the handle
   kToOverwrite,  // a file stands there and is to be emptied
   kRefused,      // cannot be made
 };
 
-enum EntryOutcome { kExtracted, kNotExtracted, kStopReading, kTargetFailed };
+// What became of one entry.
+enum class EntryOutcome {
+  kExtracted,     // its contents are in its target
+  kNotExtracted,  // left out (a full disk); the next entry can be read
+  kStopReading,   // the bundle ends inside it: nothing after it can be read
+  kTargetFailed,  // its target could not be made or emptied
+};
 
 EntryOutcome extract_entry(BundleStream* in, const bundle_entry* entry, const char* target, Target how,
                            uint16_t handle) {
   int64_t end = in->position + entry->size;
   dos::print("%-20s extracting ", entry->name);
-  if (how == kRefused || (how == kToOverwrite && dos::create_no_follow(target, &handle) != dos::kOk))
-    return kTargetFailed;
+  if (how == Target::kRefused || (how == Target::kToOverwrite && dos::create_no_follow(target, &handle) != dos::kOk))
+    return EntryOutcome::kTargetFailed;
   static const ProgressMarks kDots = {'.', 4096};
   CopyOutcome copied = copy_bytes(stream_source(in->file), entry->size, handle_sink(&handle), &kDots);
   in->position += copied.read;
-  EntryOutcome outcome = kExtracted;
+  EntryOutcome outcome = EntryOutcome::kExtracted;
   if (copied.end == CopyEnd::kWriteFailed) {
     dos::print("Disk full?\n");
-    outcome = bundle_skip_to(in, end) == 0 ? kNotExtracted : kStopReading;
+    outcome = bundle_skip_to(in, end) == 0 ? EntryOutcome::kNotExtracted : EntryOutcome::kStopReading;
   } else if (copied.end == CopyEnd::kReadShort) {
-    outcome = kStopReading;
+    outcome = EntryOutcome::kStopReading;
   }
   dos::close(handle);
   dos::print("\n");
   return outcome;
 }
 
-enum Decision { kTake, kPass, kCannotMake };
+// Whether an entry is extracted.
+enum class Decision {
+  kTake,        // to its target, made or to be overwritten
+  kPass,        // not extracted; the walk goes on
+  kCannotMake,  // its target cannot be made
+};
 
 // Whether the entry goes to its target (into target): a plain name only, never
 // over the file being read, and over a file standing there only when the
@@ -77,18 +88,18 @@ Decision decide(const char* file, const char* output_dir, const bundle_entry* en
   if (!entry_name_is_plain(entry->name)) {
     note("%s: entry \"%s\" is no plain file name and is not extracted", file, entry->name);
     *result = CommandResult::kIncomplete;
-    return kPass;
+    return Decision::kPass;
   }
-  if (extract_target(target, kTargetMax, output_dir, entry->name) != 0) return kCannotMake;
+  if (extract_target(target, kTargetMax, output_dir, entry->name) != 0) return Decision::kCannotMake;
   dos::Error made = dos::create_new_no_follow(target, handle);
-  *how = made == dos::kOk ? kMade : made == dos::kFileExists ? kToOverwrite : kRefused;
-  if (*how != kToOverwrite) return kTake;
+  *how = made == dos::kOk ? Target::kMade : made == dos::kFileExists ? Target::kToOverwrite : Target::kRefused;
+  if (*how != Target::kToOverwrite) return Decision::kTake;
   if (dos::same_file(target, file)) {
     note("%s: entry \"%s\" would overwrite the file being read and is not extracted", file, entry->name);
     *result = CommandResult::kIncomplete;
-    return kPass;
+    return Decision::kPass;
   }
-  return may_overwrite(target) ? kTake : kPass;
+  return may_overwrite(target) ? Decision::kTake : Decision::kPass;
 }
 
 }  // namespace
@@ -105,25 +116,25 @@ CommandResult command_extract(const char* file, const char* output_dir) {
   while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
     int64_t end = in.position + entry.size;
     char target[kTargetMax] = "";
-    Target how = kRefused;
+    Target how = Target::kRefused;
     uint16_t handle = 0;
     Decision decision = decide(file, output_dir, &entry, target, &how, &handle, &result);
-    if (decision == kCannotMake) {
+    if (decision == Decision::kCannotMake) {
       dos::file_close(in.file);
       return fail_because("Can't make a file.", target[0] ? target : entry.name);
     }
-    if (decision == kPass) {
+    if (decision == Decision::kPass) {
       if (bundle_skip_to(&in, end) == 0) continue;
       next = NextEntry::kDamaged;
       break;
     }
     EntryOutcome outcome = extract_entry(&in, &entry, target, how, handle);
-    if (outcome == kTargetFailed) {
+    if (outcome == EntryOutcome::kTargetFailed) {
       dos::file_close(in.file);
       return fail_because("Can't make a file.", target);
     }
-    if (outcome != kExtracted) result = CommandResult::kIncomplete;
-    if (outcome == kStopReading) {
+    if (outcome != EntryOutcome::kExtracted) result = CommandResult::kIncomplete;
+    if (outcome == EntryOutcome::kStopReading) {
       note("%s: reading entry \"%s\" failed", file, entry.name);
       break;
     }

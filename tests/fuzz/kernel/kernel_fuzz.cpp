@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dosrt/bios/bios.h"
@@ -66,7 +67,9 @@ void load(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  input_path = "/tmp/kernel-fuzz-" + std::to_string(getpid()) + ".dat";
+  // In the host's temporary folder: $TMPDIR, else /tmp.
+  const std::string name = "kernel-fuzz-" + std::to_string(getpid()) + ".dat";
+  input_path = (std::filesystem::temp_directory_path() / name).string();
   std::atexit([] { std::remove(input_path.c_str()); });
   dosrt::boot_machine();
   dosrt::bios::register_bios_services();
