@@ -107,6 +107,7 @@ void lock_for_change(std::string_view dos) {
     std::string host;
     struct stat st;
     int err = current_file(dos, &host, &st);
+    if (host.empty()) break;  // no host name at all: the program reports it
     if (err == ENOENT && folder < 0) {
       folder = lock_folder(host);
       if (folder < 0) return;
