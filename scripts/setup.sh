@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 # The one list of packages. Names that follow each release's default
 # compiler, so they exist on Debian 12 and 13 and Ubuntu 22.04 and 24.04.
 program_packages=(cmake make g++ nasm zlib1g-dev)
-test_packages=(libgtest-dev libbenchmark-dev clang groff-base shared-mime-info)
+test_packages=(libgtest-dev libbenchmark-dev clang clang-format groff-base shared-mime-info)
 # What builds and checks the Debian package (the tests use them too).
 package_packages=(dpkg-dev file lintian)
 # clang's sanitizer and fuzzer runtime: a package of its own on newer

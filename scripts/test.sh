@@ -62,6 +62,10 @@ run_tests() {
 }
 
 scripts/setup.sh --tests
+# The lines this checkout changes keep the tree's style (none in a fresh clone).
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  scripts/format-check.sh || failed_total=$((failed_total + 1))
+fi
 run_tests build "g++"
 
 BUILD_DIR=build-sanitize scripts/setup.sh --tests --build-only -DDOSRT_SANITIZE=ON -DDOSRT_BENCH=OFF \
