@@ -4,6 +4,7 @@
 
 #include "dosrt/base/characters.h"
 #include "dosrt/dos/country.h"
+#include "dosrt/machine/dos_tables.h"
 
 namespace dosrt::dos {
 
@@ -39,7 +40,7 @@ class Scanner {
     bool any = false, star = false;
     while (!is_terminator(peek())) {
       any = true;
-      const size_t n = sjis_char_length(text_.data(), at_, text_.size());
+      const size_t n = code_page_ == kSystemCodePage ? sjis_char_length(text_.data(), at_, text_.size()) : 1;
       const char c = peek();
       if (c == '*') star = *wild = true;
       if (c == '?') *wild = true;

@@ -27,9 +27,10 @@ using FcbFields = std::array<uint8_t, 12>;
 // separator with kSkipSeparator), an optional drive, then a name of up to 8
 // and an extension of up to 3 characters, letters upper-cased by
 // code_page, "*" filling the rest of its field with "?"; characters past a
-// field's end are passed over up to the terminator.  A double-byte
-// character stays whole.  *used is the number of bytes taken, so the
-// terminator comes next.  valid_drive says whether a drive (1 = A:) exists.
+// field's end are passed over up to the terminator.  Under code page 932 a
+// double-byte character stays whole.  *used is the number of bytes taken,
+// so the terminator comes next.  valid_drive says whether a drive (1 = A:)
+// exists.
 ParseResult parse_fcb_name(std::string_view text, uint8_t options, uint16_t code_page,
                            bool (*valid_drive)(uint8_t drive), FcbFields* fields, size_t* used);
 

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/int21_regs.h"
 #include "dosrt/dos/int21_services.h"
@@ -43,11 +42,6 @@ void fn_read(Regs& r) {  // 3Fh
 void fn_write(Regs& r) {  // 40h
   std::vector<uint8_t> buffer(r.cx);
   memory().read(ds_dx(r), buffer.data(), buffer.size());
-  if (r.bx == 1 || r.bx == 2) {
-    console_write(r.bx, buffer.data(), buffer.size());
-    r.ax = r.cx;
-    return succeed(r);
-  }
   size_t put = 0;
   Error e = write(r.bx, buffer.data(), buffer.size(), &put);
   if (e == kOk) r.ax = uint16_t(put);
