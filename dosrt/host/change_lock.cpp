@@ -37,8 +37,10 @@ bool is_held(const struct stat& st) {
 
 void hold(int fd) {
   struct stat st;
-  if (::fstat(fd, &st) == 0) held().push_back({st.st_dev, st.st_ino, fd});
-  else ::close(fd);
+  if (::fstat(fd, &st) == 0)
+    held().push_back({st.st_dev, st.st_ino, fd});
+  else
+    ::close(fd);
 }
 
 // Rounds of a lock whose file was replaced or removed while this run waited.
@@ -86,8 +88,8 @@ Step lock_file(std::string_view dos, const std::string& host, const struct stat&
   int err = ::fstat(fd, &locked) != 0 ? errno : 0;
   if (err == 0 && (locked.st_dev != st.st_dev || locked.st_ino != st.st_ino)) err = EAGAIN;
   if (err == 0) err = lock_waiting(fd, "the file " + host);
-  if (err == 0 && (current_file(dos, &now_host, &now) != 0 || now.st_dev != locked.st_dev ||
-                   now.st_ino != locked.st_ino))
+  if (err == 0 &&
+      (current_file(dos, &now_host, &now) != 0 || now.st_dev != locked.st_dev || now.st_ino != locked.st_ino))
     err = EAGAIN;  // replaced or removed while this run waited
   if (err == 0) {
     hold(fd);

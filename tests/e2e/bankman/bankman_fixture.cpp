@@ -115,7 +115,8 @@ e2e::Result Bankman::run(const std::vector<std::string>& args, e2e::Options opti
 pid_t Bankman::spawn(const std::vector<std::string>& args, const std::string& err_file) const {
   e2e::Options options;
   options.env = {{"TMP", path("tmp").string()}, {"DOSRT_CLOCK", kClock}};
-  return e2e::spawn_in(dir(), e2e::program("bankman"), args, options, err_file.empty() ? e2e::fs::path() : path(err_file));
+  return e2e::spawn_in(dir(), e2e::program("bankman"), args, options,
+                       err_file.empty() ? e2e::fs::path() : path(err_file));
 }
 
 int Bankman::wait_for(pid_t pid, int seconds) { return e2e::wait_for(pid, seconds); }

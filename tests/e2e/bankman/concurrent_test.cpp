@@ -102,9 +102,7 @@ class BankmanLocked : public ::testing::Test {
     b.write("music.lis", library({{"song.sbj", kSong}}));
     b.write("drum.sbj", kDrum);
   }
-  std::string note() const {
-    return "dosrt: waiting for the file music.lis, in use by another run\n";
-  }
+  std::string note() const { return "dosrt: waiting for the file music.lis, in use by another run\n"; }
   const std::string kSong = object("PIANO", "song body");
   const std::string kDrum = object("DRUMS", "drum body");
   Bankman b;
@@ -159,8 +157,7 @@ TEST_F(BankmanLocked, LinkedLibraryIsLockedAtItsTarget) {
   fs::create_symlink("store/real.lis", b.path("music.lis"));
   e2e::HeldLock holder(b.path("store/real.lis"));
   pid_t pid = b.spawn({"music", "+drum"}, "err.txt");
-  const std::string waiting =
-      "dosrt: waiting for the file ./store/real.lis, in use by another run\n";
+  const std::string waiting = "dosrt: waiting for the file ./store/real.lis, in use by another run\n";
   EXPECT_EQ(e2e::await_text(b.path("err.txt"), waiting), waiting);
   EXPECT_TRUE(e2e::still_running(pid));
   holder.release();

@@ -270,10 +270,10 @@ TEST_F(CopyBack, WriteFailingMidRewriteSaysTheLibraryIsIncomplete) {
   }
   EXPECT_EQ(r.out, Bankman::start() + "Can't write file 'music.lis'\n" + kept());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("bankman: music.lis is incomplete (it was being written over in place); the complete new "
-                       "library is in '" + tmp() + "'\n"),
-            std::string::npos)
-      << r.err;
+  const std::string incomplete =
+      "bankman: music.lis is incomplete (it was being written over in place); the complete new library is in '" +
+      tmp() + "'\n";
+  EXPECT_NE(r.err.find(incomplete), std::string::npos) << r.err;
   EXPECT_TRUE(b.holds("tmp/$bnktmp$.$$$", kNewEntries));
   EXPECT_TRUE(read_only(b.temporary()));
 }
@@ -334,7 +334,8 @@ TEST(BankmanSmallDisk, InPlaceRewriteIsOldOrNewForEveryFreeSpace) {
     disk.leave_free(left);
     e2e::Result r = b.run({"music", "+drum"}, options);
     const std::string now = b.read("disk/music.lis");
-    const bool old = now == old_library, whole_new = b.holds("disk/music.lis", {{"song.sbj", song}, {"drum.sbj", drum}});
+    const bool old = now == old_library;
+    const bool whole_new = b.holds("disk/music.lis", {{"song.sbj", song}, {"drum.sbj", drum}});
     if (!old && !whole_new) ++torn;
     if (r.status != 0) ++failed;
     EXPECT_TRUE(r.status == 0 ? whole_new : old) << r.out << r.err;
