@@ -5,8 +5,15 @@ namespace dosrt::dos {
 namespace {
 
 enum Class : uint8_t {
-  kOutOfResource = 0x01, kAuthorization = 0x03, kHardware = 0x05, kApplication = 0x07, kNotFound = 0x08,
-  kBadFormat = 0x09, kMedia = 0x0B, kAlreadyExists = 0x0C, kUnknown = 0x0D,
+  kOutOfResource = 0x01,
+  kAuthorization = 0x03,
+  kHardware = 0x05,
+  kApplication = 0x07,
+  kNotFound = 0x08,
+  kBadFormat = 0x09,
+  kMedia = 0x0B,
+  kAlreadyExists = 0x0C,
+  kUnknown = 0x0D,
 };
 enum Action : uint8_t { kReenter = 0x03, kAbort = 0x04, kImmediateAbort = 0x05, kAfterIntervention = 0x07 };
 enum Locus : uint8_t { kLocusUnknown = 0x01, kBlockDevice = 0x02, kMemory = 0x05 };

@@ -233,8 +233,10 @@ Error file_date_time(uint16_t handle, uint16_t* date, uint16_t* time) {
   Handle* h = lookup(handle);
   if (!h) return kInvalidHandle;
   int64_t mtime = 0;
-  if (h->kind != Kind::kFile) mtime = int64_t(std::time(nullptr));
-  else if (int err = host::file_mtime(h->fd, &mtime)) return error_from_errno(err, FileOp::kSeek);
+  if (h->kind != Kind::kFile)
+    mtime = int64_t(std::time(nullptr));
+  else if (int err = host::file_mtime(h->fd, &mtime))
+    return error_from_errno(err, FileOp::kSeek);
   pack_date_time(mtime, date, time);
   return kOk;
 }

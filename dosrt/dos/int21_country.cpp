@@ -40,13 +40,9 @@ void fn_lead_bytes(Regs& r) {  // 63h: 00h the table at DS:SI, 01h/02h the inter
       r.set_al(0);
       return succeed(r);
     }
-    case 0x01:
-      return succeed(r);
-    case 0x02:
-      r.set_dl(0);
-      return succeed(r);
-    default:
-      fail(r, kInvalidFunction);
+    case 0x01: return succeed(r);
+    case 0x02: r.set_dl(0); return succeed(r);
+    default: fail(r, kInvalidFunction);
   }
 }
 
@@ -60,8 +56,7 @@ void fn_code_page(Regs& r) {  // 66h: 01h get into BX and DX, 02h set from BX
       if (!known_code_page(r.bx)) return fail(r, kFileNotFound);
       set_active_code_page(r.bx);
       return succeed(r);
-    default:
-      fail(r, kInvalidFunction);
+    default: fail(r, kInvalidFunction);
   }
 }
 

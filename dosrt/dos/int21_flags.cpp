@@ -39,8 +39,7 @@ void fn_break(Regs& r) {  // 33h
       r.set_dl(0);
       r.set_dh(0);
       return;
-    default:
-      r.set_al(kBadSubfunction);
+    default: r.set_al(kBadSubfunction);
   }
 }
 
@@ -63,11 +62,8 @@ void fn_switch_character(Regs& r) {  // 37h
       r.set_dl(0xFF);
       r.set_al(0);
       return;
-    case 0x03:
-      r.set_al(0);
-      return;
-    default:
-      r.set_al(kBadSubfunction);
+    case 0x03: r.set_al(0); return;
+    default: r.set_al(kBadSubfunction);
   }
 }
 

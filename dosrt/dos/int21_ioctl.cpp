@@ -50,8 +50,8 @@ struct Subfunction {
 };
 
 constexpr Subfunction kSubfunctions[] = {
-    {0x00, device_information}, {0x01, set_device_information}, {0x08, removable},
-    {0x09, remote},             {0x0E, logical_drive_map},
+    {0x00, device_information}, {0x01, set_device_information}, {0x08, removable}, {0x09, remote},
+    {0x0E, logical_drive_map},
 };
 
 }  // namespace

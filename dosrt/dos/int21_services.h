@@ -13,7 +13,7 @@ void fn_print_string(Regs& r);    // 09h
 void fn_input_status(Regs& r);    // 0Bh
 
 // int21_fcb.cpp
-void fn_parse_name(Regs& r);      // 29h
+void fn_parse_name(Regs& r);  // 29h
 
 // int21_flags.cpp
 void fn_set_verify(Regs& r);        // 2Eh
@@ -23,16 +23,16 @@ void fn_switch_character(Regs& r);  // 37h
 void fn_get_verify(Regs& r);        // 54h
 
 // int21_system.cpp
-void fn_set_vector(Regs& r);     // 25h
-void fn_get_date(Regs& r);       // 2Ah
-void fn_get_time(Regs& r);       // 2Ch
-void fn_version(Regs& r);        // 30h
-void fn_get_vector(Regs& r);     // 35h
-void fn_allocate(Regs& r);       // 48h
-void fn_free(Regs& r);           // 49h
-void fn_resize(Regs& r);         // 4Ah
-void fn_exit(Regs& r);           // 4Ch
-void fn_strategy(Regs& r);       // 58h
+void fn_set_vector(Regs& r);  // 25h
+void fn_get_date(Regs& r);    // 2Ah
+void fn_get_time(Regs& r);    // 2Ch
+void fn_version(Regs& r);     // 30h
+void fn_get_vector(Regs& r);  // 35h
+void fn_allocate(Regs& r);    // 48h
+void fn_free(Regs& r);        // 49h
+void fn_resize(Regs& r);      // 4Ah
+void fn_exit(Regs& r);        // 4Ch
+void fn_strategy(Regs& r);    // 58h
 
 // int21_process.cpp
 void fn_keep_resident(Regs& r);   // 31h
@@ -60,24 +60,24 @@ void fn_create_unique(Regs& r);    // 5Ah
 void fn_create_new(Regs& r);       // 5Bh
 
 // int21_ioctl.cpp
-void fn_ioctl(Regs& r);          // 44h
+void fn_ioctl(Regs& r);  // 44h
 
 // int21_paths.cpp
-void fn_set_dta(Regs& r);        // 1Ah
-void fn_get_dta(Regs& r);        // 2Fh
-void fn_remove(Regs& r);         // 41h
-void fn_attributes(Regs& r);     // 43h
-void fn_find_first(Regs& r);     // 4Eh
-void fn_find_next(Regs& r);      // 4Fh
-void fn_rename(Regs& r);         // 56h
+void fn_set_dta(Regs& r);     // 1Ah
+void fn_get_dta(Regs& r);     // 2Fh
+void fn_remove(Regs& r);      // 41h
+void fn_attributes(Regs& r);  // 43h
+void fn_find_first(Regs& r);  // 4Eh
+void fn_find_next(Regs& r);   // 4Fh
+void fn_rename(Regs& r);      // 56h
 
 // int21_drives.cpp
-void fn_select_drive(Regs& r);   // 0Eh
-void fn_current_drive(Regs& r);  // 19h
-void fn_free_space(Regs& r);     // 36h
-void fn_make_folder(Regs& r);    // 39h
-void fn_remove_folder(Regs& r);  // 3Ah
-void fn_change_folder(Regs& r);  // 3Bh
-void fn_current_folder(Regs& r); // 47h
+void fn_select_drive(Regs& r);    // 0Eh
+void fn_current_drive(Regs& r);   // 19h
+void fn_free_space(Regs& r);      // 36h
+void fn_make_folder(Regs& r);     // 39h
+void fn_remove_folder(Regs& r);   // 3Ah
+void fn_change_folder(Regs& r);   // 3Bh
+void fn_current_folder(Regs& r);  // 47h
 
 }  // namespace dosrt::dos::int21

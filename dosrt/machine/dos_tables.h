@@ -30,9 +30,9 @@ namespace dosrt {
 // The list of lists (52h): ES:BX points here.  The word before it is the
 // first memory control block's segment.
 FarPtr list_of_lists();
-FarPtr in_dos_flag();                 // 34h
-FarPtr lead_byte_table(bool dbcs);    // 63h: 932's ranges, or the empty table
-FarPtr case_map_routine();            // 38h: AL in, AL upper-cased out
+FarPtr in_dos_flag();               // 34h
+FarPtr lead_byte_table(bool dbcs);  // 63h: 932's ranges, or the empty table
+FarPtr case_map_routine();          // 38h: AL in, AL upper-cased out
 
 // Counts a DOS function in and out of InDOS; clear_in_dos() is for the end
 // of a program, which the function that ends it never returns from.

@@ -14,15 +14,15 @@ namespace dosrt {
 
 // Fixed trap numbers.  They are stored in persisted images, so they never change.
 enum HostTrapNumber : uint16_t {
-  kTrapReturn = 0x0000,     // ends a run that host code started (far call or interrupt)
-  kTrapIret = 0x0001,       // unused vector: nothing to do
-  kTrapInt20 = 0x0020,      // DOS terminate
-  kTrapInt21 = 0x0021,      // DOS services
-  kTrapKernel = 0x0050,     // the stand-in resident kernel
+  kTrapReturn = 0x0000,         // ends a run that host code started (far call or interrupt)
+  kTrapIret = 0x0001,           // unused vector: nothing to do
+  kTrapInt20 = 0x0020,          // DOS terminate
+  kTrapInt21 = 0x0021,          // DOS services
+  kTrapKernel = 0x0050,         // the stand-in resident kernel
   kTrapDriverService = 0x0051,  // the loader's driver service interrupt
-  kTrapBios = 0x0100,       // 0100h + n: the BIOS's handler of interrupt n (bios_rom.h)
-  kTrapBiosRestart = 0x0200,  // the processor's restart address, F000:FFF0
-  kTrapCaseMap = 0x2138,    // the country data's case-map routine (a far call)
+  kTrapBios = 0x0100,           // 0100h + n: the BIOS's handler of interrupt n (bios_rom.h)
+  kTrapBiosRestart = 0x0200,    // the processor's restart address, F000:FFF0
+  kTrapCaseMap = 0x2138,        // the country data's case-map routine (a far call)
 };
 
 inline constexpr uint8_t kHostTrapOpcode0 = 0x0F;

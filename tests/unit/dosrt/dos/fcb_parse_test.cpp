@@ -24,9 +24,7 @@ struct ParseCase {
 bool only_c(uint8_t drive) { return drive == 3; }
 
 // Fields as the case writes them: the drive as one digit, then 11 bytes.
-std::string shown(const FcbFields& f) {
-  return std::string(1, char('0' + f[0])) + std::string(f.begin() + 1, f.end());
-}
+std::string shown(const FcbFields& f) { return std::string(1, char('0' + f[0])) + std::string(f.begin() + 1, f.end()); }
 
 class FcbParse : public ::testing::TestWithParam<ParseCase> {};
 
