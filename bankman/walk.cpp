@@ -75,6 +75,9 @@ void copy_kept(Walk& w, dos::File* library) {
     case CopyResult::kShortRead: damaged(w);
     case CopyResult::kWriteFailed: temporary_write_failed();
   }
+  // What the library's read buffer still held went into the temporary
+  // file's buffer: out with it now, so that a full disk shows here.
+  if (dos::file_flush(temporary()) != 0) temporary_write_failed();
   if (dos::file_seek(library, here, dos::kSeekSet) != 0) damaged(w);
   w.kept_from = w.kept_to = 0;
 }

@@ -41,11 +41,18 @@ int64_t file_copy(File* from, File* to, int64_t n, void* buffer, size_t size) {
   stream::drop_reads(from);
   if (stream::flush_writes(to) != 0) return done;
   to->state = State::kIdle;
-  int64_t ignored;
-  if (to->append) seek(to->handle, 0, kSeekEnd, &ignored);
+  if (to->append) stream::seek_to_end(to);
   uint64_t moved = 0;
   bool write_failed = false;
   Error err = copy_data(from->handle, to->handle, uint64_t(n - done), bytes, size, &moved, &write_failed);
+  // Both handles moved by what was copied; where a failed copy left them,
+  // the next tell asks the host.
+  for (File* f : {from, to}) {
+    if (err == kOk)
+      stream::handle_moved(f, int64_t(moved));
+    else
+      f->handle_at = -1;
+  }
   done += int64_t(moved);
   if (err != kOk) (write_failed ? to : from)->failed = true;
   else if (done < n) from->at_end = true;

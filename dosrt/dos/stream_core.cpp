@@ -36,12 +36,20 @@ void expand_into_buffer(File* f, const uint8_t* bytes, size_t n) {
 
 }  // namespace
 
+void seek_to_end(File* f) {
+  int64_t at;
+  f->handle_at = seek(f->handle, 0, kSeekEnd, &at) == kOk ? at : -1;
+}
+
 bool logical_position(File* f, int64_t* position) {
-  int64_t handle_at;
-  // Appended bytes land at the end, wherever the handle stands.
-  Error err = f->state == State::kWriting && f->append ? handle_length(f->handle, &handle_at)
-                                                       : seek(f->handle, 0, kSeekCur, &handle_at);
-  if (err != kOk) return false;
+  int64_t handle_at = f->handle_at;
+  if (f->state == State::kWriting && f->append) {
+    // Appended bytes land at the end, wherever the handle stands.
+    if (handle_length(f->handle, &handle_at) != kOk) return false;
+  } else if (handle_at < 0) {
+    if (seek(f->handle, 0, kSeekCur, &handle_at) != kOk) return false;
+    f->handle_at = handle_at;
+  }
   if (f->state == State::kReading) handle_at -= int64_t(f->filled - f->next);
   if (f->state == State::kWriting) handle_at += int64_t(f->filled);
   *position = handle_at;
@@ -53,10 +61,10 @@ int flush_writes(File* f) {
     f->filled = 0;
     return 0;
   }
-  int64_t ignored;
-  if (f->append) seek(f->handle, 0, kSeekEnd, &ignored);
+  if (f->append) seek_to_end(f);
   size_t pending = f->filled, put = 0;
   Error err = write(f->handle, buffer(f), pending, &put);
+  handle_moved(f, int64_t(put));
   f->filled = 0;
   if (err != kOk || put < pending) {
     f->failed = true;
@@ -67,8 +75,10 @@ int flush_writes(File* f) {
 
 void drop_reads(File* f) {
   if (f->state != State::kReading) return;
-  int64_t ignored;
-  if (f->filled > f->next) seek(f->handle, -int64_t(f->filled - f->next), kSeekCur, &ignored);
+  if (f->filled > f->next) {
+    int64_t at;
+    f->handle_at = seek(f->handle, -int64_t(f->filled - f->next), kSeekCur, &at) == kOk ? at : -1;
+  }
   f->next = f->filled = 0;
   f->state = State::kIdle;
 }
@@ -103,6 +113,7 @@ bool refill(File* f) {
   if (f->at_end) return false;
   size_t got = 0;
   Error err = read(f->handle, buffer(f), f->capacity, &got);
+  handle_moved(f, int64_t(got));
   f->next = 0;
   f->filled = got;
   if (err != kOk) f->failed = true;
@@ -115,9 +126,9 @@ bool write_bytes(File* f, const uint8_t* bytes, size_t n, size_t* taken) {
   if (!f->text) {
     if (f->filled == 0 && n >= f->capacity) {
       // A large block goes straight to the handle.
-      int64_t ignored;
-      if (f->append) seek(f->handle, 0, kSeekEnd, &ignored);
+      if (f->append) seek_to_end(f);
       Error err = write(f->handle, bytes, n, taken);
+      handle_moved(f, int64_t(*taken));
       if (err != kOk || *taken < n) f->failed = true;
       return !f->failed;
     }
@@ -151,9 +162,12 @@ size_t read_bytes(File* f, uint8_t* out, size_t n) {
   while (done < n) {
     if (f->next == f->filled) {
       if (!f->text && n - done >= f->capacity && !f->at_end) {
-        // A large block comes straight from the handle.
+        // A large block comes straight from the handle; the buffer then holds
+        // nothing, so that it never stands for bytes the handle has left.
+        f->next = f->filled = 0;
         size_t got = 0;
         if (read(f->handle, out + done, n - done, &got) != kOk) f->failed = true;
+        handle_moved(f, int64_t(got));
         if (got < n - done) f->at_end = true;
         done += got;
         break;

@@ -23,6 +23,9 @@ struct File {
   // Reading: buffer[next, filled) is read from the file but not yet handed
   // out.  Writing: buffer[0, filled) waits to be written.
   size_t next = 0, filled = 0;
+  // Where the handle stands, while the stream knows it without asking the
+  // host (-1: unknown, until the next seek or tell says).
+  int64_t handle_at = -1;
   State state = State::kIdle;
   bool at_end = false, failed = false;
 };
@@ -33,8 +36,15 @@ namespace stream {
 // use, never kept as a host pointer.
 uint8_t* buffer(File* f);
 
+// The handle moved by n bytes through a read or a write of the stream's own.
+inline void handle_moved(File* f, int64_t n) {
+  if (f->handle_at >= 0) f->handle_at += n;
+}
+
 // Where the program stands in the file, the buffer counted in.
 bool logical_position(File* f, int64_t* position);
+// Moves the handle to the file's end, where appended bytes go.
+void seek_to_end(File* f);
 // Writes out what the write buffer holds; 0, or -1 (the stream failed).
 int flush_writes(File* f);
 // Gives back what the read buffer holds unread, so the handle stands where

@@ -29,9 +29,10 @@ int free_slot() {
   return -1;
 }
 
-File* make_stream(int slot, uint16_t handle, const stream::Mode& m) {
+File* make_stream(int slot, uint16_t handle, const stream::Mode& m, int64_t handle_at) {
   auto f = std::make_unique<File>();
   f->handle = handle;
+  f->handle_at = handle_at;
   f->readable = m.readable();
   f->writable = m.writable();
   f->append = m.kind == 'a';
@@ -50,13 +51,13 @@ File* file_open(const char* path, const char* mode) {
   if (!stream::parse_mode(mode, &m) || slot < 0) return nullptr;
   uint16_t handle;
   if (stream::open_for_mode(path, m, &handle) != kOk) return nullptr;
-  return make_stream(slot, handle, m);
+  return make_stream(slot, handle, m, 0);  // a handle opened just now stands at the start
 }
 
 File* file_adopt(uint16_t handle, const char* mode) {
   stream::Mode m;
   int slot = free_slot();
-  if (stream::parse_mode(mode, &m) && slot >= 0) return make_stream(slot, handle, m);
+  if (stream::parse_mode(mode, &m) && slot >= 0) return make_stream(slot, handle, m, -1);
   close(handle);
   return nullptr;
 }
@@ -128,8 +129,29 @@ int file_flush(File* f) {
   return 0;
 }
 
+namespace {
+
+// A seek to a byte that the read buffer holds, or to the end of what it
+// holds, moves inside the buffer: the bytes stay and the handle where it is,
+// so a reader that skips a little or steps back reads nothing twice.  False
+// when the target lies outside the buffer (or where the handle stands
+// is not known); the stream is then as it was.
+bool seek_in_buffer(File* f, int64_t offset, int whence) {
+  if (f->state != State::kReading || whence == kSeekEnd || f->handle_at < 0) return false;
+  const int64_t handle_at = f->handle_at;
+  const int64_t start = handle_at - int64_t(f->filled);
+  const int64_t target = whence == kSeekCur ? handle_at - int64_t(f->filled - f->next) + offset : offset;
+  if (target < start || target > handle_at) return false;
+  f->next = size_t(target - start);
+  f->at_end = false;
+  return true;
+}
+
+}  // namespace
+
 int file_seek(File* f, int64_t offset, int whence) {
   if (!f || whence < 0 || whence > 2) return -1;
+  if (seek_in_buffer(f, offset, whence)) return 0;
   int64_t target = offset;
   if (whence == kSeekCur) {
     int64_t here;
@@ -145,7 +167,11 @@ int file_seek(File* f, int64_t offset, int whence) {
   }
   if (target < 0) return -1;
   int64_t position;
-  if (seek(f->handle, target, kSeekSet, &position) != kOk) return -1;
+  if (seek(f->handle, target, kSeekSet, &position) != kOk) {
+    f->handle_at = -1;
+    return -1;
+  }
+  f->handle_at = position;
   f->at_end = false;
   return 0;
 }

@@ -209,6 +209,56 @@ TEST_F(StreamTest, SeekTellAndLargeBlocks) {
   dos::file_close(f);
 }
 
+// A seek to a byte the read buffer holds moves inside it: the bytes already
+// read serve again (a change made to the file meanwhile through another
+// handle is not seen, as with the C library's streams), and every read after
+// the seek gives the file's bytes from its target on, also after a block
+// large enough to bypass the buffer.
+TEST_F(StreamTest, SeeksInsideTheReadBufferKeepIt) {
+  std::string bytes(20000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 13 + i / 256);
+  write_all("seek.bin", "wb", bytes);
+  dos::File* f = dos::file_open("seek.bin", "rb");
+  ASSERT_NE(f, nullptr);
+  char first[10];
+  ASSERT_EQ(dos::file_read(first, 1, sizeof first, f), sizeof first);
+  write("seek.bin", std::string(100, 'X') + bytes.substr(100));  // behind the stream's back
+  struct Step {
+    int64_t offset;
+    int whence;
+    size_t read;
+    size_t expect_from;  // where the bytes read stand in the original file
+  } steps[] = {
+      {0, dos::kSeekSet, 10, 0},      // back to the start: the buffered bytes, not the X
+      {40, dos::kSeekCur, 5, 50},     // forward inside the buffer
+      {-55, dos::kSeekCur, 3, 0},     // back again
+      {9000, dos::kSeekSet, 8, 9000}, // out of the buffer: read anew
+      {-8, dos::kSeekCur, 16, 9000},  // and back inside the new one
+      {0, dos::kSeekCur, 9080, 9016},  // the buffer's rest, then a block larger than the buffer
+      {-20, dos::kSeekCur, 20, 18076}, // back over bytes that block read past the buffer
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(dos::file_seek(f, step.offset, step.whence), 0) << step.expect_from;
+    std::string got(step.read, '\0');
+    ASSERT_EQ(dos::file_read(got.data(), 1, got.size(), f), got.size()) << step.expect_from;
+    EXPECT_EQ(got, bytes.substr(step.expect_from, step.read)) << "step reading from " << step.expect_from;
+    EXPECT_EQ(dos::file_tell(f), int64_t(step.expect_from + step.read));
+  }
+  dos::file_close(f);
+  // Text: a seek back inside the buffer after its Ctrl-Z reads the text again.
+  write("t.txt", "one\r\ntwo\x1A" "rest");
+  f = dos::file_open("t.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char line[16];
+  EXPECT_EQ(dos::file_read(line, 1, sizeof line, f), 7u);
+  EXPECT_TRUE(dos::file_eof(f));
+  ASSERT_EQ(dos::file_seek(f, 5, dos::kSeekSet), 0);
+  EXPECT_FALSE(dos::file_eof(f));
+  EXPECT_EQ(dos::file_read(line, 1, sizeof line, f), 3u);
+  EXPECT_EQ(std::string(line, 3), "two");
+  dos::file_close(f);
+}
+
 TEST_F(StreamTest, BufferInDosMemory) {
   // A buffer at 2000:0000: what is written waits there until the flush.
   const FarPtr buffer{0x0000, 0x2000};
