@@ -58,6 +58,17 @@ TEST_F(DeepPaths, DrvloadLoadsTheModuleOfTheFolderNamed) {
   EXPECT_TRUE(contains(r.err, "argument 1 (" + d.F + "/m): Y: is " + d.F + " for this run")) << r.err;
 }
 
+// A driver's option value below the deep folder gets the same drive, and the
+// driver's file load reads the file named.
+TEST_F(DeepPaths, ADriverOptionValueReachesTheFileNamed) {
+  d.s.write(d.F.substr(d.s.dir().string().size() + 1) + "/data.bin", "hi");
+  d.s.write(d.above.substr(d.s.dir().string().size() + 1) + "/data.bin", "no");
+  ASSERT_EQ(d.run("dosrt", {"kernel"}).status, 0);
+  const e2e::Result r = d.run("drvload", {e2e::fixture("probe.qdr").string(), "/f1=" + d.F + "/data.bin", "/q1=2f1"});
+  EXPECT_TRUE(contains(r.out, "f1/2 AX=0002 CX=0001 DX=0000 text=[Y:\\data.bin]")) << r.out;
+  EXPECT_TRUE(contains(r.out, "load1 AX=0000 CX=1234 DX=5678 BX kept size=0001 data=[hi]")) << r.out;
+}
+
 TEST_F(DeepPaths, DatabindBundlesTheFilesOfTheFolderNamed) {
   d.s.write(d.F.substr(d.s.dir().string().size() + 1) + "/a.txt", "mine");
   d.s.write(d.above.substr(d.s.dir().string().size() + 1) + "/a.txt", "another");
@@ -84,6 +95,22 @@ TEST_F(DeepPaths, BankmanWritesAndReadsTheFolderNamed) {
   const std::string library = d.s.read("music.lis");
   EXPECT_TRUE(contains(library, piano.substr(piano.size() - 64)));
   EXPECT_FALSE(contains(library, drums.substr(drums.size() - 64)));
+}
+
+// Started in the deep folder, a program takes relative names from there,
+// whole: nothing to cut, no drive to give.
+TEST_F(DeepPaths, RelativeNamesInTheDeepFolderNeedNoDrive) {
+  fs::copy_file(e2e::source("samples/bankman/piano.sbj"), d.F + "/song.sbj");
+  fs::copy_file(e2e::source("samples/bankman/drums.sbj"), d.above + "/song.sbj");
+  e2e::Options in_f;
+  in_f.cwd = d.F;
+  const e2e::Result r = d.run("bankman", {"music", "+song"}, in_f);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "music.lis:\n")) << r.out;
+  EXPECT_EQ(r.err, "");
+  const e2e::Result list = d.run("bankman", {"music"}, in_f);
+  EXPECT_TRUE(contains(list.out, "   1 song.sbj     OPN  ")) << list.out;
+  EXPECT_FALSE(fs::exists(d.above + "/music.lis"));
 }
 
 // tuneconv keeps host folders whole, however deep: no drive, no note.
