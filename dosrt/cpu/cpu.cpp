@@ -398,7 +398,9 @@ void Cpu::run_plain(uint64_t& left) {
     local.step<false>(*this);
   }
   core().take_state(local);
-  left -= uint64_t(at_once - (local.plain_left_ + local.plain_banked_));
+  // Taken from the member, so that no host register holds the block's size
+  // through the loop.
+  left -= uint64_t(plain_at_once_ - (local.plain_left_ + local.plain_banked_));
 }
 
 Stop Cpu::run(uint64_t budget) {

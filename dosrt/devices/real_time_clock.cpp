@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dosrt/base/calendar.h"
+
 namespace dosrt::devices {
 
 namespace {
@@ -15,28 +17,6 @@ constexpr uint8_t kDontCare = 0xC0;
 constexpr int64_t kSecondsPerDay = 86'400;
 
 uint8_t bcd(unsigned v) { return uint8_t((v / 10 % 10) << 4 | v % 10); }
-
-// Days from 1970-01-01 to a date of the Gregorian calendar, and back.
-int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = y / 400;
-  const unsigned yoe = unsigned(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + int64_t(doe) - 719468;
-}
-
-void civil_from_days(int64_t z, uint16_t& year, uint8_t& month, uint8_t& day) {
-  z += 719468;
-  const int64_t era = z / 146097;
-  const unsigned doe = unsigned(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  day = uint8_t(doy - (153 * mp + 2) / 5 + 1);
-  month = uint8_t(mp < 10 ? mp + 3 : mp - 9);
-  year = uint16_t(int64_t(yoe) + era * 400 + (month <= 2));
-}
 
 // The periodic interrupt's rate in Hz for the rate bits of register A (0:
 // none), on the 32.768 kHz time base.
@@ -111,8 +91,11 @@ CalendarTime RealTimeClock::time_at(int64_t seconds) const {
   const int64_t of_day = (base_.hour * 60 + base_.minute) * 60 + base_.second + seconds;
   const int64_t days = days_from_civil(base_.year, base_.month, base_.day) + of_day / kSecondsPerDay;
   const int64_t rest = of_day % kSecondsPerDay;
+  const CivilDate date = civil_from_days(days);
   CalendarTime t = base_;
-  civil_from_days(days, t.year, t.month, t.day);
+  t.year = uint16_t(date.year);
+  t.month = uint8_t(date.month);
+  t.day = uint8_t(date.day);
   t.weekday = uint8_t((base_.weekday + of_day / kSecondsPerDay) % 7);
   t.hour = uint8_t(rest / 3600);
   t.minute = uint8_t(rest / 60 % 60);

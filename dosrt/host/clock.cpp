@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "dosrt/base/calendar.h"
 #include "dosrt/base/fatal.h"
 
 namespace dosrt::host {
@@ -15,16 +16,6 @@ struct Now {
   Date date;
   Time time;
 };
-
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
-int64_t days_from_epoch(int year, int month, int day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t of_era = year - era * 400;
-  const int64_t of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
-  return era * 146097 + of_cycle - 719468;
-}
 
 int days_in_month(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -55,7 +46,7 @@ bool parse_fixed(const char* s, Now* now) {
   if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) ||
       hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || hundredths < 0)
     return false;
-  const int weekday = int((days_from_epoch(year, month, day) + 4) % 7);  // 1970-01-01 was a Thursday
+  const int weekday = int(weekday_of_days(days_from_civil(year, unsigned(month), unsigned(day))));
   now->date = {uint16_t(year), uint8_t(month), uint8_t(day), uint8_t(weekday)};
   now->time = {uint8_t(hour), uint8_t(minute), uint8_t(second), uint8_t(hundredths)};
   return true;
