@@ -20,7 +20,7 @@ const std::string kTimerReady = sj("タイマーを初期化しました。\n");
 class TimerDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"ticks", "tickpoll", "haltcli", "haltmask", "rtc"})
+    for (const char* name : {"ticks", "tickpoll", "tickwait", "haltcli", "haltmask", "rtc"})
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
   }
@@ -66,6 +66,12 @@ TEST_F(TimerDriver, ABoundedWaitTakesTheSameInstructionsEveryRun) {
   // six instructions a turn.
   const unsigned long turns = polls(first);
   EXPECT_NEAR(double(turns), 3 * 65536.0 / 1193182 * 8e6 / 6, 20.0) << report(first);
+
+  // The loader calls init with IF set, as a DOS program runs: a wait that
+  // never sets it sees the same ticks.
+  const e2e::Result no_sti = drvload({"tickwait"});
+  ASSERT_EQ(no_sti.status, 0) << no_sti.err;
+  EXPECT_NEAR(double(polls(no_sti)), double(turns), 1.0) << report(no_sti);
 
   e2e::Options fast;
   fast.env["DOSRT_SPEED"] = "16000000";
