@@ -1,6 +1,7 @@
 #include "dosrt/devices/board.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "dosrt/base/fatal.h"
@@ -18,9 +19,12 @@ void Board::claim(Device& chip, uint16_t first, uint16_t last) {
   }
   const uint8_t owner = uint8_t(it - claimed_.begin() + 1);
   for (uint32_t port = first; port <= last; ++port) {
-    if (port_owner_[port] && port_owner_[port] != owner)
-      fatal(std::string("two chips claim port ") + std::to_string(port) + ": " + claimed_[port_owner_[port] - 1]->name() +
-            " and " + chip.name());
+    if (port_owner_[port] && port_owner_[port] != owner) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%04Xh", unsigned(port));
+      fatal(std::string("two chips claim port ") + hex + ": " + claimed_[port_owner_[port] - 1]->name() + " and " +
+            chip.name());
+    }
     port_owner_[port] = owner;
   }
 }
@@ -92,7 +96,7 @@ void Board::advance_to(Time t) {
 
 uint8_t Board::acknowledge() {
   attention_ = true;
-  return controller_->acknowledge();
+  return controller_ ? controller_->acknowledge() : 0x0F;  // no controller: as a spurious line 7
 }
 
 }  // namespace dosrt::devices

@@ -149,9 +149,11 @@ void InterruptControllers::write(uint16_t port, uint8_t value) {
   board_.notify();
 }
 
+// The bus's line 2 is wired to the slave's line 9 on an AT: the master's
+// line 2 is the slave's own.
 void InterruptControllers::set_line(int irq, bool high) {
   if (irq < 0 || irq > 15) return;
-  if (irq == kCascadeLine) return;  // the slave's own
+  if (irq == kCascadeLine) irq = 9;
   chips_[irq >> 3].set_input(irq & 7, high);
   cascade();
 }

@@ -8,7 +8,8 @@
 // the command port takes OCW2 (end of interrupt, rotation, priority) and
 // OCW3 (IRR or ISR for the next read, poll, special mask).  Lines are edge
 // triggered unless ICW1 asks for level triggering; priorities are fixed,
-// line 0 first, until a rotation moves them.
+// line 0 first, until a rotation moves them.  A device on line 2 reaches the
+// slave's line 9, as on an AT's bus.
 #pragma once
 #include <cstdint>
 

@@ -120,6 +120,15 @@ TEST(InterruptControllers, TheSlaveAnswersThroughLineTwo) {
   EXPECT_FALSE(rig.board.any_unmasked());
   rig.board.write(0xA1, 0xEF);
   EXPECT_TRUE(rig.board.any_unmasked());
+
+  // A device on the bus's line 2 reaches line 9.
+  rig.board.write(0x21, 0x00);
+  rig.board.write(0xA1, 0x00);
+  rig.board.write(0xA0, 0x20);
+  rig.board.write(0x20, 0x20);
+  rig.pulse(2);
+  ASSERT_TRUE(rig.board.requesting());
+  EXPECT_EQ(rig.board.acknowledge(), 0x71);
 }
 
 TEST(InterruptControllers, PollAndAutomaticEoi) {
