@@ -1,5 +1,6 @@
 // What the machine costs a run: booting, starting and ending a process, the
-// DOS memory calls, and loading and committing the persistent image.
+// DOS memory calls, guest code on the virtual clock, and loading and
+// committing the persistent image.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "dosrt/base/memory.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/machine/execute.h"
 #include "dosrt/machine/image.h"
 
 namespace {
@@ -41,6 +44,32 @@ void BM_AllocateAndFree(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AllocateAndFree);
+
+// Guest code through the machine's run loop with the timer ticking into the
+// BIOS's handler (IF set), in instructions per second: beside bench_cpu's
+// figure for the CPU alone, what the virtual clock costs.
+void BM_GuestLoopWithTimerTicking(benchmark::State& state) {
+  boot_machine();
+  uint16_t seg = 0;
+  dos::allocate(0x100, &seg, nullptr);
+  // mov dx, 10h; l: mov cx, 0; m: add ax, bx; xor bx, ax; loop m; dec dx;
+  // jnz l; retf -- 3 instructions a turn, 16 x 65536 turns
+  const uint8_t code[] = {0xBA, 0x10, 0x00, 0xB9, 0x00, 0x00, 0x01, 0xD8, 0x31, 0xC3,
+                          0xE2, 0xFA, 0x4A, 0x75, 0xF4, 0xCB};
+  memory().write(FarPtr{0, seg}, code, sizeof code);
+  constexpr uint64_t kInstructions = 16ull * 65536 * 3;
+  for (auto _ : state) {
+    Regs regs;
+    regs.ss = seg;
+    regs.sp = 0x0FFE;
+    regs.ds = regs.es = seg;
+    regs.flags = 0xF202;
+    far_call(FarPtr{0, seg}, regs);
+    benchmark::DoNotOptimize(regs.ax);
+  }
+  state.counters["instr/s"] = benchmark::Counter(double(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GuestLoopWithTimerTicking)->Unit(benchmark::kMillisecond);
 
 class ImageFolder {
  public:

@@ -180,7 +180,11 @@ void run_until_return(Regs& regs, FarPtr stack, const std::string& what) {
   for (;;) {
     board.take_attention();
     const bool request = board.requesting() && cpu.interrupts_enabled();
-    if (request && !cpu.interrupt_shadow()) cpu.take_interrupt(board.acknowledge());
+    if (request && !cpu.interrupt_shadow()) {
+      const uint8_t vector = board.acknowledge();
+      trace("interrupt request: int %02Xh", vector);
+      cpu.take_interrupt(vector);
+    }
     const devices::Time now = run.time_between_runs();
     const devices::Time next = board.next_wake();
     uint64_t block = next > now ? next - now : 1;
