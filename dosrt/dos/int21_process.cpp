@@ -7,6 +7,7 @@
 #include "dosrt/dos/int21_regs.h"
 #include "dosrt/dos/int21_services.h"
 #include "dosrt/dos/process.h"
+#include "dosrt/host/console_out.h"
 #include "dosrt/machine/dos_tables.h"
 #include "dosrt/machine/execute.h"
 
@@ -18,10 +19,12 @@ namespace dosrt::dos::int21 {
 // error says so.  With nothing to return to, the program ends as DOS ends it.
 void fn_keep_resident(Regs& r) {  // 31h
   const uint16_t ip = memory().read16(r.ss, r.sp), cs = memory().read16(r.ss, uint16_t(r.sp + 2));
-  std::fprintf(stderr,
-               "dosrt: int 21h AH=31h (keep resident) at %04X:%04X: code called by a program returns to it, "
-               "so the call ends here with AX=0\n",
-               cs, uint16_t(ip - 2));
+  char note[160];
+  std::snprintf(note, sizeof note,
+                "int 21h AH=31h (keep resident) at %04X:%04X: code called by a program returns to it, "
+                "so the call ends here with AX=0",
+                cs, uint16_t(ip - 2));
+  host::diagnostic(note);
   const uint8_t status = r.al();
   r.ax = 0;
   if (!end_current_run()) terminate(status);
