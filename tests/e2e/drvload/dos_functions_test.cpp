@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,16 @@ const std::vector<std::string> kRows = {
     "0Bh AX=0BFF",
     "08h AX=086B",
     "0Bh at end AX=0B00",
-    // Names into control blocks: AL the result, SI past what was taken, the drive, name and extension.
-    "29h c:foo.txt AX=2900 SI=0BF8 [03 46 4F 4F 20 20 20 20 20 54 58 54]",
-    "29h *.d?t AX=2901 SI=0BFE [00 3F 3F 3F 3F 3F 3F 3F 3F 44 3F 54]",
-    "29h ;x.y skip AX=2900 SI=0C03 [00 58 20 20 20 20 20 20 20 59 20 20]",
-    "29h ;x.y AX=2900 SI=0BFF [00 20 20 20 20 20 20 20 20 20 20 20]",
-    "29h q:x AX=29FF SI=0C07 [11 58 20 20 20 20 20 20 20 20 20 20]",
-    "29h keep AX=2900 SI=0C08 [03 4F 4C 44 4E 41 4D 45 20 45 58 54]",
-    "29h long AX=2900 SI=0C1A [00 56 45 52 59 4C 4F 4E 47 54 45 58]",
-    "29h kanji AX=2900 SI=0C22 [00 83 5C 41 20 20 20 20 20 54 58 54]",
+    // Names into control blocks: AL the result, SI past what was taken (the texts start at 0135h),
+    // the drive, name and extension.
+    "29h c:foo.txt AX=2900 SI=0140 [03 46 4F 4F 20 20 20 20 20 54 58 54]",
+    "29h *.d?t AX=2901 SI=0146 [00 3F 3F 3F 3F 3F 3F 3F 3F 44 3F 54]",
+    "29h ;x.y skip AX=2900 SI=014B [00 58 20 20 20 20 20 20 20 59 20 20]",
+    "29h ;x.y AX=2900 SI=0147 [00 20 20 20 20 20 20 20 20 20 20 20]",
+    "29h q:x AX=29FF SI=014F [11 58 20 20 20 20 20 20 20 20 20 20]",
+    "29h keep AX=2900 SI=0150 [03 4F 4C 44 4E 41 4D 45 20 45 58 54]",
+    "29h long AX=2900 SI=0162 [00 56 45 52 59 4C 4F 4E 47 54 45 58]",
+    "29h kanji AX=2900 SI=016A [00 83 5C 41 20 20 20 20 20 54 58 54]",
     // Verify, Ctrl-Break, the boot drive and the true version.
     "54h AX=5400",
     "2Eh on",
@@ -73,6 +75,7 @@ const std::vector<std::string> kRows = {
     "59h AX=0010 BX=0303 CX=0200",
     "3Bh .. CF=0",
     "3Ah NEWDIR CF=0",
+    "3Ah A:\\ AX=0010 CF=1",  // an empty drive's root is its current folder
     // Device information and what a drive is.
     "3Dh TWELVE.DAT AX=0005 CF=0",
     "4400h DX=0042 CF=0",
@@ -143,7 +146,7 @@ class DosFunctions : public ::testing::Test {
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
     s.write("TWELVE.DAT", "0123456789ABCDEF");
     s.write("WORK/ALPHA.TXT", "alpha");
-    s.write("A/.keep", "");
+    std::filesystem::create_directory(s.path("A"));  // empty
     const utimbuf times{kStamp, kStamp};
     ::utime(s.path("TWELVE.DAT").c_str(), &times);
     options.env = {{"DOSRT_DRIVE_C", s.dir().string()},
@@ -179,6 +182,7 @@ TEST_F(DosFunctions, EachCallGivesWhatDosDocuments) {
   EXPECT_EQ(r.status, 0);
 
   EXPECT_FALSE(s.exists("NEWDIR"));
+  EXPECT_TRUE(s.exists("A")) << "the folder of drive A: is its root";
   EXPECT_TRUE(s.exists("NEW.TXT"));
   EXPECT_TRUE(s.exists("WORK/00219CB9"));
   struct stat st {};
