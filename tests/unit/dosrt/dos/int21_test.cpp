@@ -16,6 +16,7 @@
 
 #include "dosrt/base/memory.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/extended_error.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/machine/interrupts.h"
@@ -207,6 +208,24 @@ TEST_F(Int21, FunctionsOutsideTheSetAreRefusedAsDosRefusesThem) {
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.ax, ax & 0xFF00);
   }
+}
+
+// 59h tells more of the last failure, whichever kind of function it came
+// from, and keeps it through the calls that succeed after it.
+TEST_F(Int21, ExtendedErrorDescribesTheLastFailure) {
+  dosrt::dos::reset_last_error();
+  EXPECT_EQ(int21(with_ax(0x5900)).ax, 0);
+  EXPECT_TRUE(int21(with_ax(0x4800, 0xFFFF)).carry());
+  EXPECT_FALSE(int21(with_ax(0x3000)).carry());
+  const dosrt::Regs memory = int21(with_ax(0x5900));
+  EXPECT_EQ(memory.ax, 8);
+  EXPECT_EQ(memory.bx, 0x0104) << "out of resource, abort";
+  EXPECT_EQ(memory.ch(), 5) << "memory";
+  EXPECT_TRUE(int21(with_ax(0x4200, 99)).carry());
+  const dosrt::Regs handle = int21(with_ax(0x5900));
+  EXPECT_EQ(handle.ax, 6);
+  EXPECT_EQ(handle.bx, 0x0704) << "application error, abort";
+  EXPECT_EQ(handle.ch(), 1) << "unknown";
 }
 
 TEST_F(Int21, VectorsVersionPspAndStrategy) {
