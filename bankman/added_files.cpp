@@ -67,7 +67,8 @@ bool append_one(const char* argument) {
   char name[kObjectNameMax + 1];
   object_name(argument, name);
   entry.set_name(name);
-  EntryWrite written = lis_write_entry(temporary(), entry, f);
+  RecordStream object(f);
+  EntryWrite written = lis_write_entry(temporary(), entry, object);
   dos::file_close(f);
   if (written == EntryWrite::kWriteFailed) temporary_write_failed();
   if (written == EntryWrite::kShortObject) damaged_object(argument);  // shrank since it was checked

@@ -12,8 +12,8 @@ namespace bankman {
 
 namespace dos = dosrt::dos;
 
-void extract_object(dos::File* library, const char* library_path, const lis_entry& entry, const char* name) {
-  int64_t start = dos::file_tell(library);
+void extract_object(RecordStream& library, const char* library_path, const lis_entry& entry, const char* name) {
+  int64_t start = library.position();
   dos::File* out = dos::file_create_no_follow(name, "wb");
   if (out == nullptr) {
     dos::print("%s", dosrt::cp932("Can't make file.\n"));
@@ -34,7 +34,7 @@ void extract_object(dos::File* library, const char* library_path, const lis_entr
     fatal_end();
   }
   dos::print("%s", dosrt::cp932("done\n"));
-  if (dos::file_seek(library, start, dos::kSeekSet) != 0) {
+  if (!library.seek(start)) {
     report_damaged_library(library_path);
     fatal_end();
   }

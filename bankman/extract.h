@@ -1,7 +1,7 @@
 // Extracting one object of the library into a file of the current directory.
 #pragma once
 #include "bankman/lis_entry.h"
-#include "dosrt/dos/streams.h"
+#include "common/record_stream.h"
 
 namespace bankman {
 
@@ -10,6 +10,6 @@ namespace bankman {
 // replaced, but never written through a link or anything but a plain file
 // of its own (see create_no_follow).  Ends the run when the file cannot be
 // made or written.
-void extract_object(dosrt::dos::File* library, const char* library_path, const lis_entry& entry, const char* name);
+void extract_object(RecordStream& library, const char* library_path, const lis_entry& entry, const char* name);
 
 }  // namespace bankman

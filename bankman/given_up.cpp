@@ -16,7 +16,7 @@ int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const Nam
     char name[lis_entry::kNameSize + 1];
     o.entry.name(name);
     if (appended.find(name) != nullptr) continue;
-    if (dos::file_seek(given_up->library, o.at, dos::kSeekSet) != 0) {
+    if (!given_up->library.seek(o.at)) {
       report_damaged_library(library_path);
       fatal_end();
     }
@@ -30,8 +30,8 @@ int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const Nam
     dos::print(dosrt::cp932("Warning: '%s' is not replaced, the old object is kept.\n"), name);
     ++carried;
   }
-  if (given_up->library != nullptr) dos::file_close(given_up->library);
-  given_up->library = nullptr;
+  if (given_up->library.file() != nullptr) dos::file_close(given_up->library.file());
+  given_up->library = RecordStream();
   return carried;
 }
 

@@ -9,7 +9,7 @@
 
 #include "bankman/lis_entry.h"
 #include "bankman/name_index.h"
-#include "dosrt/dos/streams.h"
+#include "common/record_stream.h"
 
 namespace bankman {
 
@@ -18,7 +18,7 @@ struct GivenUp {
     int64_t at;  // the object's first byte in the old library
     lis_entry entry;
   };
-  dosrt::dos::File* library = nullptr;  // the old library, still open (null: there was none)
+  RecordStream library;                 // the old library, still open (file() null: there was none)
   std::vector<Object> objects;          // in library order
 };
 

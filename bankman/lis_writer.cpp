@@ -34,7 +34,7 @@ int lis_write_header(dos::File* out) {
   return write_all(out, stamp, sizeof stamp);
 }
 
-EntryWrite lis_write_entry(dos::File* out, const lis_entry& entry, dos::File* object) {
+EntryWrite lis_write_entry(dos::File* out, const lis_entry& entry, RecordStream& object) {
   if (dos::file_putc(kEntryMarker, out) < 0 || write_all(out, entry.bytes, lis_entry::kHeaderSize) != 0)
     return EntryWrite::kWriteFailed;
   switch (copy_bytes(object, out, entry.size())) {

@@ -2,6 +2,7 @@
 // when the output stream refused a byte (a full disk, say).
 #pragma once
 #include "bankman/lis_entry.h"
+#include "common/record_stream.h"
 #include "dosrt/dos/streams.h"
 
 namespace bankman {
@@ -12,7 +13,7 @@ enum class EntryWrite { kOk, kShortObject, kWriteFailed };
 
 // Writes the entry marker, the entry header and exactly entry.size() bytes
 // taken from object's current position.
-EntryWrite lis_write_entry(dosrt::dos::File* out, const lis_entry& entry, dosrt::dos::File* object);
+EntryWrite lis_write_entry(dosrt::dos::File* out, const lis_entry& entry, RecordStream& object);
 
 int lis_write_end(dosrt::dos::File* out);
 

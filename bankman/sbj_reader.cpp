@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bankman/stream_copy.h"
+#include "common/record_stream.h"
 
 namespace bankman {
 
@@ -19,25 +19,24 @@ constexpr int64_t kSizeLimit = int64_t(1) << 31;
 }  // namespace
 
 SbjHeader sbj_read_header(dos::File* f, lis_entry* entry) {
-  if (dos::file_seek(f, 0, dos::kSeekEnd) != 0) return SbjHeader::kNotObject;
-  int64_t length = dos::file_tell(f);
-  if (length < 0 || dos::file_seek(f, 0, dos::kSeekSet) != 0) return SbjHeader::kNotObject;
+  RecordStream in(f);
+  int64_t length = in.length();
+  if (length < 0 || !in.seek(0)) return SbjHeader::kNotObject;
 
   char signature[kSignatureSize];
-  if (dos::file_read(signature, 1, kSignatureSize, f) != kSignatureSize ||
-      std::memcmp(signature, kSignature, kSignatureSize) != 0)
+  if (!in.bytes(signature, kSignatureSize) || std::memcmp(signature, kSignature, kSignatureSize) != 0)
     return SbjHeader::kNotObject;
 
-  if (skip_past_nul(f) != 0) return SbjHeader::kDamaged;
+  if (!in.skip_text()) return SbjHeader::kDamaged;
 
   // At most 16 characters; a NUL ends the driver ID earlier.
   char id[lis_entry::kIdSize];
   size_t n = 0;
-  int c;
-  while (n < lis_entry::kIdSize && (c = dos::file_getc(f)) > 0) id[n++] = char(c);
+  uint8_t c;
+  while (n < lis_entry::kIdSize && in.u8(&c) && c != 0) id[n++] = char(c);
 
   if (length >= kSizeLimit) return SbjHeader::kTooLarge;
-  if (dos::file_seek(f, 0, dos::kSeekSet) != 0) return SbjHeader::kNotObject;
+  if (!in.seek(0)) return SbjHeader::kNotObject;
   entry->set_size(int32_t(length));
   entry->set_driver_id(id, n);
   return SbjHeader::kOk;

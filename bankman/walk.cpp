@@ -59,17 +59,17 @@ void recheck_added(Walk& w, const char* name) {
   fatal_end();
 }
 
-void skip_object(const Walk& w, dos::File* library, const lis_entry& entry) {
-  if (skip_bytes(library, entry.size()) != 0) damaged(w);
+void skip_object(const Walk& w, RecordStream& library, const lis_entry& entry) {
+  if (!library.skip(entry.size())) damaged(w);
 }
 
 // Copies the entries kept so far into the temporary file, before anything
 // else happens (a message, another write), so that a failure shows where a
 // copy entry by entry would have shown it.
-void copy_kept(Walk& w, dos::File* library) {
+void copy_kept(Walk& w, RecordStream& library) {
   if (w.kept_from == w.kept_to) return;
-  int64_t here = dos::file_tell(library);
-  if (here < 0 || dos::file_seek(library, w.kept_from, dos::kSeekSet) != 0) damaged(w);
+  int64_t here = library.position();
+  if (!library.seek(w.kept_from)) damaged(w);
   switch (copy_bytes(library, temporary(), w.kept_to - w.kept_from)) {
     case CopyResult::kOk: break;
     case CopyResult::kShortRead: damaged(w);
@@ -78,12 +78,12 @@ void copy_kept(Walk& w, dos::File* library) {
   // What the library's read buffer still held went into the temporary
   // file's buffer: out with it now, so that a full disk shows here.
   if (dos::file_flush(temporary()) != 0) temporary_write_failed();
-  if (dos::file_seek(library, here, dos::kSeekSet) != 0) damaged(w);
+  if (!library.seek(here)) damaged(w);
   w.kept_from = w.kept_to = 0;
 }
 
 // An entry kept as it was read: it joins the entries kept before it.
-void keep_entry(Walk& w, dos::File* library, int64_t start, const lis_entry& entry) {
+void keep_entry(Walk& w, RecordStream& library, int64_t start, const lis_entry& entry) {
   if (w.kept_to != start) copy_kept(w, library);
   if (w.kept_from == w.kept_to) w.kept_from = start;
   w.kept_to = start + 1 + int64_t(lis_entry::kHeaderSize) + entry.size();
@@ -95,7 +95,7 @@ bool kept_unchanged(const Walk& w, const char* name) {
   return w.extract.find(name) == nullptr && !deleted_plainly(w, name) && readded_by(w, name) == nullptr;
 }
 
-void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, const lis_entry& entry) {
+void handle_entry(Walk& w, RecordStream& library, int64_t start, uint8_t marker, const lis_entry& entry) {
   char name[lis_entry::kNameSize + 1];
   entry.name(name);
   char argument_name[kObjectNameMax + 1];
@@ -123,9 +123,7 @@ void handle_entry(Walk& w, dos::File* library, int64_t start, uint8_t marker, co
       object_name(argument, argument_name);
       dos::print(dosrt::cp932("Warning: '%s' is already registerd.\n"), argument_name);
     }
-    int64_t at = dos::file_tell(library);
-    if (at < 0) damaged(w);
-    w.given_up->objects.push_back({at, entry});
+    w.given_up->objects.push_back({library.position(), entry});
     skip_object(w, library, entry);
     return;
   }
@@ -145,23 +143,23 @@ void walk_library(const char* library_path, const CommandLists& lists, std::vect
   for (size_t i = 0; i < lists.remove.size(); ++i) w.remove.add(lists.remove[i].text, i);
   for (size_t i = 0; i < lists.add.size(); ++i) w.add.add(lists.add[i], i);
 
-  dos::File* library = dos::file_open(library_path, "rb");
-  if (library == nullptr && dos::exists(library_path)) {
+  dos::File* file = dos::file_open(library_path, "rb");
+  if (file == nullptr && dos::exists(library_path)) {
     // A library that is there but cannot be read is not replaced by a new one.
     dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
     dos::note_failure("bankman", library_path);
     fatal_end();
   }
-  if (library == nullptr) {
+  if (file == nullptr) {
     dos::print("%s", dosrt::cp932("New library file.\n"));
     return;
   }
+  RecordStream library(file);
   if (lis_read_header(library, library_path) != 0) fatal_end();
   for (;;) {
     lis_entry entry;
     uint8_t marker = 0;
-    int64_t start = dos::file_tell(library);
-    if (start < 0) damaged(w);
+    int64_t start = library.position();
     NextEntry next = lis_next_entry(library, &entry, &marker);
     if (next != NextEntry::kEntry) copy_kept(w, library);
     if (next == NextEntry::kEnd) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/record_stream.h"
 #include "databind/bundle_format.h"
 #include "dosrt/dos/handles.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/record_stream.h"
+
 namespace databind {
 
 void bundle_entry_pack(const bundle_entry* entry, uint8_t out[bundle_field::kHeaderSize]) {
@@ -21,8 +23,7 @@ void bundle_entry_unpack(const uint8_t in[bundle_field::kHeaderSize], bundle_ent
   entry->time = get_le16(in + kTime);
   entry->date = get_le16(in + kDate);
   entry->size = int32_t(get_le32(in + kSize));
-  std::memcpy(entry->name, in + kName, kEntryNameSize);
-  entry->name[kEntryNameSize] = 0;
+  fixed_text(in + kName, kEntryNameSize, entry->name);
 }
 
 }  // namespace databind

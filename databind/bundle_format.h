@@ -43,16 +43,4 @@ enum LinkType { kLinkNone = -1, kLinkDatabind = 0, kLinkExebind = 1 };
 void bundle_entry_pack(const bundle_entry* entry, uint8_t out[bundle_field::kHeaderSize]);
 void bundle_entry_unpack(const uint8_t in[bundle_field::kHeaderSize], bundle_entry* entry);
 
-// Little-endian numbers in file bytes.
-inline void put_le16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-inline void put_le32(uint8_t* p, uint32_t v) {
-  put_le16(p, uint16_t(v));
-  put_le16(p + 2, uint16_t(v >> 16));
-}
-inline uint16_t get_le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t get_le32(const uint8_t* p) { return get_le16(p) | (uint32_t(get_le16(p + 2)) << 16); }
-
 }  // namespace databind

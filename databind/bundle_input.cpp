@@ -7,31 +7,33 @@ namespace databind {
 
 namespace dos = dosrt::dos;
 
-CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link) {
+CommandResult open_bundle_input(const char* path, RecordStream* in, LinkType* link) {
   *link = kLinkNone;
-  *in = BundleStream{dos::file_open(path, "rb"), 0, 0};
-  if (in->file == nullptr) return fail_because("ファイルが見つかりません.", path);
-  use_stream_buffer(in->file, kLibraryBuffer);
+  *in = RecordStream();
+  dos::File* f = dos::file_open(path, "rb");
+  if (f == nullptr) return fail_because("ファイルが見つかりません.", path);
+  use_stream_buffer(f, kLibraryBuffer);
+  *in = RecordStream(f);
   *link = bundle_open(in);
   if (*link == kLinkNone) {
-    dos::file_close(in->file);
-    in->file = nullptr;
+    dos::file_close(f);
+    *in = RecordStream();
   }
   return CommandResult::kDone;
 }
 
-void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in) {
+void note_damaged_entry(const char* path, const bundle_entry* entry, const RecordStream* in) {
   note("%s: damaged entry \"%s\" near offset %lld: the file ends inside it", path, entry->name,
-       static_cast<long long>(in->position));
+       static_cast<long long>(in->position()));
 }
 
-CommandResult close_bundle_input(const char* path, BundleStream* in, NextEntry next, const bundle_entry* entry,
+CommandResult close_bundle_input(const char* path, RecordStream* in, NextEntry next, const bundle_entry* entry,
                                  CommandResult result) {
   if (next == NextEntry::kDamaged) {
     note_damaged_entry(path, entry, in);
     result = CommandResult::kIncomplete;
   }
-  dos::file_close(in->file);
+  dos::file_close(in->file());
   return result;
 }
 

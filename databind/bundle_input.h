@@ -7,18 +7,18 @@
 namespace databind {
 
 // Opens path with a stream buffer and identifies its form (bundle_open prints
-// the line).  in->file is the stream at the first entry, or null when the
+// the line).  in->file() is the stream at the first entry, or null when the
 // command ends here: CommandResult::kFatal after the message when the file cannot be
 // opened, CommandResult::kDone when it is of neither form.
-CommandResult open_bundle_input(const char* path, BundleStream* in, LinkType* link);
+CommandResult open_bundle_input(const char* path, RecordStream* in, LinkType* link);
 
 // Names a damaged entry on standard error.
-void note_damaged_entry(const char* path, const bundle_entry* entry, const BundleStream* in);
+void note_damaged_entry(const char* path, const bundle_entry* entry, const RecordStream* in);
 
 // Ends a walk of path's entries that stopped at next: a damaged entry is
 // named and makes the run incomplete; the file is closed.  The command's
 // result.
-CommandResult close_bundle_input(const char* path, BundleStream* in, NextEntry next, const bundle_entry* entry,
+CommandResult close_bundle_input(const char* path, RecordStream* in, NextEntry next, const bundle_entry* entry,
                                  CommandResult result);
 
 }  // namespace databind

@@ -50,19 +50,18 @@ enum class EntryOutcome {
   kTargetFailed,  // its target could not be made or emptied
 };
 
-EntryOutcome extract_entry(BundleStream* in, const bundle_entry* entry, const char* target, Target how,
+EntryOutcome extract_entry(RecordStream* in, const bundle_entry* entry, const char* target, Target how,
                            uint16_t handle) {
-  int64_t end = in->position + entry->size;
+  int64_t end = in->position() + entry->size;
   dos::print("%-20s extracting ", entry->name);
   if (how == Target::kRefused || (how == Target::kToOverwrite && dos::create_no_follow(target, &handle) != dos::kOk))
     return EntryOutcome::kTargetFailed;
   static const ProgressMarks kDots = {'.', 4096};
-  CopyOutcome copied = copy_bytes(stream_source(in->file), entry->size, handle_sink(&handle), &kDots);
-  in->position += copied.read;
+  CopyOutcome copied = copy_bytes(record_source(in), entry->size, handle_sink(&handle), &kDots);
   EntryOutcome outcome = EntryOutcome::kExtracted;
   if (copied.end == CopyEnd::kWriteFailed) {
     dos::print("Disk full?\n");
-    outcome = bundle_skip_to(in, end) == 0 ? EntryOutcome::kNotExtracted : EntryOutcome::kStopReading;
+    outcome = in->skip_to(end) ? EntryOutcome::kNotExtracted : EntryOutcome::kStopReading;
   } else if (copied.end == CopyEnd::kReadShort) {
     outcome = EntryOutcome::kStopReading;
   }
@@ -107,30 +106,30 @@ Decision decide(const char* file, const char* output_dir, const bundle_entry* en
 CommandResult command_extract(const char* file, const char* output_dir) {
   dos::print(cp932("★DATABIND extracting... %s\n"), file);
   LinkType link;
-  BundleStream in;
+  RecordStream in;
   CommandResult opened = open_bundle_input(file, &in, &link);
-  if (in.file == nullptr) return opened;
+  if (in.file() == nullptr) return opened;
   CommandResult result = CommandResult::kDone;
   bundle_entry entry;
   NextEntry next;
   while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
-    int64_t end = in.position + entry.size;
+    int64_t end = in.position() + entry.size;
     char target[kTargetMax] = "";
     Target how = Target::kRefused;
     uint16_t handle = 0;
     Decision decision = decide(file, output_dir, &entry, target, &how, &handle, &result);
     if (decision == Decision::kCannotMake) {
-      dos::file_close(in.file);
+      dos::file_close(in.file());
       return fail_because("Can't make a file.", target[0] ? target : entry.name);
     }
     if (decision == Decision::kPass) {
-      if (bundle_skip_to(&in, end) == 0) continue;
+      if (in.skip_to(end)) continue;
       next = NextEntry::kDamaged;
       break;
     }
     EntryOutcome outcome = extract_entry(&in, &entry, target, how, handle);
     if (outcome == EntryOutcome::kTargetFailed) {
-      dos::file_close(in.file);
+      dos::file_close(in.file());
       return fail_because("Can't make a file.", target);
     }
     if (outcome != EntryOutcome::kExtracted) result = CommandResult::kIncomplete;

@@ -30,15 +30,15 @@ void print_row(const bundle_entry* e, int64_t offset, LinkType link) {
 CommandResult command_list(const char* file) {
   dos::print(cp932("★DATABIND listing... %s\n"), file);
   LinkType link;
-  BundleStream in;
+  RecordStream in;
   CommandResult opened = open_bundle_input(file, &in, &link);
-  if (in.file == nullptr) return opened;
+  if (in.file() == nullptr) return opened;
   dos::print("\n NAME________ SIZE____ FP______ DATE_____ TIME____ LINKTYPE__\n");
   bundle_entry entry;
   NextEntry next;
   while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
-    print_row(&entry, in.position, link);
-    if (bundle_skip_to(&in, in.position + entry.size) != 0) {
+    print_row(&entry, in.position(), link);
+    if (!in.skip(entry.size)) {
       next = NextEntry::kDamaged;
       break;
     }

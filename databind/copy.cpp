@@ -14,9 +14,7 @@ namespace {
 constexpr size_t kCopyBlock = 256 * 1024;
 char copy_buffer[kCopyBlock];
 
-size_t read_stream(void* source, void* data, size_t n) {
-  return dos::file_read(data, 1, n, static_cast<dos::File*>(source));
-}
+size_t read_record(void* source, void* data, size_t n) { return static_cast<RecordStream*>(source)->read(data, n); }
 
 size_t read_handle(void* source, void* data, size_t n) {
   size_t got = 0;
@@ -39,7 +37,7 @@ int64_t marks_below(int64_t n, uint32_t every) { return n <= 0 ? 0 : (n - 1) / e
 
 }  // namespace
 
-ByteSource stream_source(dos::File* in) { return {read_stream, in}; }
+ByteSource record_source(RecordStream* in) { return {read_record, in}; }
 ByteSource handle_source(uint16_t* handle) { return {read_handle, handle}; }
 ByteSink stream_sink(dos::File* out) { return {write_stream, out}; }
 ByteSink handle_sink(uint16_t* handle) { return {write_handle, handle}; }

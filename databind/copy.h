@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/record_stream.h"
 #include "dosrt/dos/streams.h"
 
 namespace databind {
@@ -21,7 +22,7 @@ struct ByteSource {
   size_t (*read)(void* source, void* data, size_t n);
   void* source;
 };
-ByteSource stream_source(dosrt::dos::File* in);
+ByteSource record_source(RecordStream* in);  // the reading moves on with the bytes read
 ByteSource handle_source(uint16_t* handle);
 
 // Where copied bytes go: write returns how many of the n bytes it stored.

@@ -49,15 +49,16 @@ LibraryOutput::Creation LibraryOutput::create() {
 // and for one whose entries cannot be walked to their end: new entries
 // behind a damaged one would never be found.
 int LibraryOutput::find_old_end() {
-  BundleStream in = {dos::file_open(library_, "rb"), 0, 0};
-  if (in.file == nullptr) return -1;
-  use_stream_buffer(in.file, kLibraryBuffer);
+  dos::File* f = dos::file_open(library_, "rb");
+  if (f == nullptr) return -1;
+  use_stream_buffer(f, kLibraryBuffer);
+  RecordStream in(f);
   bundle_entry entry;
   int64_t end = 0;
   LibraryEnd found = bundle_find_end(&in, &entry, &end);
   if (found == LibraryEnd::kDamaged) note_damaged_entry(library_, &entry, &in);
   if (found == LibraryEnd::kNoMagic) note("%s: not a bundle library (no magic), left as it is", library_);
-  dos::file_close(in.file);
+  dos::file_close(f);
   if (found == LibraryEnd::kDamaged || found == LibraryEnd::kNoMagic) return -1;
   // Without an end marker (the file ends after the last entry) the byte at
   // end is the gap that writing past the file's end leaves, read as 00h.

@@ -58,7 +58,7 @@ bool read_header(MusicReader& in) {
 
 // Positions the file at the section of the first record whose driver has
 // number 0, else right after the table.
-bool choose_section(MusicReader& in, dos::File* f) {
+bool choose_section(MusicReader& in) {
   for (;;) {
     uint8_t lead;
     char id[256];
@@ -66,7 +66,7 @@ bool choose_section(MusicReader& in, dos::File* f) {
     if (!in.byte(&lead)) return false;
     if (lead != 0) return in.skip_text() && in.skip(4);
     if (!in.section_id(id) || !in.u32(&offset)) return false;
-    if (kernel_find_driver(id) == 0) return dos::file_seek(f, offset, dos::kSeekSet) == 0;
+    if (kernel_find_driver(id) == 0) return in.seek(offset);
   }
 }
 
@@ -106,21 +106,21 @@ const Candidate* choose_candidate(const TrackEntry& e) {
   return nullptr;
 }
 
-bool read_track_data(dos::File* f, const TrackEntry& e, FarPtr block) {
+bool read_track_data(MusicReader& in, dos::File* f, const TrackEntry& e, FarPtr block) {
   FarPtr data = block + dosrt::track_block::kData;
-  int64_t back = dos::file_tell(f);
-  if (back < 0 || dos::file_seek(f, e.data_offset, dos::kSeekSet) != 0) return false;
+  int64_t back = in.position();
+  if (!in.seek(e.data_offset)) return false;
   if (e.method == ('F' | ('Z' << 8))) {
     uint32_t room = e.data_size + kTrackSpare - dosrt::track_block::kData;
     if (fz_decompress(data, f, e.packed_size, room) == kFzDamaged) return false;
   } else if (!qorvzn::read_to_guest(f, data, e.data_size)) {
     return false;
   }
-  return dos::file_seek(f, back, dos::kSeekSet) == 0;
+  return in.seek(back);
 }
 
 // Gives the track in slot k its block; false ends the load.
-bool make_track_block(dos::File* f, int k) {
+bool make_track_block(MusicReader& in, dos::File* f, int k) {
   const TrackEntry& e = entries[k];
   const Candidate* chosen = choose_candidate(e);
   if (!chosen) return true;
@@ -135,7 +135,7 @@ bool make_track_block(dos::File* f, int k) {
   static_assert(qorvzn::kPaddedNameSize == dosrt::track_block::kIdSize);
   dosrt::memory().write(block + dosrt::track_block::kId, padded, qorvzn::kPaddedNameSize);
   dosrt::memory().write8(block.seg, uint16_t(block.off + dosrt::track_block::kAttribute), chosen->attribute);
-  return read_track_data(f, e, block);
+  return read_track_data(in, f, e, block);
 }
 
 int fill_and_hand_over(int count, uint16_t section) {
@@ -151,14 +151,14 @@ int fill_and_hand_over(int count, uint16_t section) {
 
 int load(dos::File* f) {
   MusicReader in(f);
-  if (!read_header(in) || !choose_section(in, f)) return -1;
+  if (!read_header(in) || !choose_section(in)) return -1;
   free_track_blocks();
   uint16_t section;
   if (!in.u16(&section)) return -1;
   int count = read_entries(in);
   if (count < 0) return -1;
   for (int k = 0; k < count; ++k)
-    if (!make_track_block(f, k)) return -1;
+    if (!make_track_block(in, f, k)) return -1;
   return fill_and_hand_over(count, section);
 }
 

@@ -1,21 +1,24 @@
-// Little-endian field reads from a music data file; each fails at the end of
-// the input, so every early end is seen where it happens.
+// The fields of a music data file, read through a record stream; each fails
+// at the end of the input, so every early end is seen where it happens.
 #pragma once
 #include <cstdint>
 
-#include "dosrt/dos/streams.h"
+#include "common/record_stream.h"
 
 namespace qorvzn {
 
 class MusicReader {
  public:
-  explicit MusicReader(dosrt::dos::File* f) : f_(f) {}
-  bool byte(uint8_t* v);
-  bool u16(uint16_t* v);
-  bool u32(uint32_t* v);
-  bool skip(int n);
+  explicit MusicReader(dosrt::dos::File* f) : in_(f) {}
+  bool byte(uint8_t* v) { return in_.u8(v); }
+  bool u16(uint16_t* v) { return in_.le16(v); }
+  bool u32(uint32_t* v) { return in_.le32(v); }
+  bool skip(int n) { return in_.skip(n); }
   // Skips bytes through the next NUL.
-  bool skip_text();
+  bool skip_text() { return in_.skip_text(); }
+  // Moves the reading to offset from the start of the file.
+  bool seek(int64_t offset) { return in_.seek(offset); }
+  int64_t position() const { return in_.position(); }
   // Stores bytes until a NUL has been stored or size bytes have been read; a
   // text that fills the buffer is cut to size - 1 characters.
   bool text_field(char* buffer, int size);
@@ -26,11 +29,7 @@ class MusicReader {
   bool candidate_id(char (&buffer)[17]);
 
  private:
-  enum class TextEnd { kNul, kFull, kInputEnded };
-  // Stores bytes until a NUL has been stored or size bytes have been read.
-  TextEnd fill_text(char* buffer, int size);
-
-  dosrt::dos::File* f_;
+  RecordStream in_;
 };
 
 }  // namespace qorvzn

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/record_stream.h"
 #include "databind/bundle_format.h"
 
 namespace databind {
