@@ -27,6 +27,12 @@ diff -u --label installed --label packaged "$work/installed" "$work/packaged" ||
 dpkg-deb -x "$deb" "$work/unpacked"
 diff -r "$work/root" "$work/unpacked" || fail "a packaged file differs from the installed one"
 
+# Nothing installed acts as a configuration: the sample mapping lies among
+# the samples only, where the converter never looks.
+if grep -v '^/usr/share/dosrt/samples/' "$work/packaged" | grep -q '/tuneconv\.cfg$'; then
+  fail "a tuneconv.cfg is installed outside the samples: $(grep '/tuneconv\.cfg$' "$work/packaged" | tr '\n' ' ')"
+fi
+
 # Every file an installed manual page names under <prefix> is installed.
 for page in "$work"/root/usr/share/man/man*/*.gz; do
   for named in $(zcat "$page" | grep -o '<prefix>/[^ )\\,]*' | sed 's/[.,;]*$//' | sort -u); do
