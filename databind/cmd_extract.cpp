@@ -6,6 +6,7 @@
 #include "databind/diagnostic.h"
 #include "databind/entry_name.h"
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/host/codepage.h"
 
@@ -61,6 +62,7 @@ EntryOutcome extract_entry(RecordStream* in, const bundle_entry* entry, const ch
   EntryOutcome outcome = EntryOutcome::kExtracted;
   if (copied.end == CopyEnd::kWriteFailed) {
     dos::print("Disk full?\n");
+    dos::note_failure("databind", target);
     outcome = in->skip_to(end) ? EntryOutcome::kNotExtracted : EntryOutcome::kStopReading;
   } else if (copied.end == CopyEnd::kReadShort) {
     outcome = EntryOutcome::kStopReading;

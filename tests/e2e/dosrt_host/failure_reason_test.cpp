@@ -33,6 +33,7 @@ TEST_P(FailureReason, IsNotedUnderTheMessage) {
   s.write("piano.sbj", e2e::read_file(e2e::source("samples/bankman/piano.sbj")));
   s.write("tmpfile", "");
   std::filesystem::create_directories(s.path("song01.mmd"));
+  std::filesystem::create_directories(s.path("sub"));
   e2e::Options options;
   options.env["PATH"] = e2e::program("dosrt").parent_path().string() + ":/usr/bin:/bin";
   const e2e::Result r = e2e::run_in(s.dir(), "/bin/sh", {"-c", "exec " + c.command}, options);
@@ -46,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"databind x into a folder that does not exist", "databind x lib.dat missingdir", "Can't make a file.\n",
              "databind: missingdir\\a.txt: its folder does not exist", 255},
+        Case{"databind x onto a full disk", "env DOSRT_FAULT=write:1 databind x lib.dat sub", "Disk full?\n",
+             "databind: sub\\a.txt: No space left on device", 255},
         Case{"databind l of a missing file", "databind l nosuch.dat", sj("ファイルが見つかりません.\n"),
              "databind: nosuch.dat: No such file or directory", 255},
         Case{"databind e of a missing library", "databind e a.txt nosuch.dat", sj("ファイル名が不正です.\n"),
