@@ -1,6 +1,6 @@
 #include "bankman/added_files.h"
 
-#include "bankman/lis_writer.h"
+#include "bankman/format/lis_writer.h"
 #include "bankman/names.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"

@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
+#include "bankman/format/sbj_reader.h"
 #include "bankman/name_index.h"
-#include "bankman/sbj_reader.h"
 
 namespace bankman {
 

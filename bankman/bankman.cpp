@@ -3,7 +3,7 @@
 #include "bankman/added_files.h"
 #include "bankman/command_line.h"
 #include "bankman/copy_back.h"
-#include "bankman/lis_writer.h"
+#include "bankman/format/lis_writer.h"
 #include "bankman/listing.h"
 #include "bankman/names.h"
 #include "bankman/temporary_file.h"

@@ -1,7 +1,7 @@
 #include "bankman/extract.h"
 
-#include "bankman/lis_reader.h"
-#include "bankman/stream_copy.h"
+#include "bankman/format/stream_copy.h"
+#include "bankman/messages.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"

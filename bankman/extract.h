@@ -1,6 +1,6 @@
 // Extracting one object of the library into a file of the current directory.
 #pragma once
-#include "bankman/lis_entry.h"
+#include "bankman/format/lis_entry.h"
 #include "common/record_stream.h"
 
 namespace bankman {

@@ -1,7 +1,7 @@
 #include "bankman/given_up.h"
 
-#include "bankman/lis_reader.h"
-#include "bankman/lis_writer.h"
+#include "bankman/format/lis_writer.h"
+#include "bankman/messages.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bankman/lis_entry.h"
+#include "bankman/format/lis_entry.h"
 #include "bankman/name_index.h"
 #include "common/record_stream.h"
 

@@ -1,6 +1,8 @@
 #include "bankman/listing.h"
 
-#include "bankman/lis_reader.h"
+#include "bankman/format/lis_reader.h"
+#include "bankman/library_header.h"
+#include "bankman/messages.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
@@ -18,7 +20,7 @@ int list_library(const char* library_path) {
     return 0;
   }
   RecordStream library(file);
-  if (lis_read_header(library, library_path) != 0) fatal_end();
+  accept_library_header(library, library_path);
   dos::print("%s", dosrt::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
   for (int number = 1;; ++number) {
     lis_entry entry;

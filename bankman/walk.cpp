@@ -1,11 +1,13 @@
 #include "bankman/walk.h"
 
 #include "bankman/extract.h"
-#include "bankman/lis_reader.h"
-#include "bankman/lis_writer.h"
+#include "bankman/format/lis_reader.h"
+#include "bankman/format/lis_writer.h"
+#include "bankman/format/stream_copy.h"
+#include "bankman/library_header.h"
+#include "bankman/messages.h"
 #include "bankman/name_index.h"
 #include "bankman/names.h"
-#include "bankman/stream_copy.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
@@ -155,7 +157,7 @@ void walk_library(const char* library_path, const CommandLists& lists, std::vect
     return;
   }
   RecordStream library(file);
-  if (lis_read_header(library, library_path) != 0) fatal_end();
+  accept_library_header(library, library_path);
   for (;;) {
     lis_entry entry;
     uint8_t marker = 0;

@@ -41,7 +41,7 @@ endfunction()
 # it.  dosrt_program(<name> [LIBS ...]); common and dosrt are always linked.
 function(dosrt_program name)
   cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/format/*.cpp)
   list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   add_library(${name}_lib STATIC ${sources})
   target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,13 +1,13 @@
 // Opening the file that l and x read: a library or a bound executable.
 #pragma once
-#include "databind/bundle_format.h"
-#include "databind/bundle_reader.h"
 #include "databind/commands.h"
+#include "databind/format/bundle_format.h"
+#include "databind/format/bundle_reader.h"
 
 namespace databind {
 
-// Opens path with a stream buffer and identifies its form (bundle_open prints
-// the line).  in->file() is the stream at the first entry, or null when the
+// Opens path with a stream buffer, identifies its form and prints the line
+// that names it.  in->file() is the stream at the first entry, or null when the
 // command ends here: CommandResult::kFatal after the message when the file cannot be
 // opened, CommandResult::kDone when it is of neither form.
 CommandResult open_bundle_input(const char* path, RecordStream* in, LinkType* link);

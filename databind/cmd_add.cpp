@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "common/dospath.h"
-#include "databind/bundle_format.h"
 #include "databind/commands.h"
 #include "databind/diagnostic.h"
+#include "databind/format/bundle_format.h"
 #include "databind/library_output.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "common/block_alloc.h"
-#include "databind/bound_writer.h"
 #include "databind/buffers.h"
-#include "databind/bundle_format.h"
 #include "databind/commands.h"
 #include "databind/diagnostic.h"
+#include "databind/format/bound_writer.h"
+#include "databind/format/bundle_format.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"

@@ -1,10 +1,10 @@
 // Command x: every entry into the output folder, never outside it.
 #include "databind/bundle_input.h"
-#include "databind/bundle_reader.h"
 #include "databind/commands.h"
 #include "databind/copy.h"
 #include "databind/diagnostic.h"
 #include "databind/entry_name.h"
+#include "databind/format/bundle_reader.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/no_follow.h"

@@ -1,7 +1,7 @@
 // Command l: one row per entry.
 #include "databind/bundle_input.h"
-#include "databind/bundle_reader.h"
 #include "databind/commands.h"
+#include "databind/format/bundle_reader.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 

@@ -5,8 +5,8 @@
 
 #include "databind/buffers.h"
 #include "databind/bundle_input.h"
-#include "databind/bundle_reader.h"
 #include "databind/diagnostic.h"
+#include "databind/format/bundle_reader.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/dos/streams.h"
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "common/dospath.h"
-#include "databind/bundle_format.h"
-#include "databind/bundle_writer.h"
 #include "databind/copy.h"
+#include "databind/format/bundle_format.h"
+#include "databind/format/bundle_writer.h"
 #include "databind/write_behind.h"
 #include "dosrt/dos/handles.h"
 

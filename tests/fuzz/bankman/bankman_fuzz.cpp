@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "bankman/lis_reader.h"
-#include "bankman/sbj_reader.h"
+#include "bankman/format/lis_reader.h"
+#include "bankman/format/sbj_reader.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
 
@@ -28,24 +28,27 @@ void check(bool ok) {
 }
 
 void walk_library(int64_t length) {
-  dos::File* in = dos::file_open(g_path.c_str(), "rb");
-  check(in != nullptr);
-  if (lis_read_header(in, "fuzz.lis") == 0) {
+  dos::File* file = dos::file_open(g_path.c_str(), "rb");
+  check(file != nullptr);
+  RecordStream in(file);
+  LisVersion version;
+  if (lis_read_header(in, &version) == LisHeader::kOk) {
     lis_entry entry;
     size_t entries = 0;
     NextEntry next;
     while ((next = lis_next_entry(in, &entry)) == NextEntry::kEntry) {
       check(++entries <= size_t(length) / 34);
-      int64_t object = dos::file_tell(in);
+      int64_t object = in.position();
+      check(object == dos::file_tell(file));
       check(entry.size() >= 0 && object + entry.size() <= length);
       char name[lis_entry::kNameSize + 1], id[lis_entry::kIdSize + 1];
       entry.name(name);
       entry.driver_id(id);
       check(std::strlen(name) <= lis_entry::kNameSize && std::strlen(id) <= lis_entry::kIdSize);
-      check(dos::file_seek(in, entry.size(), dos::kSeekCur) == 0);
+      check(in.skip(entry.size()));
     }
   }
-  dos::file_close(in);
+  dos::file_close(file);
 }
 
 void read_object(int64_t length) {
@@ -64,9 +67,6 @@ void read_object(int64_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The reader prints its refusals; keep them off the fuzzer's output.
-  int null = ::open("/dev/null", O_WRONLY);
-  if (null >= 0) ::dup2(null, 1);
   const char* tmp = std::getenv("TMPDIR");
   g_path = std::string(tmp != nullptr ? tmp : "/tmp") + "/bankman_fuzz_" + std::to_string(::getpid()) + ".bin";
   return 0;

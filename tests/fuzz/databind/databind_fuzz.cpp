@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "databind/bundle_reader.h"
+#include "databind/format/bundle_reader.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
 
@@ -29,9 +29,6 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The reader prints the form line; keep it off the fuzzer's output.
-  int null = ::open("/dev/null", O_WRONLY);
-  if (null >= 0) ::dup2(null, 1);
   const char* tmp = std::getenv("TMPDIR");
   g_path = std::string(tmp != nullptr ? tmp : "/tmp") + "/databind_fuzz_" + std::to_string(::getpid()) + ".bin";
   return 0;
@@ -42,28 +39,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fd < 0 || ::write(fd, data, size) != ssize_t(size)) std::abort();
   ::close(fd);
 
-  BundleStream in = {dos::file_open(g_path.c_str(), "rb"), 0, 0};
-  check(in.file != nullptr);
+  dos::File* file = dos::file_open(g_path.c_str(), "rb");
+  check(file != nullptr);
+  RecordStream in(file);
   const int64_t length = int64_t(size);
-  if (bundle_open(&in) != kLinkNone) {
+  if (bundle_form_link(bundle_open(&in)) != kLinkNone) {
     bundle_entry entry;
     size_t entries = 0;
     NextEntry next;
     while ((next = bundle_next_entry(&in, &entry)) == NextEntry::kFound) {
       check(++entries <= size / 24);
-      check(in.position == dos::file_tell(in.file));
-      check(entry.size >= 0 && in.position + entry.size <= length);
+      check(in.position() == dos::file_tell(file));
+      check(entry.size >= 0 && in.position() + entry.size <= length);
       check(std::memchr(entry.name, '\0', sizeof entry.name) != nullptr);
-      check(bundle_skip_to(&in, in.position + entry.size) == 0);
-      check(in.position == dos::file_tell(in.file));
+      check(in.skip(entry.size));
+      check(in.position() == dos::file_tell(file));
     }
   }
-  dos::file_close(in.file);
+  dos::file_close(file);
 
   // The end an extension writes from lies inside the file, where no entry
   // marker stands, behind the magic.
-  BundleStream walk = {dos::file_open(g_path.c_str(), "rb"), 0, 0};
-  check(walk.file != nullptr);
+  dos::File* walked = dos::file_open(g_path.c_str(), "rb");
+  check(walked != nullptr);
+  RecordStream walk(walked);
   bundle_entry last;
   int64_t end = -1;
   LibraryEnd found = bundle_find_end(&walk, &last, &end);
@@ -71,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check((found == LibraryEnd::kNoMagic) == !magic);
   if (found == LibraryEnd::kFound)
     check(end >= int64_t(sizeof kBundleMagic) && end <= length && (end == length || data[end] != kEntryMarker));
-  dos::file_close(walk.file);
+  dos::file_close(walked);
   ::unlink(g_path.c_str());
   return 0;
 }

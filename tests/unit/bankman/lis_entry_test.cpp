@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "bankman/lis_entry.h"
+#include "bankman/format/lis_entry.h"
 
 namespace bankman {
 namespace {

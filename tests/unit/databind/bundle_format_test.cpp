@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/record_stream.h"
-#include "databind/bundle_format.h"
+#include "databind/format/bundle_format.h"
 
 namespace databind {
 

@@ -1,8 +1,8 @@
-#include "bankman/lis_writer.h"
+#include "bankman/format/lis_writer.h"
 
 #include <cstdio>
 
-#include "bankman/stream_copy.h"
+#include "bankman/format/stream_copy.h"
 #include "bankman/version.h"
 #include "dosrt/dos/clock.h"
 
@@ -14,9 +14,7 @@ namespace {
 
 constexpr size_t kReservedSize = 16;
 
-int write_all(dos::File* out, const void* bytes, size_t n) {
-  return dos::file_write(bytes, 1, n, out) == n ? 0 : -1;
-}
+int write_all(dos::File* out, const void* bytes, size_t n) { return dos::file_write(bytes, 1, n, out) == n ? 0 : -1; }
 
 }  // namespace
 
@@ -30,7 +28,8 @@ int lis_write_header(dos::File* out) {
 
   dos::Date date = dos::get_date();
   dos::Time time = dos::get_time();
-  unsigned char stamp[6 + kReservedSize] = {uint8_t(date.year), date.month, date.day, time.hour, time.minute, time.second};
+  unsigned char stamp[6 + kReservedSize] = {uint8_t(date.year), date.month,  date.day,
+                                            time.hour,          time.minute, time.second};
   return write_all(out, stamp, sizeof stamp);
 }
 

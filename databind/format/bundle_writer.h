@@ -1,7 +1,7 @@
 // Writing a bundle library: magic, entries, end marker.
 #pragma once
-#include "databind/bundle_format.h"
 #include "databind/copy.h"
+#include "databind/format/bundle_format.h"
 #include "dosrt/dos/handles.h"
 
 namespace databind {

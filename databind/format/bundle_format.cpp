@@ -1,4 +1,4 @@
-#include "databind/bundle_format.h"
+#include "databind/format/bundle_format.h"
 
 #include <cstring>
 

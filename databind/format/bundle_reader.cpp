@@ -1,41 +1,29 @@
-#include "databind/bundle_reader.h"
+#include "databind/format/bundle_reader.h"
 
 #include <cstring>
 
-#include "databind/bound_reader.h"
-#include "dosrt/dos/console.h"
-#include "dosrt/host/codepage.h"
+#include "databind/format/bound_reader.h"
 
 namespace databind {
 
-namespace dos = dosrt::dos;
-using dosrt::cp932;
-
-namespace {
-
-LinkType identify(RecordStream* in) {
+BundleForm bundle_open(RecordStream* in) {
   char head[sizeof kBundleMagic] = {};
   size_t got = in->read(head, sizeof head);
-  if (got == sizeof head && std::memcmp(head, kBundleMagic, sizeof head) == 0) {
-    dos::print("%s\n", cp932("DATABINDフォーマット level.2"));
-    return kLinkDatabind;
-  }
-  if (got >= 2 && head[0] == 'M' && head[1] == 'Z') {
-    int64_t first_entry = 0;
-    if (bound_find_entries(in, &first_entry) != 0) {
-      dos::print("%s\n", cp932("EXEBIND のフォーマットが違います。"));
-      return kLinkNone;
-    }
-    dos::print("%s\n", cp932("EXEBINDフォーマット level.1"));
-    return kLinkExebind;
-  }
-  dos::print("%s\n", cp932("フォーマットが違います。"));
-  return kLinkNone;
+  if (got == sizeof head && std::memcmp(head, kBundleMagic, sizeof head) == 0) return BundleForm::kLibrary;
+  if (got < 2 || head[0] != 'M' || head[1] != 'Z') return BundleForm::kUnknown;
+  int64_t first_entry = 0;
+  return bound_find_entries(in, &first_entry) == 0 ? BundleForm::kBound : BundleForm::kBadBound;
 }
 
-}  // namespace
-
-LinkType bundle_open(RecordStream* in) { return identify(in); }
+LinkType bundle_form_link(BundleForm form) {
+  switch (form) {
+    case BundleForm::kLibrary: return kLinkDatabind;
+    case BundleForm::kBound: return kLinkExebind;
+    case BundleForm::kBadBound:
+    case BundleForm::kUnknown: break;
+  }
+  return kLinkNone;
+}
 
 NextEntry bundle_next_entry(RecordStream* in, bundle_entry* entry) {
   entry->name[0] = 0;

@@ -1,4 +1,4 @@
-#include "databind/bundle_writer.h"
+#include "databind/format/bundle_writer.h"
 
 namespace databind {
 

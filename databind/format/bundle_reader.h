@@ -1,14 +1,22 @@
 // Reading either form: identifying it and walking its entries.
 #pragma once
 #include "common/record_stream.h"
-#include "databind/bundle_format.h"
+#include "databind/format/bundle_format.h"
 
 namespace databind {
 
-// Identifies in (read from its start), prints the line that names the form
-// or the format error, and leaves the reading at the first entry marker.
-// The link type, or kLinkNone.
-LinkType bundle_open(RecordStream* in);
+enum class BundleForm {
+  kLibrary,   // a bundle library (level 2)
+  kBound,     // an executable with a bundle bound on (level 1)
+  kBadBound,  // an executable whose trailer is missing or points outside it
+  kUnknown,   // neither
+};
+
+// Identifies in (read from its start) and, for either form, leaves the
+// reading at the first entry marker.
+BundleForm bundle_open(RecordStream* in);
+// The link type of a form, kLinkNone for the refused ones.
+LinkType bundle_form_link(BundleForm form);
 
 enum class NextEntry {
   kFound,    // *entry filled, the reading at the entry's first content byte

@@ -1,6 +1,6 @@
-#include "databind/bound_reader.h"
+#include "databind/format/bound_reader.h"
 
-#include "databind/bundle_format.h"
+#include "databind/format/bundle_format.h"
 
 namespace databind {
 

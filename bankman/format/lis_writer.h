@@ -1,7 +1,7 @@
 // Writing a sound library: header, entries, end marker.  Each returns 0, or -1
 // when the output stream refused a byte (a full disk, say).
 #pragma once
-#include "bankman/lis_entry.h"
+#include "bankman/format/lis_entry.h"
 #include "common/record_stream.h"
 #include "dosrt/dos/streams.h"
 

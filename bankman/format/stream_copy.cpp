@@ -1,4 +1,4 @@
-#include "bankman/stream_copy.h"
+#include "bankman/format/stream_copy.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "bankman/lis_entry.h"
+#include "bankman/format/lis_entry.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "databind/bound_writer.h"
+#include "databind/format/bound_writer.h"
 
 #include <algorithm>
 
 #include "common/record_stream.h"
-#include "databind/bundle_format.h"
+#include "databind/format/bundle_format.h"
 #include "dosrt/dos/handles.h"
 
 namespace databind {

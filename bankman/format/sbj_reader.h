@@ -1,6 +1,6 @@
 // Reading the header of a sound object file.
 #pragma once
-#include "bankman/lis_entry.h"
+#include "bankman/format/lis_entry.h"
 #include "dosrt/dos/streams.h"
 
 namespace bankman {

@@ -1,4 +1,4 @@
-#include "bankman/sbj_reader.h"
+#include "bankman/format/sbj_reader.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,0 +1,17 @@
+#include "bankman/library_header.h"
+
+#include "bankman/format/lis_reader.h"
+#include "bankman/messages.h"
+#include "bankman/temporary_file.h"
+
+namespace bankman {
+
+void accept_library_header(RecordStream& library, const char* path) {
+  LisVersion version;
+  LisHeader header = lis_read_header(library, &version);
+  if (header == LisHeader::kOk) return;
+  report_refused_header(header, path, version);
+  fatal_end();
+}
+
+}  // namespace bankman
