@@ -150,6 +150,29 @@ TEST_F(BiosServices, VideoWritesToTheConsoleAndKeepsItsCursor) {
                 "Z29 295A 0000 0000 0000 0 0\n");
 }
 
+// A mode set keeps the data area in step with the adapter: monochrome text
+// with its own port, cursor and equipment bits; AL bit 7 kept and given
+// back; a mode the adapter lacks changes nothing.
+TEST_F(BiosServices, SettingAModeKeepsTheDataAreaInStep) {
+  EXPECT_EQ(run({call(0x10, 0x0007), call(0x10, 0x0F00), peek(0x40, 0x10, 1), peek(0x40, 0x60, 5),
+                 call(0x10, 0x0083), call(0x10, 0x0F00), peek(0x40, 0x10, 1), peek(0x40, 0x60, 5), peek(0x40, 0x87, 1),
+                 call(0x10, 0x0008), call(0x10, 0x0F00), call(0x10, 0x0012), call(0x10, 0x0F00), peek(0x40, 0x84, 3)}),
+            "10 0007 0000 0000 0000 0 0\n"
+            "10 5007 0000 0000 0000 0 0\n"
+            "P 0040:0010 30\n"
+            "P 0040:0060 0C 0B 00 B4 03\n"
+            "10 0083 0000 0000 0000 0 0\n"
+            "10 5083 0000 0000 0000 0 0\n"
+            "P 0040:0010 20\n"
+            "P 0040:0060 07 06 00 D4 03\n"
+            "P 0040:0087 80\n"
+            "10 0008 0000 0000 0000 0 0\n"
+            "10 5083 0000 0000 0000 0 0\n"
+            "10 0012 0000 0000 0000 0 0\n"
+            "10 5012 0000 0000 0000 0 0\n"
+            "P 0040:0084 1D 10 00\n");
+}
+
 // 01h reports a key only when one is there, whatever ZF held before; a key
 // seen is the key read next; 05h puts one in the buffer; at the end of the
 // input 00h reads Enter.

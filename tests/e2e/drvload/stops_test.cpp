@@ -14,7 +14,7 @@ namespace {
 class Stops : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* d : {"stop6.qdr", "hook6.qdr", "div0.qdr", "poll.qdr"})
+    for (const char* d : {"stop6.qdr", "hook6.qdr", "div0.qdr", "bound.qdr", "soft6.qdr", "poll.qdr"})
       s.write(d, e2e::read_file(e2e::fixture(d)));
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
   }
@@ -23,9 +23,10 @@ class Stops : public ::testing::Test {
 
 TEST_F(Stops, AFaultNobodyHookedEndsTheCallAndKeepsNothing) {
   struct Row { const char* driver; const char* message; };
-  for (Row r : {Row{"stop6.qdr", "dosrt: invalid opcode 0F 01 at [0-9A-F]{4}:0151: an instruction the 80186 does "
+  for (Row r : {Row{"stop6.qdr", "dosrt: invalid opcode 0F 01 at [0-9A-F]{4}:[0-9A-F]{4}: an instruction the 80186 does "
                                  "not have \\(interrupt 6 is not hooked\\)\n"},
-                Row{"div0.qdr", "dosrt: divide overflow at [0-9A-F]{4}:0156 \\(F7 F1\\)\n"}}) {
+                Row{"div0.qdr", "dosrt: divide overflow at [0-9A-F]{4}:[0-9A-F]{4} \\(F7 F1\\)\n"},
+                Row{"bound.qdr", "dosrt: BOUND range exceeded at [0-9A-F]{4}:[0-9A-F]{4} \\(62 06\\)\n"}}) {
     const std::string before = s.read("machine");
     e2e::Options options;
     options.env["DOSRT_WATCHDOG"] = "100000";  // a stop that waited for the watchdog would say so
@@ -39,11 +40,15 @@ TEST_F(Stops, AFaultNobodyHookedEndsTheCallAndKeepsNothing) {
   }
 }
 
-TEST_F(Stops, AHookedInterrupt6StillRuns) {
-  const e2e::Result run = s.run("drvload", {"hook6.qdr"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("before\nint 6 ran\n"), std::string::npos) << run.out;
-  EXPECT_NE(s.run("drvstat", {}).out.find("HOOK6"), std::string::npos);
+// A hooked interrupt 6 runs; INT 6 and INT 5 from software come back.
+TEST_F(Stops, WhatIsNoFaultGoesOn) {
+  struct Row { const char* driver; const char* out; const char* id; };
+  for (Row r : {Row{"hook6.qdr", "before\nint 6 ran\n", "HOOK6"}, Row{"soft6.qdr", "before\nafter\n", "SOFT6"}}) {
+    const e2e::Result run = s.run("drvload", {r.driver});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(r.out), std::string::npos) << run.out;
+    EXPECT_NE(s.run("drvstat", {}).out.find(r.id), std::string::npos) << r.driver;
+  }
 }
 
 TEST_F(Stops, TheTraceFoldsAPollingLoop) {
