@@ -14,7 +14,8 @@ constexpr int kTrailerSize = 22;    // six time bytes and 16 reserved bytes
 LisHeader lis_read_header(RecordStream& f, LisVersion* version) {
   unsigned char head[kFixedHeader];
   size_t got = f.read(head, kFixedHeader);
-  if (got < kFixedHeader || std::memcmp(head, "Rirer", 5) != 0) return LisHeader::kNotLibrary;
+  if (got < 5 || std::memcmp(head, "Rirer", 5) != 0) return LisHeader::kNotLibrary;
+  if (got < kFixedHeader) return LisHeader::kCutShort;
   *version = {head[5], head[6], head[7]};
   if (head[5] != 1) return LisHeader::kWrongVersion;
   // The header text up to and including its NUL, then the trailer.

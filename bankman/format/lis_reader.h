@@ -7,7 +7,8 @@ namespace bankman {
 
 enum class LisHeader {
   kOk,            // the reading stands at the first entry marker
-  kNotLibrary,    // shorter than the fixed header, or no "Rirer" at its start
+  kNotLibrary,    // no "Rirer" at its start
+  kCutShort,      // "Rirer", but the file ends inside the fixed header
   kWrongVersion,  // the major version is not 1 (the version says which)
   kDamaged,       // the file ends inside the header text or its trailer
 };

@@ -71,10 +71,12 @@ row "tuneconv song " ""
 row "drvstat " ""
 row "drvstat --h" "--help"
 row "bankman --v" "--version"
-row "dosrt " "--help --version boot cputest help kernel mem music"
+row "dosrt " "--help --version boot cputest help inspect kernel mem music"
 row "dosrt m" "mem music"
 row "dosrt mem --" "--help"
 row "dosrt cputest t" "tests/"
+row "dosrt inspect --j" "--json"
+row "dosrt inspect --json t" "tests/ tool.com"
 
 if [ $failures -ne 0 ]; then
   echo "completion_test: $failures failed"

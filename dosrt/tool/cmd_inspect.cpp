@@ -1,0 +1,66 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dosrt/dos/console.h"
+#include "dosrt/dos/failure_reason.h"
+#include "dosrt/dos/streams.h"
+#include "dosrt/host/native_files.h"
+#include "dosrt/run/program.h"
+#include "dosrt/tool/commands.h"
+#include "dosrt/tool/inspect_probes.h"
+
+namespace dosrt::tool {
+
+namespace {
+
+// Set once from the command line, before the run starts.
+bool json_output = false;
+
+void put(const std::string& text) { dos::console_write(1, text.data(), text.size()); }
+
+// One file: its report, or a note on standard error when it cannot be read.
+bool inspect_one(const char* path) {
+  dos::File* f = dos::file_open(path, "rb");
+  if (f == nullptr) {
+    dos::note_failure("dosrt inspect", path);
+    return false;
+  }
+  Report report{path};
+  inspect_file(f, &report);
+  dos::file_close(f);
+  put(json_output ? render_json(report) : render_text(report));
+  return true;
+}
+
+// Runs as a DOS process on a machine of its own; reads, never writes.
+int inspect_main(int argc, char** argv) {
+  int status = 0;
+  for (int i = 1; i < argc; ++i)
+    if (!inspect_one(argv[i])) status = 1;
+  return status;
+}
+
+}  // namespace
+
+int cmd_inspect(int argc, char** argv) {
+  static std::vector<char*> files;
+  static std::string self = host::own_executable();
+  if (self.empty()) self = "/dosrt";
+  files.push_back(self.data());
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--json"))
+      json_output = true;
+    else
+      files.push_back(argv[i]);
+  }
+  if (files.size() < 2) {
+    std::fprintf(stderr, "usage: dosrt inspect [--json] FILE...\n");
+    return 2;
+  }
+  files.push_back(nullptr);
+  run_program({"DOSRT", MachineUse::kPrivate}, int(files.size() - 1), files.data(), inspect_main);
+}
+
+}  // namespace dosrt::tool

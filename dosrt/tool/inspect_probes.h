@@ -1,0 +1,24 @@
+// The probes of dosrt inspect: each asks the format module of one kind of
+// file whether the file is of its kind and, when it is, reports what the
+// module reads from it.  They only read.
+#pragma once
+#include "common/record_stream.h"
+#include "dosrt/tool/inspect_report.h"
+
+namespace dosrt::tool {
+
+// Each true when the file is of its kind, with the report filled; in is
+// read from offset 0.
+bool probe_sound_library(RecordStream& in, Report* report);
+bool probe_sound_object(RecordStream& in, Report* report);
+bool probe_bundle(RecordStream& in, Report* report);
+
+// The probes in turn; a file none of them takes is reported "unknown".
+void inspect_file(dosrt::dos::File* f, Report* report);
+
+// What a walk of entries found when it stopped early: the entry's number
+// (from 1), where it began and where the reading stopped.
+void report_damaged_entry(Report* report, const RecordStream& in, size_t number, int64_t start, int64_t header_size,
+                          int64_t size_field, int64_t size);
+
+}  // namespace dosrt::tool

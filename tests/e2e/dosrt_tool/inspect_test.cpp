@@ -1,0 +1,141 @@
+// dosrt inspect: what each kind of file is, its structure, the first byte
+// of a damaged one that does not fit, as text and as JSON; nothing written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+std::string bytes(const char* s, size_t n) { return std::string(s, n); }
+std::string le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+// A sound library: fixed header, text, 22 time and reserved bytes (37 in all).
+std::string lis_header() { return bytes("Rirer\x01\x00\x20\x1a", 9) + bytes("text\n\0", 6) + std::string(22, '\0'); }
+std::string lis_entry(const std::string& name, const std::string& id, const std::string& data, int32_t size) {
+  std::string e = "\x01" + name + std::string(13 - name.size(), '\0') + le32(uint32_t(size)) + id +
+                  std::string(16 - id.size(), '\0');
+  return e + data;
+}
+std::string lis_entry(const std::string& name, const std::string& id, const std::string& data) {
+  return lis_entry(name, id, data, int32_t(data.size()));
+}
+
+// A bundle entry: attribute 20h, 12:34:56 on 1999-05-03.
+std::string bundle_entry(const std::string& name, const std::string& data, int32_t size) {
+  return std::string("\x01\x20") + bytes("\x5c\x64", 2) + bytes("\xa3\x26", 2) + le32(uint32_t(size)) + name +
+         std::string(14 - name.size(), '\0') + data;
+}
+std::string bundle_entry(const std::string& name, const std::string& data) {
+  return bundle_entry(name, data, int32_t(data.size()));
+}
+
+const std::string kLibrary = lis_header() + lis_entry("A.SBJ", "FM", "abcd") + lis_entry("B.SBJ", "OPN", "xy") + '\0';
+const std::string kObject = bytes("VORX3.00 sound object\0FMDRV\0rest", 33);
+const std::string kBundle = bytes("Db2\x1a", 4) + bundle_entry("ONE.TXT", "hello") + '\0';
+const std::string kStub = "MZstub";
+const std::string kBound = kStub + bytes("Db2\x1a", 4) + bundle_entry("ONE.TXT", "hi") + '\0' + "*" + le32(6);
+
+class Inspect : public ::testing::Test {
+ protected:
+  e2e::Result inspect(const std::vector<std::string>& args) { return s_.run("dosrt", args); }
+  e2e::Scratch s_;
+};
+
+TEST_F(Inspect, SaysWhatEachFileIsAndShowsItsStructure) {
+  s_.write("lib.lis", kLibrary);
+  s_.write("a.sbj", kObject);
+  s_.write("data.dat", kBundle);
+  s_.write("bound.exe", kBound);
+  s_.write("plain.exe", kStub);
+  s_.write("other.bin", "hello");
+  e2e::Result r = inspect({"inspect", "lib.lis", "a.sbj", "data.dat", "bound.exe", "plain.exe", "other.bin"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "lib.lis: sound-library\n"
+            "  version_major: 1\n  version_minor: 0\n  revision: 32\n  header_size: 37\n  end_offset: 111\n"
+            "  entries: 2\n"
+            "    1: offset=37 name=A.SBJ driver_id=FM size=4 data_offset=71\n"
+            "    2: offset=75 name=B.SBJ driver_id=OPN size=2 data_offset=109\n"
+            "a.sbj: sound-object\n  size: 33\n  driver_id: FMDRV\n"
+            "data.dat: bundle-library\n  end_offset: 33\n  end_marker: present\n  entries: 1\n"
+            "    1: offset=4 name=ONE.TXT size=5 attribute=32 date=1999-05-03 time=12:34:56 data_offset=28\n"
+            "bound.exe: bound-program\n  program_length: 6\n  entries_offset: 10\n  trailer_offset: 37\n"
+            "  end_offset: 36\n  end_marker: present\n  entries: 1\n"
+            "    1: offset=10 name=ONE.TXT size=2 attribute=32 date=1999-05-03 time=12:34:56 data_offset=34\n"
+            "plain.exe: program\n  length: 6\n  bundle: none: no trailer that points inside the file\n"
+            "other.bin: unknown\n  length: 5\n");
+  EXPECT_EQ(s_.read("lib.lis"), kLibrary) << "only read";
+  EXPECT_EQ(s_.read("bound.exe"), kBound) << "only read";
+}
+
+TEST_F(Inspect, JsonIsOneDocumentPerFile) {
+  s_.write("lib.lis", lis_header() + lis_entry("A.SBJ", "FM", "abcd"));
+  s_.write("q\"uote.dat", bytes("Db2\x1a", 4) + bundle_entry("T\\AB", ""));
+  e2e::Result r = inspect({"inspect", "--json", "lib.lis", "q\"uote.dat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"file\": \"lib.lis\", \"kind\": \"sound-library\", \"header\": {\"version_major\": 1, "
+            "\"version_minor\": 0, \"revision\": 32, \"header_size\": 37}, \"entries\": [{\"offset\": 37, \"name\": "
+            "\"A.SBJ\", \"driver_id\": \"FM\", \"size\": 4, \"data_offset\": 71}], \"damage\": {\"offset\": 75, "
+            "\"reason\": \"the file ends before the end marker\"}}\n"
+            "{\"file\": \"q\\\"uote.dat\", \"kind\": \"bundle-library\", \"header\": {\"end_offset\": 28, "
+            "\"end_marker\": \"missing\"}, \"entries\": [{\"offset\": 4, \"name\": \"T\\\\AB\", \"size\": 0, "
+            "\"attribute\": 32, \"date\": \"1999-05-03\", \"time\": \"12:34:56\", \"data_offset\": 28}], "
+            "\"damage\": null}\n");
+}
+
+TEST_F(Inspect, NamesTheFirstByteThatDoesNotFit) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string kind;
+    std::string damage;  // the damage line, empty for none
+  } cases[] = {
+      {"library header cut in its fixed part", "Rirer\x01", "sound-library",
+       "damaged at byte 6: the file ends inside the fixed header"},
+      {"library header cut in its text", bytes("Rirer\x01\x00\x20\x1atex", 12), "sound-library",
+       "damaged at byte 12: the file ends inside the header"},
+      {"library of another version", bytes("Rirer\x02\x00\x20\x1a", 9), "sound-library",
+       "damaged at byte 5: version 2 is not the version 1 this format has"},
+      {"library entry past the end", lis_header() + lis_entry("A.SBJ", "FM", "ab", 9), "sound-library",
+       "damaged at byte 51: the size of entry 1 (9) runs past the end of the file (2 bytes left)"},
+      {"library entry of negative size", lis_header() + lis_entry("A.SBJ", "FM", "", -1), "sound-library",
+       "damaged at byte 51: the size of entry 1 is negative (-1)"},
+      {"library entry header cut", lis_header() + lis_entry("A.SBJ", "FM", "").substr(0, 10), "sound-library",
+       "damaged at byte 47: the file ends inside the header of entry 1"},
+      {"bundle entry past the end", bytes("Db2\x1a", 4) + bundle_entry("A", "abc", 4), "bundle-library",
+       "damaged at byte 10: the size of entry 1 (4) runs past the end of the file (3 bytes left)"},
+      {"bundle entry header cut", bytes("Db2\x1a\x01\x20", 6), "bundle-library",
+       "damaged at byte 6: the file ends inside the header of entry 1"},
+      {"object header text cut", "VORX3.00 sound objectFM", "sound-object",
+       "damaged at byte 23: the file ends inside the header text"},
+      {"bad magic", bytes("Rirex\x01\x00\x20\x1a", 9), "unknown", ""},
+      {"bound trailer past the start", kStub + "*" + le32(100), "program", ""},
+  };
+  for (const Case& c : cases) {
+    s_.write("f.bin", c.file);
+    e2e::Result r = inspect({"inspect", "f.bin"});
+    EXPECT_EQ(r.status, 0) << c.name << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "f.bin: " + c.kind) << c.name;
+    size_t at = r.out.find("  damaged at");
+    std::string damage = at == std::string::npos ? "" : r.out.substr(at + 2, r.out.size() - at - 3);
+    EXPECT_EQ(damage, c.damage) << c.name;
+    e2e::Result json = inspect({"inspect", "--json", "f.bin"});
+    EXPECT_EQ(json.out.find("\"damage\": null") == std::string::npos, !c.damage.empty()) << c.name;
+  }
+}
+
+TEST_F(Inspect, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
+  s_.write("a.sbj", kObject);
+  e2e::Result r = inspect({"inspect", "missing.lis", "a.sbj"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("missing.lis"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "a.sbj: sound-object\n  size: 33\n  driver_id: FMDRV\n");
+  EXPECT_EQ(inspect({"inspect"}).status, 2);
+  EXPECT_EQ(inspect({"inspect", "--json"}).status, 2);
+}
+
+}  // namespace
