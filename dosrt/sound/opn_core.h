@@ -69,4 +69,16 @@ class OpnCore {
   Cycles busy_until_ = 0;
 };
 
+// What the chips of the family answer from their core alike.
+class OpnChip : public Chip {
+ public:
+  void advance(Cycles now) override { core_.advance(now); }
+  bool irq_line() const override { return core_.irq_line(); }
+  Cycles next_event() const override { return core_.next_event(); }
+
+ protected:
+  OpnChip(unsigned step_unit, uint8_t id) : core_(step_unit, id) {}
+  OpnCore core_;
+};
+
 }  // namespace dosrt::sound

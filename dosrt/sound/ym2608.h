@@ -14,29 +14,24 @@
 #pragma once
 #include <array>
 
-#include "dosrt/sound/chip.h"
 #include "dosrt/sound/opn_core.h"
 
 namespace dosrt::sound {
 
-class Ym2608 final : public Chip {
+class Ym2608 final : public OpnChip {
  public:
   static constexpr uint32_t kMasterHz = 7'987'200;
 
-  Ym2608() : core_(24, 0x01) {}
+  Ym2608() : OpnChip(24, 0x01) {}
 
   const char* name() const override { return "YM2608"; }
   uint32_t master_hz() const override { return kMasterHz; }
   uint8_t read(uint8_t pins, Cycles now) override;
   void write(uint8_t pins, uint8_t value, Cycles now) override;
-  void advance(Cycles now) override { core_.advance(now); }
-  bool irq_line() const override { return core_.irq_line(); }
-  Cycles next_event() const override { return core_.next_event(); }
 
  private:
   void write_bank0(uint8_t value, Cycles now);
 
-  OpnCore core_;
   uint8_t address1_ = 0;
   std::array<uint8_t, 0x100> bank1_{};
 };
