@@ -114,6 +114,29 @@ TEST_F(SoundDrivers, ABadSettingStopsTheRunAndKeepsTheMachine) {
       << "only the last run registered the driver";
 }
 
+TEST_F(SoundDrivers, TimerAndDspInterruptsReachTheirDriversThroughTheControllers) {
+  const Driver opn_irq = {"opnirq", "OPNIRQ", "OPN family probe\r\n"};
+  const Driver sb_irq = {"sbirq", "SBIRQ", "Sound Blaster probe\r\n"};
+  expect_registered(load(nullptr, opn_irq.file), opn_irq, "  YM2608 (OPNA)\r\n  timer interrupt 3 times\r\n", 16);
+  expect_registered(load("opn", opn_irq.file), opn_irq, "  YM2203 (OPN)\r\n  timer interrupt 3 times\r\n", 6);
+  expect_registered(load("sb", sb_irq.file), sb_irq, "  DSP 2.01\r\n  DSP interrupt taken\r\n", 1);
+  // The card's interrupt on another line than the one the driver hooks.
+  const struct {
+    const char* setting;
+    const Driver& driver;
+    const char* says;
+  } missed[] = {
+      {"opna:10", opn_irq, "  YM2608 (OPNA)\r\n  no timer interrupt\r\n"},
+      {"sb:5", sb_irq, "  DSP 2.01\r\n  no DSP interrupt\r\n"},
+  };
+  for (const auto& c : missed) {
+    SCOPED_TRACE(c.setting);
+    const e2e::Result r = load(c.setting, c.driver.file);
+    EXPECT_EQ(r.out, "loading...\r" + std::string(c.driver.title) + c.says + kNoHardware);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 TEST_F(SoundDrivers, TheTraceNamesTheChipThatAnswered) {
   e2e::Options options;
   options.env["DOSRT_TRACE"] = "1";
