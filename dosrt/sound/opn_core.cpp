@@ -24,17 +24,22 @@ void OpnCore::write(uint8_t value, Cycles now) {
   switch (reg) {
     case kTimerAHigh:
     case kTimerALow:
-    case kTimerB:
-      update_periods();
-      break;
-    case kTimerControl:
-      write_timer_control(value, now);
-      break;
+    case kTimerB: update_periods(); break;
+    case kTimerControl: write_timer_control(value, now); break;
     // The prescaler: 2Dh divides the FM clock by 6 (as after a reset), 2Eh
     // by 3 and 2Fh by 2.
-    case 0x2D: prescale_ = 6; update_periods(); break;
-    case 0x2E: prescale_ = 3; update_periods(); break;
-    case 0x2F: prescale_ = 2; update_periods(); break;
+    case 0x2D:
+      prescale_ = 6;
+      update_periods();
+      break;
+    case 0x2E:
+      prescale_ = 3;
+      update_periods();
+      break;
+    case 0x2F:
+      prescale_ = 2;
+      update_periods();
+      break;
     default: break;
   }
 }
@@ -48,8 +53,14 @@ void OpnCore::write_timer_control(uint8_t value, Cycles now) {
   control_ = value;
   if (value & kResetA) flags_ &= uint8_t(~kFlagA);
   if (value & kResetB) flags_ &= uint8_t(~kFlagB);
-  if (value & kLoadA) timer_a_.start(now); else timer_a_.stop();
-  if (value & kLoadB) timer_b_.start(now); else timer_b_.stop();
+  if (value & kLoadA)
+    timer_a_.start(now);
+  else
+    timer_a_.stop();
+  if (value & kLoadB)
+    timer_b_.start(now);
+  else
+    timer_b_.stop();
 }
 
 void OpnCore::update_periods() {

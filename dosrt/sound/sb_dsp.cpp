@@ -15,8 +15,19 @@ constexpr std::size_t kOutputLimit = 64;
 // The argument bytes of the commands that take any.
 unsigned argument_bytes(uint8_t command) {
   switch (command) {
-    case 0x10: case 0x40: case 0xE0: case 0xE4: return 1;
-    case 0x14: case 0x16: case 0x17: case 0x24: case 0x48: case 0x74: case 0x75: case 0x76: case 0x77:
+    case 0x10:
+    case 0x40:
+    case 0xE0:
+    case 0xE4: return 1;
+    case 0x14:
+    case 0x16:
+    case 0x17:
+    case 0x24:
+    case 0x48:
+    case 0x74:
+    case 0x75:
+    case 0x76:
+    case 0x77:
     case 0x80: return 2;
     default: return 0;
   }
@@ -40,13 +51,9 @@ uint8_t SbDsp::read(uint8_t pins, Cycles now) {
         output_.pop_front();
       }
       return last_read_;
-    case kWrite:
-      return (in_reset_ || reset_pending_) ? 0xFF : 0x7F;
-    case kReadStatus:
-      irq_ = false;
-      return output_.empty() ? 0x7F : 0xFF;
-    default:
-      return 0xFF;
+    case kWrite: return (in_reset_ || reset_pending_) ? 0xFF : 0x7F;
+    case kReadStatus: irq_ = false; return output_.empty() ? 0x7F : 0xFF;
+    default: return 0xFF;
   }
 }
 
@@ -97,7 +104,10 @@ void SbDsp::run_command() {
     case 0xD3: speaker_ = false; break;
     case 0xD8: answer(speaker_ ? 0xFF : 0x00); break;
     case 0xE0: answer(uint8_t(~args_[0])); break;
-    case 0xE1: answer(0x02); answer(0x01); break;
+    case 0xE1:
+      answer(0x02);
+      answer(0x01);
+      break;
     case 0xE4: test_ = args_[0]; break;
     case 0xE8: answer(test_); break;
     case 0xF2: irq_ = true; break;

@@ -44,12 +44,12 @@ class SbDsp final : public Chip {
   void answer(uint8_t byte) { output_.push_back(byte); }
 
   bool in_reset_ = false;
-  Cycles ready_at_ = 0;      // when the reset's AAh appears
+  Cycles ready_at_ = 0;  // when the reset's AAh appears
   bool reset_pending_ = false;
   std::deque<uint8_t> output_;
   uint8_t last_read_ = 0xFF;
   uint8_t command_ = 0;
-  unsigned wanted_ = 0;      // argument bytes the command still waits for
+  unsigned wanted_ = 0;  // argument bytes the command still waits for
   uint8_t args_[2] = {};
   unsigned got_ = 0;
   uint8_t test_ = 0;

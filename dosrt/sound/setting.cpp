@@ -28,8 +28,8 @@ constexpr int kLowestIrq = 3, kHighestIrq = 15;
 const KindInfo* find_kind(std::string_view word) {
   for (const KindInfo& k : kKinds) {
     const std::string_view name = k.word;
-    if (name.size() == word.size() &&
-        std::equal(name.begin(), name.end(), word.begin(), [](char a, char b) { return a == std::tolower(uint8_t(b)); }))
+    if (name.size() == word.size() && std::equal(name.begin(), name.end(), word.begin(),
+                                                 [](char a, char b) { return a == std::tolower(uint8_t(b)); }))
       return &k;
   }
   return nullptr;
@@ -40,7 +40,9 @@ std::optional<unsigned> parse_number(std::string_view text, unsigned base) {
   if (text.empty() || text.size() > 5) return std::nullopt;
   unsigned n = 0;
   for (char c : text) {
-    const int d = std::isdigit(uint8_t(c)) ? c - '0' : (base == 16 && std::isxdigit(uint8_t(c))) ? std::tolower(c) - 'a' + 10 : -1;
+    const int d = std::isdigit(uint8_t(c))                    ? c - '0'
+                  : (base == 16 && std::isxdigit(uint8_t(c))) ? std::tolower(c) - 'a' + 10
+                                                              : -1;
     if (d < 0) return std::nullopt;
     n = n * base + unsigned(d);
   }
@@ -145,7 +147,8 @@ std::optional<std::vector<BoardSpec>> parse_sound_setting(std::string_view value
     }
     for (const BoardSpec& earlier : boards)
       if (board->irq >= 0 && earlier.irq == board->irq) {
-        *error = "IRQ " + std::to_string(board->irq) + " of " + board_word(board->kind) + " is taken by an earlier card";
+        *error =
+            "IRQ " + std::to_string(board->irq) + " of " + board_word(board->kind) + " is taken by an earlier card";
         return std::nullopt;
       }
     boards.push_back(*board);

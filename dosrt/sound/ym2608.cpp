@@ -21,15 +21,9 @@ uint8_t Ym2608::read(uint8_t pins, Cycles now) {
 
 void Ym2608::write(uint8_t pins, uint8_t value, Cycles now) {
   switch (pins & 3) {
-    case 0:
-      core_.select(value);
-      break;
-    case 1:
-      write_bank0(value, now);
-      break;
-    case 2:
-      address1_ = value;
-      break;
+    case 0: core_.select(value); break;
+    case 1: write_bank0(value, now); break;
+    case 2: address1_ = value; break;
     default:
       core_.advance(now);
       core_.start_busy(now);

@@ -45,8 +45,14 @@ void Ym3812::write_timer_control(uint8_t value, Cycles now) {
     return;
   }
   masks_ = value & (kMask1 | kMask2);
-  if (value & kStart1) timer1_.start(now); else timer1_.stop();
-  if (value & kStart2) timer2_.start(now); else timer2_.stop();
+  if (value & kStart1)
+    timer1_.start(now);
+  else
+    timer1_.stop();
+  if (value & kStart2)
+    timer2_.start(now);
+  else
+    timer2_.stop();
 }
 
 void Ym3812::advance(Cycles now) {

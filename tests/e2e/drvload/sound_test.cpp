@@ -46,8 +46,8 @@ class SoundDrivers : public ::testing::Test {
   // What a driver that found its chip prints, up to its report, which must
   // follow and name it.
   static void expect_registered(const e2e::Result& r, const Driver& d, const std::string& found, int channels) {
-    const std::string head =
-        "loading...\r" + std::string(d.title) + found + sj("音源が " + std::to_string(channels) + "チャンネル使用可能です。\n");
+    const std::string head = "loading...\r" + std::string(d.title) + found +
+                             sj("音源が " + std::to_string(channels) + "チャンネル使用可能です。\n");
     EXPECT_EQ(r.out.substr(0, head.size()), head) << r.out;
     EXPECT_NE(r.out.find(sj("常駐しました。 \n   Enabled : [") + d.id + "]", head.size()), std::string::npos) << r.out;
     EXPECT_EQ(r.status, 0) << r.err;

@@ -68,7 +68,7 @@ TEST_P(Opn, TimersSetTheirFlagsAtOverflowOnlyWhileEnabled) {
   const Cycles step = GetParam().timer_a_step;
   set(0x24, 0xFA);  // NA = 3E8h + 2 = 1002: 22 steps
   set(0x25, 0x02);
-  set(0x26, 0xFE);  // NB = 254: 2 steps of 16
+  set(0x26, 0xFE);       // NB = 254: 2 steps of 16
   set(0x27, 0x0F, 100);  // load and enable both
   const Cycles a = 100 + 22 * step, b = 100 + 2 * 16 * step;
   EXPECT_EQ(chip->next_event(), a);

@@ -80,8 +80,14 @@ TEST(SoundCard, EachPortReachesItsChipWithItsPins) {
        "YM2608"},
       {{BoardKind::kOpl2, 0x388, -1}, {{0x388, {"YM3812", 0}}, {0x389, {"YM3812", 1}}}, nullptr},
       {{BoardKind::kSb, 0x220, 7},
-       {{0x226, {"SB DSP", 6}}, {0x22A, {"SB DSP", 10}}, {0x22C, {"SB DSP", 12}}, {0x22E, {"SB DSP", 14}},
-        {0x228, {"YM3812", 0}}, {0x229, {"YM3812", 1}}, {0x388, {"YM3812", 0}}, {0x389, {"YM3812", 1}}},
+       {{0x226, {"SB DSP", 6}},
+        {0x22A, {"SB DSP", 10}},
+        {0x22C, {"SB DSP", 12}},
+        {0x22E, {"SB DSP", 14}},
+        {0x228, {"YM3812", 0}},
+        {0x229, {"YM3812", 1}},
+        {0x388, {"YM3812", 0}},
+        {0x389, {"YM3812", 1}}},
        "SB DSP"},
   };
   for (const auto& c : cases) {

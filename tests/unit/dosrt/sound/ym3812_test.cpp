@@ -31,8 +31,8 @@ TEST_F(Opl2, TheDetectionSequenceSeesTimerOneOverflow) {
 }
 
 TEST_F(Opl2, AMaskedTimerSetsNoFlagAndTimerTwoCountsSlower) {
-  set(0x03, 0xFE, 0);   // two steps of 320 us
-  set(0x04, 0x42, 0);   // start timer 2, mask timer 1
+  set(0x03, 0xFE, 0);  // two steps of 320 us
+  set(0x04, 0x42, 0);  // start timer 2, mask timer 1
   EXPECT_EQ(chip.next_event(), 2 * 1152u);
   EXPECT_EQ(chip.read(0, 2 * 1152) & 0xE0, 0xA0);
   set(0x02, 0x00, 0);
