@@ -173,6 +173,30 @@ TEST_F(BiosServices, SettingAModeKeepsTheDataAreaInStep) {
             "P 0040:0084 1D 10 00\n");
 }
 
+// Pages, the light pen and what a stream cannot show: a page selected moves
+// the page's start and the teletype's cursor to it; the rest answers as a
+// colour text screen with nothing on it.
+TEST_F(BiosServices, PagesAndWhatTheConsoleCannotShow) {
+  EXPECT_EQ(run({call(0x10, 0x0502), call(0x10, 0x0F00), peek(0x40, 0x4E, 2), peek(0x40, 0x62, 1),
+                 call(0x10, 0x0E41), call(0x10, 0x0300, 0x0200), call(0x10, 0x0300), call(0x10, 0x0508),
+                 call(0x10, 0x0F00), call(0x10, 0x0500), call(0x10, 0x0400, 0x1234, 0x5678, 0x9ABC),
+                 call(0x10, 0x0800), call(0x10, 0x0D05, 0, 10, 10), call(0x10, 0x0601, 0x0700, 0, 0x184F)}),
+            "10 0502 0000 0000 0000 0 0\n"
+            "10 5003 0200 0000 0000 0 0\n"
+            "P 0040:004E 00 20\n"
+            "P 0040:0062 02\n"
+            "A10 0E41 0000 0000 0000 0 0\n"
+            "10 0300 0200 0607 0001 0 0\n"
+            "10 0300 0000 0607 0000 0 0\n"
+            "10 0508 0000 0000 0000 0 0\n"
+            "10 5003 0200 0000 0000 0 0\n"
+            "10 0500 0000 0000 0000 0 0\n"
+            "10 0000 1234 5678 9ABC 0 0\n"
+            "10 0720 0000 0000 0000 0 0\n"
+            "10 0D00 0000 000A 000A 0 0\n"
+            "10 0601 0700 0000 184F 0 0\n");
+}
+
 // 01h reports a key only when one is there, whatever ZF held before; a key
 // seen is the key read next; 05h puts one in the buffer; at the end of the
 // input 00h reads Enter.
@@ -255,7 +279,7 @@ TEST_F(BiosServices, SystemServicesAndTheirRefusals) {
 TEST_F(BiosServices, WhatThisPcDoesNotHaveAnswersSo) {
   EXPECT_EQ(run({call(0x13, 0x0800, 0, 0, 0x0080), call(0x13, 0x1500, 0, 0, 0x0080, kFlagsSet), call(0x14, 0x0300),
                  call(0x17, 0x0200), call(0x33, 0x0000, 0x1234), call(0x67, 0x4000), call(0x2F, 0x1600),
-                 call(0x2F, 0x4300)}),
+                 call(0x2F, 0x4300), call(0x2A, 0x0000), call(0x28, 0x1234), call(0x1C, 0x5678)}),
             "13 0100 0000 0000 0080 1 0\n"
             "13 0000 0000 0000 0080 0 1\n"
             "14 8000 0000 0000 0000 0 0\n"
@@ -263,7 +287,10 @@ TEST_F(BiosServices, WhatThisPcDoesNotHaveAnswersSo) {
             "33 0000 1234 0000 0000 0 0\n"
             "67 4000 0000 0000 0000 0 0\n"
             "2F 1600 0000 0000 0000 0 0\n"
-            "2F 4300 0000 0000 0000 0 0\n");
+            "2F 4300 0000 0000 0000 0 0\n"
+            "2A 0000 0000 0000 0000 0 0\n"
+            "28 1234 0000 0000 0000 0 0\n"
+            "1C 5678 0000 0000 0000 0 0\n");
 }
 
 // In UTF-8 mode a Shift-JIS character written through the BIOS comes out
