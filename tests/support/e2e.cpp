@@ -80,6 +80,15 @@ Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::s
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
   std::vector<std::string> env = environment(dir, options);
   fs::path cwd = options.cwd.empty() ? dir : dir / options.cwd;
+  // The input is typed before the program starts, as far as the pipe holds
+  // it, so that a program asking whether a key waits always finds it there.
+  fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+  size_t written = 0;
+  while (written < options.input.size()) {
+    ssize_t w = ::write(in_pipe[1], options.input.data() + written, options.input.size() - written);
+    if (w <= 0) break;
+    written += size_t(w);
+  }
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in_pipe[0], 0);
@@ -100,10 +109,8 @@ Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::s
   close(out_pipe[1]);
   close(err_pipe[1]);
   signal(SIGPIPE, SIG_IGN);
-  fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
-  size_t written = 0;
   bool in_open = true, out_open = true, err_open = true;
-  if (options.input.empty()) { close(in_pipe[1]); in_open = false; }
+  if (written >= options.input.size()) { close(in_pipe[1]); in_open = false; }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   bool timed_out = false;
   while (out_open || err_open) {
