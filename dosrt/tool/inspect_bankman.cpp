@@ -23,7 +23,7 @@ Fields entry_fields(const lis_entry& entry, int64_t start, uint8_t marker) {
 }
 
 void walk_entries(RecordStream& in, Report* r) {
-  r->entries_name = "entries";
+  std::vector<Fields>& entries = r->list("entries");
   for (;;) {
     int64_t start = in.position();
     lis_entry entry{};
@@ -34,11 +34,11 @@ void walk_entries(RecordStream& in, Report* r) {
       return;
     }
     if (next == NextEntry::kDamaged) {
-      report_damaged_entry(r, in, r->entries.size() + 1, start, 1 + int64_t(lis_entry::kHeaderSize),
+      report_damaged_entry(r, in, entries.size() + 1, start, 1 + int64_t(lis_entry::kHeaderSize),
                            1 + int64_t(lis_entry::kSizeOffset), entry.size());
       return;
     }
-    r->entries.push_back(entry_fields(entry, start, marker));
+    entries.push_back(entry_fields(entry, start, marker));
     if (!in.skip(entry.size())) {
       r->damage(in.position(), "the file cannot be read past this byte");
       return;

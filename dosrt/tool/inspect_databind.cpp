@@ -34,7 +34,7 @@ Fields entry_fields(const bundle_entry& e, int64_t start) {
 }
 
 void walk_entries(RecordStream& in, Report* r) {
-  r->entries_name = "entries";
+  std::vector<Fields>& entries = r->list("entries");
   for (;;) {
     int64_t start = in.position();
     bundle_entry entry{};
@@ -45,11 +45,11 @@ void walk_entries(RecordStream& in, Report* r) {
       return;
     }
     if (next == NextEntry::kDamaged) {
-      report_damaged_entry(r, in, r->entries.size() + 1, start, 1 + int64_t(bundle_field::kHeaderSize),
+      report_damaged_entry(r, in, entries.size() + 1, start, 1 + int64_t(bundle_field::kHeaderSize),
                            1 + int64_t(bundle_field::kSize), entry.size);
       return;
     }
-    r->entries.push_back(entry_fields(entry, start));
+    entries.push_back(entry_fields(entry, start));
     if (!in.skip(entry.size)) {
       r->damage(in.position(), "the file cannot be read past this byte");
       return;

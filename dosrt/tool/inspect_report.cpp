@@ -55,10 +55,10 @@ std::string json_object(const Fields& fields) {
 std::string render_text(const Report& r) {
   std::string out = r.path + ": " + r.kind + "\n";
   for (const Field& f : r.header) out += "  " + f.name + ": " + text_value(f) + "\n";
-  if (!r.entries_name.empty()) {
-    out += "  " + r.entries_name + ": " + number(int64_t(r.entries.size())) + "\n";
-    for (size_t i = 0; i < r.entries.size(); ++i)
-      out += "    " + number(int64_t(i + 1)) + ": " + text_fields(r.entries[i]) + "\n";
+  for (const Report::List& l : r.lists) {
+    out += "  " + l.name + ": " + number(int64_t(l.items.size())) + "\n";
+    for (size_t i = 0; i < l.items.size(); ++i)
+      out += "    " + number(int64_t(i + 1)) + ": " + text_fields(l.items[i]) + "\n";
   }
   if (r.damaged) out += "  damaged at byte " + number(r.damage_offset) + ": " + r.damage_reason + "\n";
   return out;
@@ -67,9 +67,9 @@ std::string render_text(const Report& r) {
 std::string render_json(const Report& r) {
   std::string out = "{\"file\": " + json_string(r.path) + ", \"kind\": " + json_string(r.kind) +
                     ", \"header\": " + json_object(r.header);
-  if (!r.entries_name.empty()) {
-    out += ", " + json_string(r.entries_name) + ": [";
-    for (size_t i = 0; i < r.entries.size(); ++i) out += (i ? ", " : "") + json_object(r.entries[i]);
+  for (const Report::List& l : r.lists) {
+    out += ", " + json_string(l.name) + ": [";
+    for (size_t i = 0; i < l.items.size(); ++i) out += (i ? ", " : "") + json_object(l.items[i]);
     out += "]";
   }
   out += ", \"damage\": ";

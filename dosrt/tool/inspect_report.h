@@ -18,17 +18,30 @@ struct Field {
 using Fields = std::vector<Field>;
 
 struct Report {
+  explicit Report(std::string file) : path(std::move(file)) {}
+
   std::string path;          // as given on the command line
   std::string kind;          // "sound-library", ..., "unknown"
   Fields header;             // the header's fields, in file order
-  std::string entries_name;  // what the entries are called ("entries", "tracks", ...)
-  std::vector<Fields> entries;
+  // The named lists of the file's parts ("entries"; "sections", "tracks").
+  struct List {
+    std::string name;
+    std::vector<Fields> items;
+  };
+  std::vector<List> lists;
   bool damaged = false;
   int64_t damage_offset = 0;  // the first byte that does not fit
   std::string damage_reason;
 
   void add(const std::string& name, int64_t value) { header.push_back({name, value}); }
   void add(const std::string& name, const std::string& value) { header.push_back({name, value}); }
+  // The list of that name, made empty at its first use.
+  std::vector<Fields>& list(const std::string& name) {
+    for (List& l : lists)
+      if (l.name == name) return l.items;
+    lists.push_back({name, {}});
+    return lists.back().items;
+  }
   void damage(int64_t offset, const std::string& reason) {
     damaged = true;
     damage_offset = offset;

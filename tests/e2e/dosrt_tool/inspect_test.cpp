@@ -1,10 +1,13 @@
 // dosrt inspect: what each kind of file is, its structure, the first byte
 // of a damaged one that does not fit, as text and as JSON; nothing written.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/support/e2e.h"
+#include "tests/unit/kernel/music_file.h"
 
 namespace {
 
@@ -125,6 +128,87 @@ TEST_F(Inspect, NamesTheFirstByteThatDoesNotFit) {
     EXPECT_EQ(damage, c.damage) << c.name;
     e2e::Result json = inspect({"inspect", "--json", "f.bin"});
     EXPECT_EQ(json.out.find("\"damage\": null") == std::string::npos, !c.damage.empty()) << c.name;
+  }
+}
+
+std::string crc_hex(const std::string& data) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08lx", crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+  return hex;
+}
+
+// The lines of a text report that begin with prefix (after their indent).
+std::vector<std::string> lines_with(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < out.size();) {
+    size_t end = out.find('\n', at);
+    std::string line = out.substr(at, end - at);
+    size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos && line.compare(text, prefix.size(), prefix) == 0) found.push_back(line.substr(text));
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return found;
+}
+
+TEST_F(Inspect, MusicShowsEverySectionAndTrackWithItsCrc) {
+  std::string packed(3000, 'r');
+  for (size_t i = 0; i < packed.size(); i += 7) packed[i] = char(i * 5);
+  kernel_test::MusicFile m;
+  m.sections[0].value = 0xA01F;
+  m.sections[0].tracks = {kernel_test::music_track({{"OPN", 0x11}, {"PSG", 0x22}}, "hello"),
+                          kernel_test::music_track({{"PSG", 0x02}}, packed, true)};
+  m.sections.push_back({0x0200, {kernel_test::music_track({{"FM", 0x31}}, "other")}});
+  m.records = {{"FM", 1}};
+  s_.write("song.mus", kernel_test::build_music(m));
+  e2e::Result r = inspect({"inspect", "song.mus"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_with(r.out, "song.mus: "), std::vector<std::string>{"song.mus: music"});
+  EXPECT_EQ(lines_with(r.out, "text_1: "), std::vector<std::string>{"text_1: t1"});
+  std::vector<std::string> sections = lines_with(r.out, "sections: ");
+  EXPECT_EQ(sections, std::vector<std::string>{"sections: 2"});
+  std::vector<std::string> tracks = lines_with(r.out, "tracks: ");
+  ASSERT_EQ(tracks, std::vector<std::string>{"tracks: 3"});
+  std::string listing = r.out.substr(r.out.find("tracks: 3"));
+  EXPECT_NE(listing.find("section=1 "), std::string::npos);
+  EXPECT_NE(listing.find("candidates=OPN=11,PSG=22 "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("data_size=5 method=stored crc32=" + crc_hex("hello")), std::string::npos) << listing;
+  EXPECT_NE(listing.find("data_size=3000 method=FZ packed_size="), std::string::npos) << listing;
+  EXPECT_NE(listing.find("crc32=" + crc_hex(packed)), std::string::npos) << listing;
+  EXPECT_NE(listing.find("section=2 "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("crc32=" + crc_hex("other")), std::string::npos) << listing;
+  EXPECT_EQ(r.out.find("damaged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("driver=FM "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("value=a01f"), std::string::npos) << r.out;
+}
+
+TEST_F(Inspect, DamagedMusicIsNamedWhereItStopsFitting) {
+  kernel_test::MusicFile base;
+  base.sections[0].tracks = {kernel_test::music_track({{"OPN", 0x11}}, "hello")};
+  const std::string whole = kernel_test::build_music(base);
+  kernel_test::MusicFile wrong_version = base;
+  wrong_version.version = 3;
+  kernel_test::MusicFile past_end = base;
+  past_end.sections[0].tracks[0].declared_size = 5000;
+  kernel_test::MusicFile bad_fz = base;
+  bad_fz.sections[0].tracks = {kernel_test::music_track({{"OPN", 0x11}}, "hello", true)};
+  bad_fz.sections[0].tracks[0].packed = std::string("\xE5\xE5\xFF\xFF", 4);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string damage;  // a part of the damage line
+  } cases[] = {
+      {"header cut", whole.substr(0, 20), "damaged at byte 20: the file ends inside the header"},
+      {"version", kernel_test::build_music(wrong_version), "damaged at byte 5: format version 3"},
+      {"data past the end", kernel_test::build_music(past_end), ": the data of this track runs past the end"},
+      {"damaged FZ data", kernel_test::build_music(bad_fz), ": the FZ data of this track cannot be unpacked"},
+  };
+  for (const Case& c : cases) {
+    s_.write("f.mus", c.file);
+    e2e::Result r = inspect({"inspect", "f.mus"});
+    EXPECT_EQ(r.status, 0) << c.name;
+    std::vector<std::string> damage = lines_with(r.out, "damaged at byte ");
+    ASSERT_EQ(damage.size(), 1u) << c.name << r.out;
+    EXPECT_NE(damage[0].find(c.damage), std::string::npos) << c.name << ": " << damage[0];
   }
 }
 
