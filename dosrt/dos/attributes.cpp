@@ -1,4 +1,5 @@
-// File attributes (function 43h) on the host's permissions.
+// File attributes (function 43h): read-only on the host's permissions, the
+// others where the host keeps them (host/attributes.h).
 #include "dosrt/dos/devices.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/handles.h"
@@ -18,16 +19,16 @@ Error refuse_device_attributes(const char* path) {
 
 Error get_attributes(const char* path, uint16_t* attributes) {
   if (Error e = refuse_device_attributes(path)) return e;
-  bool folder = false, read_only = false;
-  if (int err = host::path_attributes(path, &folder, &read_only)) return error_from_errno(err, FileOp::kOpen);
-  *attributes = folder ? uint16_t(kDirectory) : uint16_t(kArchive | (read_only ? kReadOnly : 0));
+  host::HostAttributes held;
+  if (int err = host::path_attributes(path, &held)) return error_from_errno(err, FileOp::kOpen);
+  *attributes = uint16_t(held.kept | (held.folder ? kDirectory : 0) | (held.read_only ? kReadOnly : 0));
   return kOk;
 }
 
 Error set_attributes(const char* path, uint16_t attributes) {
   if (Error e = refuse_device_attributes(path)) return e;
   if (attributes & (kVolume | kDirectory)) return kAccessDenied;
-  int err = host::set_read_only(path, (attributes & kReadOnly) != 0);
+  int err = host::set_path_attributes(path, (attributes & kReadOnly) != 0, uint8_t(attributes & host::kKeptBits));
   return err ? error_from_errno(err, FileOp::kOpen) : kOk;
 }
 

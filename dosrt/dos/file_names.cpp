@@ -76,4 +76,10 @@ bool fcb_matches(const FcbName& pattern, const FcbName& name) {
   return true;
 }
 
+std::string upper_case_name(std::string_view name) {
+  std::string upper(name);
+  for (size_t i = 0; i < upper.size(); i += sjis_char_length(upper.data(), i, upper.size())) upper[i] = ascii_upper(upper[i]);
+  return upper;
+}
+
 }  // namespace dosrt::dos

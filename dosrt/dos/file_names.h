@@ -1,6 +1,7 @@
 // DOS file names: the 8.3 form and the wildcard match of the directory search.
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace dosrt::dos {
@@ -14,6 +15,10 @@ using FcbName = std::array<unsigned char, 11>;
 // an optional extension of 1 to 3, no blank, control byte or character DOS
 // forbids, and no double-byte character cut in two.
 bool is_dos_name(std::string_view name);
+
+// A name as DOS shows it: ASCII letters in upper case, the second byte of a
+// double-byte character as it is.
+std::string upper_case_name(std::string_view name);
 
 // The directory form of a search pattern's last component.
 FcbName fcb_pattern(std::string_view pattern);

@@ -45,10 +45,11 @@ Error seek(uint16_t handle, int64_t offset, uint8_t whence, int64_t* position); 
 Error remove(const char* path);                                         // 41h
 Error rename(const char* from, const char* to);                         // 56h
 bool exists(const char* path);                                          // access test
-// Attributes of a file (kArchive, with kReadOnly when it is read-only) or a
-// folder (kDirectory).  Setting them keeps the read-only bit alone, on the
-// host's write permission; the others are accepted and ignored, except
-// kVolume and kDirectory, which DOS refuses with kAccessDenied.
+// Attributes of a file or a folder (kDirectory): kReadOnly from the host's
+// write permission (a file's), kHidden, kSystem and kArchive as the host
+// keeps them (a file never given any has kArchive).  Setting them takes
+// those four (other bits are ignored); kVolume and kDirectory are refused
+// with kAccessDenied, as DOS refuses them.
 Error get_attributes(const char* path, uint16_t* attributes);           // 43h 00h
 Error set_attributes(const char* path, uint16_t attributes);            // 43h 01h
 // The device information of a handle (44h 00h; the words and bits are in

@@ -45,9 +45,11 @@ void fn_get_dta(Regs& r) {  // 2Fh
   r.bx = area.off;
 }
 
-void fn_remove(Regs& r) {  // 41h
+void fn_remove(Regs& r) {  // 41h: a read-only file is refused, as DOS refuses it
   std::string path;
   if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
+  uint16_t attributes = 0;
+  if (get_attributes(path.c_str(), &attributes) == kOk && (attributes & kReadOnly)) return fail(r, kAccessDenied);
   finish(r, remove(path.c_str()));
 }
 

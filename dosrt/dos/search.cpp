@@ -23,11 +23,12 @@ namespace {
 constexpr size_t kLiveSearches = 16;
 
 struct Found {
-  char name[13];  // CP932, NUL-terminated
+  char name[13];  // CP932, NUL-terminated, as DOS shows it
   uint32_t size;
   uint16_t date, time;
   uint8_t attribute;
   FileId file;
+  std::string host_name;  // as the host spells it
 };
 
 std::map<uint32_t, std::vector<Found>> g_searches;
@@ -61,8 +62,58 @@ void fill(FindData* data, const Found& f) {
 // Whether a pattern's last component holds a wildcard.
 bool has_wildcard(const std::string& component) { return component.find_first_of("*?") != std::string::npos; }
 
-// The files a pattern matches; *exact tells a pattern without wildcards.
-Error collect(const char* pattern, std::vector<Found>* found, bool* exact) {
+// Whether an entry with these attributes is found by a search for asked:
+// hidden, system and folders only when asked for; read-only and archive
+// whatever is asked.
+bool asked_for(uint8_t attribute, uint8_t asked) {
+  return (attribute & (kHidden | kSystem | kDirectory) & ~asked) == 0;
+}
+
+Found found_entry(const std::string& name, const host::FolderEntry& e) {
+  Found f{{}, uint32_t(e.size), 0, 0, 0, {e.device, e.inode}, e.host_name};
+  f.attribute = uint8_t(e.kept | (e.folder ? kDirectory : 0) | (e.writable ? 0 : kReadOnly));
+  std::memcpy(f.name, name.data(), name.size());  // at most 12 bytes: a DOS name
+  pack_date_time(e.mtime, &f.date, &f.time);
+  return f;
+}
+
+// "." and "..", as a folder below a drive's root holds them.
+void add_dot_entries(const std::string& folder, const FcbName& wanted, std::vector<Found>* found) {
+  for (const char* name : {".", ".."}) {
+    FcbName dots;
+    dots.fill(' ');
+    std::memcpy(dots.data(), name, std::strlen(name));
+    host::FolderEntry e;
+    if (!fcb_matches(wanted, dots) ||
+        host::folder_entry(name[1] ? host::join_path(folder, "..") : folder, &e) != 0)
+      continue;
+    Found f = found_entry(name, e);
+    f.attribute = kDirectory;
+    found->push_back(f);
+  }
+}
+
+// Of the names that DOS shows alike (they differ in case on the host), the
+// one an open of that name reaches is kept: the one spelled so, else the
+// first in byte order.  Standard error names the others.
+void drop_same_names(const std::string& folder, std::vector<Found>* found) {
+  std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) {
+    int order = std::strcmp(a.name, b.name);
+    if (order != 0) return order < 0;
+    bool a_exact = a.host_name == a.name, b_exact = b.host_name == b.name;
+    return a_exact != b_exact ? a_exact : a.host_name < b.host_name;
+  });
+  auto same = [](const Found& a, const Found& b) { return std::strcmp(a.name, b.name) == 0; };
+  for (size_t i = 1; i < found->size(); ++i)
+    if (same((*found)[i - 1], (*found)[i]))
+      host::diagnostic(host::join_path(folder == "." ? "" : folder, (*found)[i].host_name) +
+                       ": skipped by the directory search: its DOS name is another file's");
+  found->erase(std::unique(found->begin(), found->end(), same), found->end());
+}
+
+// The files (and folders, when asked) a pattern matches; *exact tells a
+// pattern without wildcards.
+Error collect(const char* pattern, uint8_t asked, std::vector<Found>* found, bool* exact) {
   host::DosPath path;
   if (int err = host::split_dos_path(pattern, &path)) return error_from_errno(err, FileOp::kFind);
   size_t folders = path.names_folder ? path.components.size() : path.components.size() - 1;
@@ -78,14 +129,18 @@ Error collect(const char* pattern, std::vector<Found>* found, bool* exact) {
   };
   auto take = [&](const host::FolderEntry& e) {
     if (!reportable(folder, e)) return;
-    Found f{{}, uint32_t(e.size), 0, 0, uint8_t(kArchive | (e.writable ? 0 : kReadOnly)), {e.device, e.inode}};
-    std::memcpy(f.name, e.dos_name.data(), e.dos_name.size());  // at most 12 bytes: a DOS name
-    pack_date_time(e.mtime, &f.date, &f.time);
-    found->push_back(f);
+    Found f = found_entry(upper_case_name(e.dos_name), e);
+    if (asked_for(f.attribute, asked)) found->push_back(std::move(f));
   };
-  if (int err = host::list_files(folder, looked_at, take))
+  const bool with_folders = (asked & kDirectory) != 0;
+  if (int err = host::list_files(folder, with_folders, looked_at, take))
     return error_from_errno(err == ENOENT ? ENOTDIR : err, FileOp::kFind);
-  std::sort(found->begin(), found->end(), [](const Found& a, const Found& b) { return std::strcmp(a.name, b.name) < 0; });
+  drop_same_names(folder, found);
+  if (with_folders && !host::is_drive_root(path, folders)) {
+    std::vector<Found> dots;
+    add_dot_entries(folder, wanted, &dots);
+    found->insert(found->begin(), dots.begin(), dots.end());
+  }
   return kOk;
 }
 
@@ -95,7 +150,7 @@ Error find_first(const char* pattern, uint8_t attributes, FindData* data) {
   if (attributes == kVolume) return kNoMoreFiles;  // a search for the volume label alone: there is none
   std::vector<Found> found;
   bool exact = false;
-  if (Error err = collect(pattern, &found, &exact)) return err;
+  if (Error err = collect(pattern, attributes, &found, &exact)) return err;
   if (found.empty()) return exact ? kFileNotFound : kNoMoreFiles;
   fill(data, found[0]);
   data->search_id = ++g_last_id;

@@ -18,9 +18,12 @@ struct FindData {
   uint32_t index;
   FileId file;         // the runtime's own: the host file found (links followed)
 };
-// Normal files match whatever attributes are asked for, as on DOS; only a
-// search for the volume label alone (kVolume) finds nothing.  No match is
-// kFileNotFound for a name without wildcards, else kNoMoreFiles.
+// Normal files match whatever attributes are asked for, as on DOS; hidden
+// and system files and folders (with "." and ".." below a drive's root) only
+// when their bits are asked for; a search for the volume label alone
+// (kVolume) finds nothing, since a host drive has none.  Names come in DOS's
+// upper case, sorted.  No match is kFileNotFound for a name without
+// wildcards, else kNoMoreFiles.
 Error find_first(const char* pattern, uint8_t attributes, FindData* data);
 Error find_next(FindData* data);
 

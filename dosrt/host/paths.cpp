@@ -16,14 +16,14 @@
 
 namespace dosrt::host {
 
-namespace {
-
-std::string join(const std::string& folder, const std::string& name) {
+std::string join_path(const std::string& folder, const std::string& name) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
   path.append(name);
   return path;
 }
+
+namespace {
 
 bool is_folder(const std::string& host) {
   struct stat st;
@@ -37,14 +37,14 @@ bool entry_exists(const std::string& host) {
 
 // Resolves one component inside folder: the exact name, else another case.
 bool resolve(const std::string& folder, const std::string& name, std::string* host) {
-  std::string exact = join(folder, name);
+  std::string exact = join_path(folder, name);
   if (entry_exists(exact)) {
     *host = exact;
     return true;
   }
   std::string other;
   if (!find_ignoring_case(folder, name, &other)) return false;
-  *host = join(folder, other);
+  *host = join_path(folder, other);
   return true;
 }
 
@@ -163,6 +163,8 @@ int split_dos_path(std::string_view dos, DosPath* out) {
     dos.remove_prefix(2);
   }
   const bool absolute = !dos.empty() && is_path_separator(dos[0]);
+  out->letter = letter;
+  out->from_root = absolute;
   if (int err = path_start(letter, absolute, &out->base, nullptr)) return err;
   split_components(dos, &out->components, &out->names_folder);
   const auto& c = out->components;
@@ -172,7 +174,16 @@ int split_dos_path(std::string_view dos, DosPath* out) {
   if (int err = path_start(letter, absolute, &out->base, &names)) return err;
   if (int err = step_through(out->components, &names)) return err;
   out->components = std::move(names);
+  out->from_root = true;
   return 0;
+}
+
+bool is_drive_root(const DosPath& path, size_t count) {
+  if (count > 0) return false;  // no component steps back
+  if (path.from_root) return true;
+  std::string base;
+  std::vector<std::string> below;
+  return path_start(path.letter, false, &base, &below) != 0 || below.empty();
 }
 
 namespace {
@@ -284,9 +295,9 @@ int with_existing_file(std::string_view dos, const std::function<int(const std::
   bool names_folder;
   if (int err = locate(dos, &folder, &name, &names_folder)) return err;
   if (names_folder) return attempt(folder);
-  int err = attempt(join(folder, name));
+  int err = attempt(join_path(folder, name));
   if (err != ENOENT || !find_ignoring_case(folder, name, &other)) return err;
-  return attempt(join(folder, other));
+  return attempt(join_path(folder, other));
 }
 
 int map_new(std::string_view dos, std::string* host) {
@@ -294,7 +305,7 @@ int map_new(std::string_view dos, std::string* host) {
   bool names_folder;
   if (int err = locate(dos, &folder, &name, &names_folder)) return err;
   if (names_folder) return ENOTDIR;
-  *host = join(folder, spelling_for_new(folder, name));
+  *host = join_path(folder, spelling_for_new(folder, name));
   return 0;
 }
 

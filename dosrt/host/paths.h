@@ -25,6 +25,8 @@ struct DosPath {
   std::string base;                     // host folder it starts in ("" = current folder)
   std::vector<std::string> components;  // "." dropped, ".." stepped back through
   bool names_folder = false;            // ended in a separator, or had no components
+  char letter = 0;                      // the drive it named, 0 for none
+  bool from_root = false;               // base is the drive's root (or a current folder on no drive)
 };
 
 // The host folder of a drive letter (either case): DOSRT_DRIVE_X, else a
@@ -46,6 +48,11 @@ int step_through(const std::vector<std::string>& steps, std::vector<std::string>
 // DosPath.
 void split_components(std::string_view dos, std::vector<std::string>* components, bool* names_folder);
 
+// Whether the folder that the first count components of path lead to is a
+// drive's root (a host current folder on no drive counts as one): the
+// folders of a root have no "." and ".." entries.
+bool is_drive_root(const DosPath& path, size_t count);
+
 // The host path of an existing file or folder.
 int map_existing(std::string_view dos, std::string* host);
 // Runs attempt (a call that returns 0 or an errno value) on the host path of
@@ -66,6 +73,8 @@ int map_folder(const DosPath& path, size_t count, std::string* host);
 bool same_ignoring_case(std::string_view a, std::string_view b);
 size_t case_folded_hash(std::string_view name);
 
+// A host name in a host folder ("" for the current folder).
+std::string join_path(const std::string& folder, const std::string& name);
 // The folder of a host path: "." for a bare name, "/" for one in the root.
 std::string folder_of(const std::string& host_path);
 

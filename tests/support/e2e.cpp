@@ -215,4 +215,10 @@ Result Scratch::run(const std::string& name, const std::vector<std::string>& arg
   return run_in(dir_, program(name), args, options);
 }
 
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
 }  // namespace e2e

@@ -72,6 +72,9 @@ class Scratch {
   fs::path dir_;
 };
 
+// ASCII letters in upper case, as DOS's directory search shows names.
+std::string upper(std::string text);
+
 // Reads a whole host file (empty when missing).
 std::string read_file(const fs::path& p);
 

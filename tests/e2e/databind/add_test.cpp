@@ -25,15 +25,15 @@ TEST_F(DatabindTest, CreatesBundleWithDirectoryDataOfEachFile) {
   chmod(scratch.path("ro.txt").c_str(), 0444);
   e2e::Result r = run({"a", "music.dat", "*.*"});
   EXPECT_EQ(r.out, printed("★File creating... music.dat\n"
-                           "a.txt          : o done.\n"
-                           "b.dat          :  done.\n"
-                           "ro.txt         : o done.\n"
+                           "A.TXT          : o done.\n"
+                           "B.DAT          :  done.\n"
+                           "RO.TXT         : o done.\n"
                            "\n"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(scratch.read("music.dat"),
-            library({entry(0x20, kTime94, kDate94, "a.txt", "hello"),
-                     entry(0x20, dos_time(kNewYearsEve), dos_date(kNewYearsEve), "b.dat", ""),
-                     entry(0x21, kTime94, kDate94, "ro.txt", "RO")}));
+            library({entry(0x20, kTime94, kDate94, "A.TXT", "hello"),
+                     entry(0x20, dos_time(kNewYearsEve), dos_date(kNewYearsEve), "B.DAT", ""),
+                     entry(0x21, kTime94, kDate94, "RO.TXT", "RO")}));
   EXPECT_FALSE(scratch.exists("$dbind.tmp"));
 }
 
@@ -43,8 +43,8 @@ TEST_F(DatabindTest, MarksEverySixteenKibibytesOfEachFile) {
     size_t bytes;
     const char* marks;
   };
-  const Size sizes[] = {{"e0", 0, ""}, {"e1", 1, "o"}, {"e16384", 16384, "o"}, {"e16385", 16385, "oo"},
-                        {"e32769", 32769, "ooo"}};
+  const Size sizes[] = {{"E0", 0, ""}, {"E1", 1, "o"}, {"E16384", 16384, "o"}, {"E16385", 16385, "oo"},
+                        {"E32769", 32769, "ooo"}};
   std::string expected = "★File creating... music.dat\n";
   std::vector<std::string> entries;
   for (const Size& s : sizes) {
@@ -53,7 +53,7 @@ TEST_F(DatabindTest, MarksEverySixteenKibibytesOfEachFile) {
     expected += std::string(s.name) + std::string(15 - std::string(s.name).size(), ' ') + ": " + s.marks + " done.\n";
     entries.push_back(entry(0x20, kTime94, kDate94, s.name, contents));
   }
-  e2e::Result r = run({"a", "music.dat", "e*"});
+  e2e::Result r = run({"A", "music.dat", "e*"});
   EXPECT_EQ(r.out, printed(expected + "\n"));
   EXPECT_EQ(scratch.read("music.dat"), library(entries));
 }
@@ -66,11 +66,11 @@ TEST_F(DatabindTest, ExtendsInPlaceAndLeavesTheLibraryOutOfItsOwnPattern) {
   // but never read into itself.
   e2e::Result r = run({"a", "MUSIC.DAT", "*.*"});
   EXPECT_EQ(r.out, printed("★File Adding... MUSIC.DAT\n"
-                           "a.txt          : o done.\n"
-                           "b.txt          : o done.\n"
+                           "A.TXT          : o done.\n"
+                           "B.TXT          : o done.\n"
                            "\n"));
   EXPECT_EQ(r.status, 0);
-  std::string a = entry(0x20, kTime94, kDate94, "a.txt", "A"), b = entry(0x20, kTime94, kDate94, "b.txt", "BB");
+  std::string a = entry(0x20, kTime94, kDate94, "A.TXT", "A"), b = entry(0x20, kTime94, kDate94, "B.TXT", "BB");
   EXPECT_EQ(scratch.read("music.dat"), library({a, b, a, b}));
 }
 
@@ -92,7 +92,7 @@ TEST_F(DatabindTest, ExtendingAnEmptyFileStartsWithTheMagic) {
   scratch.write("music.dat", "");
   file("a.txt", "A");
   ASSERT_EQ(run({"a", "music.dat", "a.txt"}).status, 0);
-  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "A.TXT", "A")}));
 }
 
 // A killed extension leaves new bytes behind the old end marker, where
@@ -116,14 +116,14 @@ TEST_F(DatabindTest, ExtensionAfterAKilledOneWritesFromTheEndMarker) {
   for (const Case& c : cases) {
     scratch.write("music.dat", c.file);
     e2e::Result r = run({"a", "music.dat", "a.txt"});
-    EXPECT_EQ(r.out, printed("★File Adding... music.dat\na.txt          : o done.\n\n")) << c.name;
+    EXPECT_EQ(r.out, printed("★File Adding... music.dat\nA.TXT          : o done.\n\n")) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(scratch.read("music.dat"), library({old_entry, entry(0x20, kTime94, kDate94, "a.txt", "A")})) << c.name;
+    EXPECT_EQ(scratch.read("music.dat"), library({old_entry, entry(0x20, kTime94, kDate94, "A.TXT", "A")})) << c.name;
     e2e::Result listed = run({"l", "music.dat"});
     EXPECT_EQ(listed.out, printed("★DATABIND listing... music.dat\nDATABINDフォーマット level.2\n\n"
                                   " NAME________ SIZE____ FP______ DATE_____ TIME____ LINKTYPE__\n"
                                   " old.txt             3       28 05-Mar-94 13:07:42 DATABIND\n"
-                                  " a.txt               1       55 05-Mar-94 13:07:42 DATABIND\n\n"))
+                                  " A.TXT               1       55 05-Mar-94 13:07:42 DATABIND\n\n"))
         << c.name;
   }
 }
@@ -137,7 +137,7 @@ TEST_F(DatabindTest, FailedExtensionAfterAKilledOneKeepsTheLibraryUpToItsEndMark
   e2e::Options options;
   options.env["DOSRT_FAULT"] = "write-after:30000";
   e2e::Result r = run({"a", "music.dat", "big.txt"}, options);
-  EXPECT_EQ(r.out, printed("★File Adding... music.dat\nbig.txt        : ooディスクがいっぱいです.\n"));
+  EXPECT_EQ(r.out, printed("★File Adding... music.dat\nBIG.TXT        : ooディスクがいっぱいです.\n"));
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(scratch.read("music.dat"), old_library);
 }
@@ -164,15 +164,15 @@ TEST_F(DatabindTest, ShellExpandedNamesBundleWhatThePatternBundles) {
   ASSERT_EQ(run({"a", "two.lib", "*.txt"}).status, 0);
   EXPECT_EQ(scratch.read("one.lib"), scratch.read("two.lib"));
   EXPECT_EQ(scratch.read("one.lib"),
-            library({entry(0x20, kTime94, kDate94, "a.txt", "A"), entry(0x20, kTime94, kDate94, "b.txt", "BB")}));
+            library({entry(0x20, kTime94, kDate94, "A.TXT", "A"), entry(0x20, kTime94, kDate94, "B.TXT", "BB")}));
 }
 
 TEST_F(DatabindTest, PatternInAnotherFolderNamesItsFiles) {
   file("in/a.txt", "A");
   file("in/b.dat", "B");
   e2e::Result r = run({"a", "music.dat", "in\\*.txt"});
-  EXPECT_EQ(r.out, printed("★File creating... music.dat\na.txt          : o done.\n\n"));
-  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+  EXPECT_EQ(r.out, printed("★File creating... music.dat\nA.TXT          : o done.\n\n"));
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "A.TXT", "A")}));
 }
 
 TEST_F(DatabindTest, TemporaryFileStandsInTheLibrarysFolder) {
@@ -181,7 +181,7 @@ TEST_F(DatabindTest, TemporaryFileStandsInTheLibrarysFolder) {
   std::filesystem::create_directory(scratch.path("out"));
   e2e::Result r = run({"a", "out/music.dat", "*.tmp"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(scratch.read("out/music.dat"), library({entry(0x20, kTime94, kDate94, "$dbind.tmp", "not ours")}));
+  EXPECT_EQ(scratch.read("out/music.dat"), library({entry(0x20, kTime94, kDate94, "$DBIND.TMP", "not ours")}));
   EXPECT_FALSE(scratch.exists("out/$dbind.tmp"));
   EXPECT_EQ(scratch.read("$dbind.tmp"), "not ours");
 }
@@ -190,7 +190,7 @@ TEST_F(DatabindTest, LibraryMayCarryTheTemporaryFilesName) {
   file("a.txt", "A");
   e2e::Result r = run({"a", "$dbind.tmp", "a.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(scratch.read("$dbind.tmp"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+  EXPECT_EQ(scratch.read("$dbind.tmp"), library({entry(0x20, kTime94, kDate94, "A.TXT", "A")}));
 }
 
 // Whatever stands at the temporary file's name is never written through.
@@ -220,7 +220,7 @@ TEST_F(DatabindTest, TemporaryFileLeftByAKilledRunIsTakenOver) {
   scratch.write("$dbind.tmp", std::string(50000, 'x'));
   e2e::Result r = run({"a", "music.dat", "a.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "A.TXT", "A")}));
   EXPECT_FALSE(scratch.exists("$dbind.tmp"));
 }
 
@@ -247,7 +247,7 @@ TEST_F(DatabindTest, TemporaryFileInUseIsWaitedFor) {
   close(ready[1]);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("waiting for"), std::string::npos) << r.err;
-  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "a.txt", "A")}));
+  EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "A.TXT", "A")}));
 }
 
 // Small files are written in large gathered writes; a disk that fills up
@@ -260,7 +260,7 @@ TEST_F(DatabindTest, DiskFullAfterGatheredWritesStopsAtTheSameByte) {
     char name[16];
     std::snprintf(name, sizeof name, "f%02zu.txt", i);
     file(name, std::string(kBytes, char('a' + i % 26)));
-    std::string line = name + std::string(15 - std::strlen(name), ' ') + ": ";
+    std::string line = e2e::upper(name) + std::string(15 - std::strlen(name), ' ') + ": ";
     if (used + 24 + kBytes > kDisk) {
       expected += line + (used + 24 < kDisk ? "o" : "") + "ディスクがいっぱいです.\n";
       break;
@@ -314,20 +314,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"TemporaryFileRefused", false, "*.txt", "create:1", "libファイルが作成できません.\n"},
         FailCase{"LibraryRefusedForUpdate", true, "*.txt", "open:1", "libファイルがupdateできません.\n"},
         FailCase{"CreationFoundFileRefused", false, "*.txt", "open:2",
-                 "★File creating... music.dat\na.txt          : o done.\nbig.txt        : ファイルが不正です.\n"},
+                 "★File creating... music.dat\nA.TXT          : o done.\nBIG.TXT        : ファイルが不正です.\n"},
         FailCase{"ExtensionFoundFileRefused", true, "*.txt", "open:4",
-                 "★File Adding... music.dat\na.txt          : o done.\nbig.txt        : ファイルが不正です.\n"},
+                 "★File Adding... music.dat\nA.TXT          : o done.\nBIG.TXT        : ファイルが不正です.\n"},
         FailCase{"CreationMagicDoesNotFit", false, "*.txt", "write-after:3", "ディスクがいっぱいです.\n"},
         FailCase{"CreationDiskFullInHeader", false, "*.txt", "write-after:40",
-                 "★File creating... music.dat\na.txt          : o done.\nbig.txt        : ディスクがいっぱいです.\n"},
+                 "★File creating... music.dat\nA.TXT          : o done.\nBIG.TXT        : ディスクがいっぱいです.\n"},
         FailCase{"CreationDiskFullInContents", false, "big.txt", "write-after:20000",
-                 "★File creating... music.dat\nbig.txt        : ooディスクがいっぱいです.\n"},
+                 "★File creating... music.dat\nBIG.TXT        : ooディスクがいっぱいです.\n"},
         FailCase{"ExtensionDiskFullInContents", true, "big.txt", "write-after:30000",
-                 "★File Adding... music.dat\nbig.txt        : ooディスクがいっぱいです.\n"},
+                 "★File Adding... music.dat\nBIG.TXT        : ooディスクがいっぱいです.\n"},
         FailCase{"ExtensionEndMarkerDoesNotFit", true, "a.txt", "write-after:24",
-                 "★File Adding... music.dat\na.txt          : o done.\nディスクがいっぱいです.\n"},
+                 "★File Adding... music.dat\nA.TXT          : o done.\nディスクがいっぱいです.\n"},
         FailCase{"ExtensionFirstMarkerDoesNotFit", true, "a.txt", "write-after:25",
-                 "★File Adding... music.dat\na.txt          : o done.\nディスクがいっぱいです.\n"}),
+                 "★File Adding... music.dat\nA.TXT          : o done.\nディスクがいっぱいです.\n"}),
     CaseName());
 
 }  // namespace

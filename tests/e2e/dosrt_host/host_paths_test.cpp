@@ -123,8 +123,9 @@ TEST_F(HostPaths, DatabindBundlesAndExtractsByHostPath) {
   EXPECT_TRUE(contains(bundle.out, z(s.path("out.dat")))) << bundle.out;
   e2e::Result extract = run("databind", {"x", at("out.dat"), at("dest")});
   ASSERT_EQ(extract.status, 0) << extract.out;
+  // The bundle holds the names as DOS's search shows them.
   for (const char* name : {"lyrics.txt", "notes.txt", "setlist.txt"})
-    EXPECT_EQ(s.read(std::string("dest/") + name), s.read(std::string("dir/") + name)) << name;
+    EXPECT_EQ(s.read("dest/" + e2e::upper(name)), s.read(std::string("dir/") + name)) << name;
 }
 
 TEST_F(HostPaths, TuneconvSongByHostPath) {

@@ -59,9 +59,9 @@ TEST_F(DosServices, ADriverSeesWhatDosDocuments) {
             "3Bh WORK ok\n"
             "47h AX=0100 [WORK]\n"
             "4Eh *.* ALPHA.TXT 20 00000005" + stamp +
+            "4Fh BETA.TXT 20 00000001" + stamp +
             "4Fh RO.TXT 21 00000002" + stamp +
             "4Fh TWELVE.DAT 20 00000010" + stamp +
-            "4Fh beta.txt 20 00000001" + stamp +
             "4Fh error 0012\n"
             "43h RO.TXT CX=0021\n"
             "43h ALPHA.TXT CX=0020\n"

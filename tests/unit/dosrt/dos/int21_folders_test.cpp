@@ -136,9 +136,9 @@ TEST_F(Folders, FindFirstAndNextFillTheDosLayout) {
     attributes.push_back(m.read8(data_, kDta + 0x15));
   }
   EXPECT_EQ(r.ax, 0x12) << "no more files";
-  EXPECT_EQ(names, (std::vector<std::string>{"ALPHA.TXT", "RO.TXT", "beta.txt"}));
-  EXPECT_EQ(attributes, (std::vector<int>{0x20, 0x21, 0x20}));
-  EXPECT_EQ(m.read16(data_, kDta + 0x1A), 5) << "beta.txt's size";
+  EXPECT_EQ(names, (std::vector<std::string>{"ALPHA.TXT", "BETA.TXT", "RO.TXT"}));
+  EXPECT_EQ(attributes, (std::vector<int>{0x20, 0x20, 0x21}));
+  EXPECT_EQ(m.read16(data_, kDta + 0x1A), 0) << "RO.TXT's size, after BETA.TXT's 5";
 }
 
 TEST_F(Folders, TwoSearchesGoOnEachFromItsOwnArea) {
@@ -207,7 +207,7 @@ TEST_F(Folders, AttributesGetAndSet) {
   EXPECT_EQ(call21(0x4300, "PLAIN.DAT").cx, 0x21);
   EXPECT_FALSE(call21(0x4301, "RO.DAT", 0x06).carry()) << "hidden and system are accepted";
   EXPECT_TRUE((fs::status(folder_ / "c/RO.DAT").permissions() & fs::perms::owner_write) != fs::perms::none);
-  EXPECT_EQ(call21(0x4300, "RO.DAT").cx, 0x20);
+  EXPECT_EQ(call21(0x4300, "RO.DAT").cx, 0x06) << "kept as given, archive cleared";
 
   for (uint16_t refused : {0x08, 0x10}) {
     const dosrt::Regs r = call21(0x4301, "RO.DAT", refused);

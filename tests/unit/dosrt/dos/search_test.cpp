@@ -51,23 +51,23 @@ TEST_F(SearchTest, WildcardsOnEightThreeNames) {
     const char* pattern;
     Names names;
   } cases[] = {
-      {"*.*", {"ALPHA.TXT", "GAMMA", "RO.TXT", "ab.txt", "abc.txt", "beta.txt", "delta.c"}},
+      {"*.*", {"AB.TXT", "ABC.TXT", "ALPHA.TXT", "BETA.TXT", "DELTA.C", "GAMMA", "RO.TXT"}},
       {"*", {"GAMMA"}},
       {"*.", {"GAMMA"}},
-      {"*.txt", {"ALPHA.TXT", "RO.TXT", "ab.txt", "abc.txt", "beta.txt"}},
-      {"A*.TXT", {"ALPHA.TXT", "ab.txt", "abc.txt"}},
+      {"*.txt", {"AB.TXT", "ABC.TXT", "ALPHA.TXT", "BETA.TXT", "RO.TXT"}},
+      {"A*.TXT", {"AB.TXT", "ABC.TXT", "ALPHA.TXT"}},
       // "?" matches one character or the end of its part.
-      {"ab?.txt", {"ab.txt", "abc.txt"}},
-      {"?????.*", {"ALPHA.TXT", "GAMMA", "RO.TXT", "ab.txt", "abc.txt", "beta.txt", "delta.c"}},
-      {"????.*", {"RO.TXT", "ab.txt", "abc.txt", "beta.txt"}},
-      {"*.?", {"GAMMA", "delta.c"}},
+      {"ab?.txt", {"AB.TXT", "ABC.TXT"}},
+      {"?????.*", {"AB.TXT", "ABC.TXT", "ALPHA.TXT", "BETA.TXT", "DELTA.C", "GAMMA", "RO.TXT"}},
+      {"????.*", {"AB.TXT", "ABC.TXT", "BETA.TXT", "RO.TXT"}},
+      {"*.?", {"DELTA.C", "GAMMA"}},
       {"gamma", {"GAMMA"}},
-      {"Delta.C", {"delta.c"}},
+      {"Delta.C", {"DELTA.C"}},
       // The part after "*" does not count.
-      {"a*c.txt", {"ALPHA.TXT", "ab.txt", "abc.txt"}},
-      {"sub\\*.*", {"inner.txt"}},
+      {"a*c.txt", {"AB.TXT", "ABC.TXT", "ALPHA.TXT"}},
+      {"sub\\*.*", {"INNER.TXT"}},
       {"./sub/I*", {}},
-      {"sub/I*.*", {"inner.txt"}},
+      {"sub/I*.*", {"INNER.TXT"}},
   };
   for (const Case& c : cases) {
     dos::Error end;
@@ -101,8 +101,8 @@ TEST_F(SearchTest, FailuresAndDrives) {
   env_.unset("DOSRT_DRIVE_Y");
   EXPECT_EQ(dos::find_first("Y:*.*", 0, &data), dos::kInvalidDrive);
   env_.set("DOSRT_DRIVE_Y", path("sub").string());
-  EXPECT_EQ(search("y:*.*"), Names{"inner.txt"});
-  EXPECT_EQ(search("Y:\\INNER.TXT"), Names{"inner.txt"});
+  EXPECT_EQ(search("y:*.*"), Names{"INNER.TXT"});
+  EXPECT_EQ(search("Y:\\INNER.TXT"), Names{"INNER.TXT"});
 }
 
 TEST_F(SearchTest, AttributesSizesAndPackedTimes) {
@@ -145,8 +145,16 @@ TEST_F(SearchTest, Utf8NamesComeAsCp932) {
     found = search("*.TXT");
     noted = err.text();
   }
-  EXPECT_EQ(found, (Names{"ALPHA.TXT", "RO.TXT", "ab.txt", "abc.txt", "beta.txt", "\x95\x5c.TXT"}));
+  EXPECT_EQ(found, (Names{"AB.TXT", "ABC.TXT", "ALPHA.TXT", "BETA.TXT", "RO.TXT", "\x95\x5c.TXT"}));
   EXPECT_NE(noted.find("😀.txt"), std::string::npos);
+}
+
+// ASCII letters come in upper case; the second byte of a double-byte
+// character (83h 61h, a katakana) stays as it is.
+TEST_F(SearchTest, NamesComeInDosUpperCase) {
+  use_codepage("932");
+  write("\x83\x61z.txt", "");
+  EXPECT_EQ(search("\x83\x61*.*"), Names{"\x83\x61Z.TXT"});
 }
 
 TEST(DosNameTest, WhatDosCanHold) {
