@@ -36,7 +36,7 @@ expect() {
 expect music.lis "dosrt sound library, version 1.00, first object piano.sbj" application/x-dosrt-sound-library
 expect piano.sbj "dosrt sound object, driver ID OPN" application/x-dosrt-sound-object
 expect drums.sbj "dosrt sound object, driver ID RHYTHM16CHANNELS" application/x-dosrt-sound-object
-expect songs.dat "dosrt bundle library, level 2, first file lyrics.txt" application/x-dosrt-bundle
+expect songs.dat "dosrt bundle library, level 2, first file LYRICS.TXT" application/x-dosrt-bundle
 expect empty.dat "dosrt bundle library, level 2, empty" application/x-dosrt-bundle
 expect bound.exe "dosrt bound program (bundle library behind a DOS program), program of $(stat -c %s hello.exe) bytes" \
   application/x-dosrt-bound-program

@@ -158,7 +158,7 @@ TEST_F(DatabindLocked, ExtensionWaitsForTheHolder) {
   expect_waits("music.dat", {"a", "music.dat", "b.txt"});
   EXPECT_EQ(scratch.read("music.dat"),
             library({entry(0x20, 1, 2, "a.txt", "aaa"),
-                     entry(0x20, dos_time(kMarch1994), dos_date(kMarch1994), "b.txt", "bbb")}));
+                     entry(0x20, dos_time(kMarch1994), dos_date(kMarch1994), "B.TXT", "bbb")}));
 }
 
 TEST_F(DatabindLocked, BindingWaitsForTheHolder) {

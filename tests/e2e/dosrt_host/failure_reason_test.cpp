@@ -46,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     EveryProgram, FailureReason,
     ::testing::Values(
         Case{"databind x into a folder that does not exist", "databind x lib.dat missingdir", "Can't make a file.\n",
-             "databind: missingdir\\a.txt: its folder does not exist", 255},
+             "databind: missingdir\\A.TXT: its folder does not exist", 255},
         Case{"databind x onto a full disk", "env DOSRT_FAULT=write:1 databind x lib.dat sub", "Disk full?\n",
-             "databind: sub\\a.txt: No space left on device", 255},
+             "databind: sub\\A.TXT: No space left on device", 255},
         Case{"databind l of a missing file", "databind l nosuch.dat", sj("ファイルが見つかりません.\n"),
              "databind: nosuch.dat: No such file or directory", 255},
         Case{"databind e of a missing library", "databind e a.txt nosuch.dat", sj("ファイル名が不正です.\n"),
