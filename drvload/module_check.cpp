@@ -6,18 +6,23 @@ namespace drvload {
 
 namespace module_header = dosrt::module_header;
 
-int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size) {
+int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size,
+                       unsigned* where) {
   const unsigned end = module_header::kImage + file_size;  // one past the image
   if (end < module_header::kHeaderEnd) {
+    if (where) *where = end;
     std::snprintf(why, why_size, "its %u bytes are too few for the module header", unsigned(file_size));
     return -1;
   }
   const struct {
     const char* name;
     uint16_t offset;
-  } fields[] = {{"init entry", header.init_entry()}, {"title", header.title()}};
+    unsigned field;
+  } fields[] = {{"init entry", header.init_entry(), module_header::kInitEntry},
+                {"title", header.title(), module_header::kTitle}};
   for (const auto& field : fields) {
     if (field.offset >= module_header::kImage && field.offset < end) continue;
+    if (where) *where = field.field;
     std::snprintf(why, why_size, "its %s offset %04Xh lies outside its image (%04Xh to %04Xh)", field.name,
                   unsigned(field.offset), unsigned(module_header::kImage), end - 1);
     return -1;

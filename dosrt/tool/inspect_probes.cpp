@@ -22,7 +22,7 @@ void report_damaged_entry(Report* report, const RecordStream& in, size_t number,
 
 void inspect_file(dos::File* f, Report* report) {
   using Probe = bool (*)(RecordStream&, Report*);
-  for (Probe probe : {probe_sound_library, probe_sound_object, probe_bundle, probe_music}) {
+  for (Probe probe : {probe_sound_library, probe_sound_object, probe_bundle, probe_music, probe_image, probe_driver}) {
     if (dos::file_seek(f, 0, dos::kSeekSet) != 0) break;
     RecordStream in(f);
     if (probe(in, report)) return;

@@ -13,6 +13,8 @@ bool probe_sound_library(RecordStream& in, Report* report);
 bool probe_sound_object(RecordStream& in, Report* report);
 bool probe_bundle(RecordStream& in, Report* report);
 bool probe_music(RecordStream& in, Report* report);
+bool probe_driver(RecordStream& in, Report* report);
+bool probe_image(RecordStream& in, Report* report);
 
 // The probes in turn; a file none of them takes is reported "unknown".
 void inspect_file(dosrt::dos::File* f, Report* report);

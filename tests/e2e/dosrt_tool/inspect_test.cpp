@@ -212,6 +212,65 @@ TEST_F(Inspect, DamagedMusicIsNamedWhereItStopsFitting) {
   }
 }
 
+std::string sample(const std::string& name) {
+  return e2e::read_file(e2e::program("drvload").parent_path() / ".." / "samples" / name);
+}
+
+TEST_F(Inspect, DriverModulesShowTheirHeader) {
+  const std::string driver = sample("minimal.qdr");
+  ASSERT_GT(driver.size(), 0x30u);
+  std::string outside = driver;
+  outside[0x24] = '\xFF';  // the title offset, far past the image
+  outside[0x25] = '\xFF';
+  s_.write("minimal.qdr", driver);
+  s_.write("outside.qdr", outside);
+  s_.write("short.qdr", driver.substr(0, 0x20));
+  e2e::Result r = inspect({"inspect", "minimal.qdr", "outside.qdr", "short.qdr"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_with(r.out, "minimal.qdr: "), std::vector<std::string>{"minimal.qdr: driver-module"});
+  EXPECT_EQ(lines_with(r.out, "id: "), std::vector<std::string>(3, "id: MINIMAL"));
+  EXPECT_EQ(lines_with(r.out, "type: ")[0], "type: other");
+  EXPECT_EQ(lines_with(r.out, "version: ")[0], "version: 1.00");
+  EXPECT_EQ(lines_with(r.out, "title: "), std::vector<std::string>{"title: Minimal driver 1.00"});
+  std::vector<std::string> damage = lines_with(r.out, "damaged at byte ");
+  ASSERT_EQ(damage.size(), 2u) << r.out;
+  EXPECT_EQ(damage[0].substr(0, 20), "damaged at byte 36: ") << damage[0];
+  EXPECT_NE(damage[0].find("title offset FFFFh lies outside its image"), std::string::npos) << damage[0];
+  EXPECT_EQ(damage[1].substr(0, 20), "damaged at byte 32: ") << damage[1];
+  EXPECT_NE(damage[1].find("too few for the module header"), std::string::npos) << damage[1];
+}
+
+TEST_F(Inspect, MachineImagesShowTheirChainAndKernelSlots) {
+  ASSERT_EQ(s_.run("dosrt", {"kernel"}).status, 0);
+  s_.write("minimal.qdr", sample("minimal.qdr"));
+  ASSERT_EQ(s_.run("drvload", {"minimal"}).status, 0);
+  const std::string image = s_.read("machine");
+  e2e::Result r = inspect({"inspect", "machine"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_with(r.out, "machine: "), std::vector<std::string>{"machine: machine-image"});
+  EXPECT_EQ(lines_with(r.out, "kernel: ").size(), 1u);
+  EXPECT_NE(r.out.find("name=KERNEL"), std::string::npos) << r.out;
+  std::vector<std::string> slots = lines_with(r.out, "slots: ");
+  EXPECT_EQ(slots, std::vector<std::string>{"slots: 1"}) << r.out;
+  EXPECT_NE(r.out.find("1: slot=0 segment="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" id=MINIMAL\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("damaged"), std::string::npos) << r.out;
+  EXPECT_EQ(s_.read("machine"), image) << "only read";
+
+  std::string broken = image;
+  broken[16 + 0x800] = 'X';  // the first memory control block's mark
+  s_.write("broken.img", broken);
+  s_.write("cut.img", image.substr(0, 1000));
+  r = inspect({"inspect", "broken.img", "cut.img"});
+  std::vector<std::string> damage = lines_with(r.out, "damaged at byte ");
+  ASSERT_EQ(damage.size(), 2u) << r.out;
+  EXPECT_NE(damage[0].find("damaged at byte 2064: memory control chain broken at segment 0080"), std::string::npos)
+      << damage[0];
+  EXPECT_EQ(damage[1], "damaged at byte 1000: an image holds 1048592 bytes, this one 1000");
+  EXPECT_EQ(s_.run("dosrt", {"mem"}).status, 0) << "the machine itself is left as it was";
+  EXPECT_EQ(s_.read("machine"), image);
+}
+
 TEST_F(Inspect, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
   s_.write("a.sbj", kObject);
   e2e::Result r = inspect({"inspect", "missing.lis", "a.sbj"});
