@@ -41,6 +41,8 @@ Device device_of_name(std::string_view name) {
 
 }  // namespace
 
+bool is_device_name(std::string_view name) { return device_of_name(name) != Device::kNone; }
+
 uint16_t device_word(Device device) {
   switch (device) {
     case Device::kCon:

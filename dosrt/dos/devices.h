@@ -2,6 +2,7 @@
 // the device information word each gives (function 44h 00h).
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "dosrt/dos/errors.h"
 
@@ -41,6 +42,8 @@ uint16_t device_word(Device device);
 // name; a device name in a missing folder is kPathNotFound, on a drive
 // without a folder kInvalidDrive.
 Error device_named(const char* path, Device* device);
+// Whether a file name (a path's last component) is one DOS reads as a device.
+bool is_device_name(std::string_view name);
 // kOk for a path that names no device, kAccessDenied for one that does (it
 // cannot be deleted, renamed or made a file), else device_named's error.
 Error refuse_device(const char* path);

@@ -42,9 +42,12 @@ Error create_work(const char* path, uint16_t* handle) {
   return adopt_host_file(fd, kWrite, handle);
 }
 
-bool same_file(const char* a, const char* b) { return host::same_host_file(a, b); }
+bool same_file(const char* a, const char* b) {
+  return refuse_device(a) == kOk && refuse_device(b) == kOk && host::same_host_file(a, b);
+}
 
 Error set_file_length(const char* path, int64_t length) {
+  if (Error e = refuse_device(path)) return e;
   int err = host::set_length(path, length);
   return err ? error_from_errno(err, FileOp::kWrite) : kOk;
 }

@@ -29,10 +29,12 @@ Error create_new_no_follow(const char* path, uint16_t* handle);
 // that a second run waits instead of writing into it.
 Error create_work(const char* path, uint16_t* handle);
 
-// True when both DOS paths name the same existing host file (after links).
+// True when both DOS paths name the same existing host file (after links);
+// a device is no host file.
 bool same_file(const char* a, const char* b);
 
-// Cuts (or extends with zeros) the file at path to length bytes.
+// Cuts (or extends with zeros) the file at path to length bytes; a device
+// name is kAccessDenied, and the host file of that name stays as it is.
 Error set_file_length(const char* path, int64_t length);
 
 }  // namespace dosrt::dos

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dosrt/dos/devices.h"
 #include "dosrt/dos/file_errors.h"
 #include "dosrt/dos/file_names.h"
 #include "dosrt/dos/file_time.h"
@@ -43,6 +44,8 @@ bool reportable(const std::string& folder, const host::FolderEntry& e) {
     why = "not a DOS file name (8.3)";
   else if (e.size > 0xFFFFFFFFu)
     why = "too large for DOS (4 GiB or more)";
+  else if (is_device_name(e.dos_name))
+    why = "DOS reads its name as a device";
   if (!why) return true;
   std::string where = folder == "." ? e.host_name : folder + (folder.back() == '/' ? "" : "/") + e.host_name;
   host::diagnostic(where + ": skipped by the directory search: " + why);
