@@ -10,6 +10,7 @@
 
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
+#include "dosrt/host/input_wait.h"
 #include "dosrt/host/paths.h"
 #include "dosrt/host/permissions.h"
 
@@ -121,6 +122,7 @@ int read_file(int fd, void* buffer, size_t n, size_t* got) {
 
 int read_available(int fd, void* buffer, size_t n, size_t* got) {
   *got = 0;
+  if (fd == STDIN_FILENO) wait_for_input(fd);
   for (;;) {
     ssize_t r = ::read(fd, buffer, n);
     if (r >= 0) {

@@ -12,6 +12,7 @@
 
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/convert.h"
+#include "dosrt/host/input_wait.h"
 
 namespace dosrt::host {
 
@@ -95,6 +96,7 @@ void enter_raw() {
 // One byte of standard input, or -1 at its end.
 int read_byte() {
   unsigned char c;
+  wait_for_input(STDIN_FILENO);
   for (;;) {
     ssize_t got = ::read(STDIN_FILENO, &c, 1);
     if (got == 1) return c;

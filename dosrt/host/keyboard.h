@@ -9,13 +9,9 @@ namespace dosrt::host {
 // call.  Otherwise one byte of standard input.  The end of input reads as
 // Enter (0Dh).
 int read_key_byte();
-// Whether read_key_byte would find a key at once: one typed on the terminal
-// (or left of a character read before), unread bytes of a pipe or a file.
-// The end of the input is no key, so a loop that empties the keyboard ends.
-bool key_waiting();
-
-// True when a key can be read at once: one typed on the terminal, or a byte
-// of standard input that is there (not its end).  A key found is kept for
+// True when a key can be read at once: one typed on the terminal (or left of
+// a character read before), or a byte of a pipe or a file that is there (not
+// its end: a loop that empties the keyboard ends).  A key found is kept for
 // the next read_key_byte(), so it is never lost and never waited for.
 bool key_waiting();
 

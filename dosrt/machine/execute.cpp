@@ -8,7 +8,9 @@
 #include "dosrt/base/fatal.h"
 #include "dosrt/cpu/cpu.h"
 #include "dosrt/devices/board.h"
+#include "dosrt/devices/clock.h"
 #include "dosrt/host/host_env.h"
+#include "dosrt/host/input_wait.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/trace.h"
 
@@ -81,9 +83,16 @@ int g_runs = 0;
 bool g_end_asked = false;
 
 // Counts a run in and out.
+// A call into x86 code; the outermost one bounds the host's waits for
+// standard input by the time the watchdog stands for.
 struct RunScope {
-  RunScope() { ++g_runs; }
-  ~RunScope() { --g_runs; }
+  RunScope() {
+    if (g_runs++ == 0)
+      host::set_input_wait_bound(int64_t(watchdog_budget() * 1000 / std::max<uint64_t>(devices::configured_rate(), 1)));
+  }
+  ~RunScope() {
+    if (--g_runs == 0) host::set_input_wait_bound(-1);
+  }
 };
 
 // Host traps reached by guest code: the return trap ends the run, every other

@@ -24,6 +24,7 @@ struct Options {
   std::map<std::string, std::string> env;  // added to (or replacing) the base environment
   std::vector<std::string> unset;          // removed from the base environment
   std::string input;                       // standard input
+  bool input_stays_open = false;           // standard input gives no end after input, until the run ends
   fs::path cwd;                            // relative to the scratch folder; empty: the folder itself
   int timeout_seconds = 60;
 };

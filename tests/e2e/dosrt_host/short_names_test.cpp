@@ -38,7 +38,9 @@ TEST_P(ShortNames, AreNeverCutSilently) {
     EXPECT_NE(at, std::string::npos) << note << "\nin:\n" << r.err;
     if (at != std::string::npos) from = at + note.size();
   }
-  if (!c.absent.empty()) EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+  if (!c.absent.empty()) {
+    EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+  }
 }
 
 const std::string kLonger = "' exists; DOS names have at most 8 characters and a 3-character extension";

@@ -51,10 +51,11 @@ TEST_P(UnwritableOutput, EndsNonZeroWithANoteAfterTheFileWork) {
     EXPECT_EQ(r.status, c.failure_status) << r.err;
     EXPECT_NE(r.err.find("dosrt: standard output could not be written ("), std::string::npos) << r.err;
     const std::string made = c.made;
-    if (made == "drvstat")
+    if (made == "drvstat") {
       EXPECT_EQ(s.run("drvstat", {}).out, reference.run("drvstat", {}).out);
-    else if (!made.empty())
+    } else if (!made.empty()) {
       EXPECT_EQ(s.read(made), reference.read(made));
+    }
   }
 }
 

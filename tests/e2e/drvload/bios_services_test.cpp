@@ -219,6 +219,28 @@ TEST_F(BiosServices, TheKeyboardHasAKeyOnlyWhenOneWasTyped) {
             "16 0200 0000 0000 0000 0 0\n");
 }
 
+// A key read from standard input that never delivers (a pipe left open)
+// waits no longer than the watchdog stands for, then ends the run as the
+// watchdog does, the machine as it was; the next run does not wait for it.
+TEST_F(BiosServices, AKeyWaitOnASilentPipeEndsAsTheWatchdogDoes) {
+  for (const std::string& entry : {call(0x16, 0x0000), call(0x21, 0x0800)}) {
+    std::string script = entry + '\0';
+    s.write("BIOSCALL.DAT", script);
+    std::filesystem::remove(s.path("machine"));
+    ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
+    const std::string before = e2e::read_file(s.path("machine"));
+    e2e::Options silent;
+    silent.input_stays_open = true;
+    silent.timeout_seconds = 20;
+    silent.env["DOSRT_WATCHDOG"] = "800000";  // 100 ms at the nominal speed
+    const e2e::Result r = s.run("drvload", {"bioscall.qdr"}, silent);
+    EXPECT_EQ(r.status, 255) << r.err;
+    EXPECT_NE(r.err.find("watchdog: standard input gave nothing for 100 ms"), std::string::npos) << r.err;
+    EXPECT_EQ(e2e::read_file(s.path("machine")), before);
+    EXPECT_EQ(s.run("drvstat", {}).status, 0);
+  }
+}
+
 // The loop that empties the keyboard before a prompt: it ends at once with
 // no key, and after the keys typed with them.
 TEST_F(BiosServices, TheFlushLoopEndsWithTheKeys) {
