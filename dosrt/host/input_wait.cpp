@@ -22,7 +22,9 @@ void set_input_wait_bound(int64_t milliseconds) { g_bound_ms = milliseconds; }
 void wait_for_input(int fd) {
   if (g_bound_ms < 0 || ::isatty(fd)) return;
   const int timeout = g_bound_ms > 0x7FFFFFFF ? 0x7FFFFFFF : int(g_bound_ms);
-  struct pollfd p {fd, POLLIN, 0};
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
   for (;;) {
     const int n = ::poll(&p, 1, timeout);
     if (n > 0 || (n < 0 && errno != EINTR)) return;  // readable, at its end, or not to be polled

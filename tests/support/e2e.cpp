@@ -110,7 +110,10 @@ Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::s
   close(err_pipe[1]);
   signal(SIGPIPE, SIG_IGN);
   bool in_open = true, out_open = true, err_open = true;
-  if (written >= options.input.size() && !options.input_stays_open) { close(in_pipe[1]); in_open = false; }
+  if (written >= options.input.size() && !options.input_stays_open) {
+    close(in_pipe[1]);
+    in_open = false;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   bool timed_out = false;
   while (out_open || err_open) {
@@ -119,7 +122,10 @@ Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::s
     int out_i = -1, err_i = -1, in_i = -1;
     if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_i = n++; }
     if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_i = n++; }
-    if (in_open && written < options.input.size()) { fds[n] = {in_pipe[1], POLLOUT, 0}; in_i = n++; }
+    if (in_open && written < options.input.size()) {
+      fds[n] = {in_pipe[1], POLLOUT, 0};
+      in_i = n++;
+    }
     int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
     if (left <= 0) { timed_out = true; break; }
     if (poll(fds, nfds_t(n), left) < 0 && errno != EINTR) break;
@@ -129,7 +135,10 @@ Result run_in(const fs::path& dir, const fs::path& exe, const std::vector<std::s
       ssize_t w = ::write(in_pipe[1], options.input.data() + written, options.input.size() - written);
       if (w > 0) written += size_t(w);
       if (w < 0 && errno != EAGAIN && errno != EINTR) written = options.input.size();
-      if (written >= options.input.size() && !options.input_stays_open) { close(in_pipe[1]); in_open = false; }
+      if (written >= options.input.size() && !options.input_stays_open) {
+        close(in_pipe[1]);
+        in_open = false;
+      }
     }
   }
   if (in_open) close(in_pipe[1]);
