@@ -60,14 +60,8 @@ bool probe_sound_library(RecordStream& in, Report* r) {
   r->add("version_major", version.major);
   r->add("version_minor", version.minor);
   r->add("revision", version.revision);
-  if (header == LisHeader::kWrongVersion) {
-    r->damage(5, "version " + std::to_string(version.major) + " is not the version 1 this format has");
-    return true;
-  }
-  if (header == LisHeader::kDamaged) {
-    r->damage(in.position(), "the file ends inside the header");
-    return true;
-  }
+  if (header == LisHeader::kWrongVersion && report_wrong_version(r, 5, version.major, 1)) return true;
+  if (header == LisHeader::kDamaged) return report_cut_header(r, in.position());
   r->add("header_size", in.position());
   walk_entries(in, r);
   return true;

@@ -62,8 +62,8 @@ bool probe_image(RecordStream& in, Report* r) {
   if (!in.bytes(head, sizeof head) || std::memcmp(head, image_format::kMagic, sizeof image_format::kMagic) != 0)
     return false;
   r->kind = "machine-image";
-  r->add("format_version", int64_t(head[8] | head[9] << 8));
-  r->add("header_size", int64_t(head[10] | head[11] << 8));
+  r->add("format_version", int64_t(get_le16(head + 8)));
+  r->add("header_size", int64_t(get_le16(head + 10)));
   std::string fault = image_format::header_fault(head);
   if (!fault.empty()) {
     r->damage(sizeof image_format::kMagic, fault);

@@ -100,14 +100,8 @@ bool probe_music(RecordStream& stream, Report* r) {
   r->add("format_version", header.format_version);
   r->add("value1", header.value1);
   r->add("value2", header.value2);
-  if (head == MusicHead::kWrongVersion) {
-    r->damage(5, "format version " + std::to_string(header.format_version) + " is not the version 2 this format has");
-    return true;
-  }
-  if (head == MusicHead::kCut) {
-    r->damage(in.position(), "the file ends inside the header");
-    return true;
-  }
+  if (head == MusicHead::kWrongVersion && report_wrong_version(r, 5, header.format_version, 2)) return true;
+  if (head == MusicHead::kCut) return report_cut_header(r, in.position());
   for (size_t i = 0; i < kTextFields; ++i) r->add("text_" + std::to_string(i + 1), std::string(header.texts[i]));
   for (size_t i = 0; i < 6; ++i) r->add("value_" + std::to_string(i + 1), header.values[i]);
   std::vector<Fields> records;

@@ -20,6 +20,18 @@ void report_damaged_entry(Report* report, const RecordStream& in, size_t number,
   }
 }
 
+bool report_wrong_version(Report* report, int64_t offset, int64_t version, int64_t expected) {
+  if (version == expected) return false;
+  report->damage(offset, "version " + std::to_string(version) + " is not the version " + std::to_string(expected) +
+                             " this format has");
+  return true;
+}
+
+bool report_cut_header(Report* report, int64_t offset) {
+  report->damage(offset, "the file ends inside the header");
+  return true;
+}
+
 void inspect_file(dos::File* f, Report* report) {
   using Probe = bool (*)(RecordStream&, Report*);
   for (Probe probe : {probe_sound_library, probe_sound_object, probe_bundle, probe_music, probe_image, probe_driver}) {

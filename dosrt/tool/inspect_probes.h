@@ -19,6 +19,13 @@ bool probe_image(RecordStream& in, Report* report);
 // The probes in turn; a file none of them takes is reported "unknown".
 void inspect_file(dosrt::dos::File* f, Report* report);
 
+// A version the format does not have, in the byte at offset; false when
+// version is the one it has.
+bool report_wrong_version(Report* report, int64_t offset, int64_t version, int64_t expected);
+
+// A header the file ends inside, at offset; true, for the probe to return.
+bool report_cut_header(Report* report, int64_t offset);
+
 // What a walk of entries found when it stopped early: the entry's number
 // (from 1), where it began and where the reading stopped.
 void report_damaged_entry(Report* report, const RecordStream& in, size_t number, int64_t start, int64_t header_size,

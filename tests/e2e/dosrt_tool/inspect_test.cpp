@@ -198,7 +198,7 @@ TEST_F(Inspect, DamagedMusicIsNamedWhereItStopsFitting) {
     std::string damage;  // a part of the damage line
   } cases[] = {
       {"header cut", whole.substr(0, 20), "damaged at byte 20: the file ends inside the header"},
-      {"version", kernel_test::build_music(wrong_version), "damaged at byte 5: format version 3"},
+      {"version", kernel_test::build_music(wrong_version), "damaged at byte 5: version 3 is not the version 2"},
       {"data past the end", kernel_test::build_music(past_end), ": the data of this track runs past the end"},
       {"damaged FZ data", kernel_test::build_music(bad_fz), ": the FZ data of this track cannot be unpacked"},
   };
