@@ -19,6 +19,24 @@ TEST(BankmanListing, RowsInLibraryOrder) {
   EXPECT_EQ(b.read("music.lis"), library(entries));
 }
 
+// A long library lists every row, numbered on, whether its damage comes
+// first in a later batch of rows or not at all.
+TEST(BankmanListing, LongLibrariesListEveryRow) {
+  Bankman b;
+  std::vector<Entry> entries;
+  for (int i = 0; i < 9000; ++i) entries.push_back({"o" + std::to_string(i) + ".sbj", object("ID", "")});
+  b.write("music.lis", library(entries));
+  e2e::Result r = b.run({"music"});
+  EXPECT_EQ(r.out, Bankman::start() + listing(entries));
+  EXPECT_EQ(r.status, 0);
+  std::string cut = library(entries);
+  cut.resize(cut.size() - 10);  // into the last entry
+  b.write("music.lis", cut);
+  r = b.run({"music"});
+  std::vector<Entry> kept(entries.begin(), entries.end() - 1);
+  EXPECT_EQ(r.out, Bankman::start() + listing(kept) + "Damaged sound library file 'music.lis'\n");
+}
+
 TEST(BankmanListing, EmptyLibraryPrintsTheHeaderOnly) {
   Bankman b;
   b.write("music.lis", library({}));

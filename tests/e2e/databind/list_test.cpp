@@ -1,5 +1,7 @@
 // Command l: the form line, the header and one row per entry, for both forms
 // and for damaged files.
+#include <cstdio>
+
 #include "tests/e2e/databind/databind_fixture.h"
 
 namespace dbt {
@@ -23,6 +25,24 @@ TEST_F(DatabindTest, ListsEveryEntryOfALibrary) {
                                    " a.txt               5       28 05-Mar-94 13:07:42 DATABIND\n"
                                    " ABCDEFGH.TXT    70000       57 00-   -80 00:00:00 DATABIND\n"
                                    " m13                 0    70081 09-   -94 02:17:40 DATABIND\n")));
+  EXPECT_EQ(r.status, 0);
+}
+
+// Every row of a long bundle, with the offsets running on from one batch
+// of rows to the next.
+TEST_F(DatabindTest, ListsEveryEntryOfALongLibrary) {
+  std::vector<std::string> entries;
+  std::string rows;
+  char row[80];
+  for (int i = 0; i < 9000; ++i) {
+    entries.push_back(entry(0x20, kTime94, kDate94, "e" + std::to_string(i), "ab"));
+    std::snprintf(row, sizeof row, " %-12s %8d %8d 05-Mar-94 13:07:42 DATABIND\n", ("e" + std::to_string(i)).c_str(), 2,
+                  4 + 26 * (i + 1) - 2);
+    rows += row;
+  }
+  scratch.write("long.dat", library(entries));
+  e2e::Result r = run({"l", "long.dat"});
+  EXPECT_EQ(r.out, printed(listing("long.dat", "DATABINDフォーマット level.2", rows)));
   EXPECT_EQ(r.status, 0);
 }
 
