@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dosrt/dos/console.h"
+#include "dosrt/dos/devices.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/native_files.h"
@@ -22,6 +23,14 @@ void put(const std::string& text) { dos::console_write(1, text.data(), text.size
 
 // One file: its report, or a note on standard error when it cannot be read.
 bool inspect_one(const char* path) {
+  // A device is no file to read: the console would wait for the keyboard.
+  dos::Device device = dos::Device::kNone;
+  if (dos::device_named(path, &device) == dos::kOk && device != dos::Device::kNone) {
+    Report report{path};
+    report.kind = "device";
+    put(json_output ? render_json(report) : render_text(report));
+    return true;
+  }
   dos::File* f = dos::file_open(path, "rb");
   if (f == nullptr) {
     dos::note_failure("dosrt inspect", path);

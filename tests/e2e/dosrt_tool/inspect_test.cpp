@@ -42,7 +42,9 @@ const std::string kBound = kStub + bytes("Db2\x1a", 4) + bundle_entry("ONE.TXT",
 
 class Inspect : public ::testing::Test {
  protected:
-  e2e::Result inspect(const std::vector<std::string>& args) { return s_.run("dosrt", args); }
+  e2e::Result inspect(const std::vector<std::string>& args, const e2e::Options& options = {}) {
+    return s_.run("dosrt", args, options);
+  }
   e2e::Scratch s_;
 };
 
@@ -277,6 +279,12 @@ TEST_F(Inspect, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("missing.lis"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "a.sbj: sound-object\n  size: 33\n  driver_id: FMDRV\n");
+  // A device is named, never read: the console would wait for the keyboard.
+  e2e::Options keyboard;
+  keyboard.input = "Rirer";
+  r = inspect({"inspect", "con", "NUL"}, keyboard);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "con: device\nNUL: device\n");
   EXPECT_EQ(inspect({"inspect"}).status, 2);
   EXPECT_EQ(inspect({"inspect", "--json"}).status, 2);
 }
