@@ -144,6 +144,16 @@ TEST_F(DosSearch, AttributesAreKeptAndAgreeWithTheSearch) {
   EXPECT_EQ(st.st_mode & 0222, 0u) << "still without write permission";
 }
 
+// Where the host keeps no extended attribute (here a device node, which
+// takes no user attributes), hidden is accepted and quietly let go.
+TEST_F(DosSearch, AttributesTheHostCannotKeepAreLetGo) {
+  const std::vector<Reply> r = run({at(0x4301, "Z:\\dev\\null", 0x22), at(0x4300, "Z:\\dev\\null")});
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_FALSE(r[0].carry) << "error " << r[0].ax;
+  EXPECT_FALSE(r[1].carry) << "error " << r[1].ax;
+  EXPECT_EQ(r[1].cx, 0x20);
+}
+
 // 41h refuses a read-only file; once the attribute is taken away it goes.
 TEST_F(DosSearch, DeleteRefusesAReadOnlyFile) {
   const std::vector<Reply> r = run({at(0x4100, "D\\RO.TXT"), at(0x4301, "D\\Mixed.txt", 0x01),
