@@ -37,8 +37,12 @@ void take_lock(const std::string& path, ImageLock lock) {
   std::string lock_path = path + ".lock";
   // A reader needs no write access to the lock file, only to see it.
   int access = lock == ImageLock::kExclusive ? O_RDWR : O_RDONLY;
-  int fd = open(lock_path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Opened without waiting, so that a FIFO planted at the name cannot hold the run.
+  int fd = open(lock_path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) fatal("cannot open the machine lock " + lock_path + ": " + error_text());
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    fatal("cannot use the machine lock " + lock_path + ": it is not a regular file");
   int op = lock == ImageLock::kExclusive ? LOCK_EX : LOCK_SH;
   if (flock(fd, op | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK) fatal("cannot lock the machine " + path + ": " + error_text());
@@ -124,7 +128,8 @@ bool write_image(int fd) {
 
 // Reads the image at path into memory(); false when there is none.
 bool read_image(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO at the name is refused below, never waited for.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return false;
     fatal("cannot read the machine image " + path + ": " + error_text());

@@ -55,6 +55,29 @@ TEST(Boot, ReplacesADamagedImageThatMemRefuses) {
   EXPECT_EQ(s.run("dosrt", {"mem"}).out, kFreshListing);
 }
 
+// A FIFO planted as the image or as its lock is refused at once, never
+// waited for (no run could end while it waits for a writer).
+TEST(Mem, AFifoAsTheImageOrItsLockIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* fifo;
+    const char* message;
+  } cases[] = {
+      {"machine", " is damaged: not a regular file"},
+      {"machine.lock", "cannot use the machine lock "},
+  };
+  for (const Case& c : cases) {
+    e2e::Scratch s;
+    ASSERT_EQ(mkfifo(s.path(c.fifo).c_str(), 0600), 0);
+    e2e::Options options;
+    options.timeout_seconds = 10;
+    for (const char* program : {"drvstat", "drvload"}) {
+      e2e::Result r = program[3] == 's' ? s.run("drvstat", {}, options) : s.run("dosrt", {"mem"}, options);
+      EXPECT_EQ(r.status, 255) << c.fifo << " " << program << ": " << r.err;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST(Mem, MissingImageListsAFreshMachineAndSavesNothing) {
   e2e::Scratch s;
   e2e::Result r = s.run("dosrt", {"mem"}, k128);
