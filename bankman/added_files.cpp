@@ -13,7 +13,7 @@ namespace dos = dosrt::dos;
 namespace {
 
 [[noreturn]] void damaged_object(const char* argument) {
-  dos::print(dosrt::cp932("Damaged sound object file '%s'\n"), argument);
+  dos::print(dosrt::host::cp932("Damaged sound object file '%s'\n"), argument);
   fatal_end();
 }
 
@@ -42,15 +42,17 @@ void warn(const char* argument, Usability state) {
   switch (state) {
     case Usability::kUsable: break;
     case Usability::kNotFound: {
-      dos::print(dosrt::cp932("Warning: file not found '%s'.\n"), argument);
+      dos::print(dosrt::host::cp932("Warning: file not found '%s'.\n"), argument);
       char path[kDosPathMax + 1];
       added_file_path(argument, path);
       note_longer_name(argument, ".sbj", path);
       break;
     }
-    case Usability::kNotObject: dos::print(dosrt::cp932("Warning: '%s' isn't sound object format\n"), argument); break;
+    case Usability::kNotObject:
+      dos::print(dosrt::host::cp932("Warning: '%s' isn't sound object format\n"), argument);
+      break;
     case Usability::kTooLarge:
-      dos::print(dosrt::cp932("Warning: '%s' is too large for a sound library (2GB or more)\n"), argument);
+      dos::print(dosrt::host::cp932("Warning: '%s' is too large for a sound library (2GB or more)\n"), argument);
       break;
   }
 }

@@ -23,21 +23,21 @@ namespace dos = dosrt::dos;
 namespace {
 
 void print_banner() {
-  dos::print(dosrt::cp932("music driver QORVZN VORX3.00 sound library manager BANKMAN version %1d.%02d%c\n"),
+  dos::print(dosrt::host::cp932("music driver QORVZN VORX3.00 sound library manager BANKMAN version %1d.%02d%c\n"),
              kVersionMajor, kVersionMinor, kRevision);
   dos::print("%s\n", kCredit);
 }
 
 void print_usage() {
-  dos::print("%s", dosrt::cp932("Syntax ;\n"
-                          "         bankman.exe <option> [libfile] [[cmd]filename]...\n"
-                          "Option ;\n"
-                          "Cmd    ;\n"
-                          "         +         Add     sound object\n"
-                          "         -         Delete  sound object\n"
-                          "         *         Extract sound object\n"
-                          "         -+ or +-  Replace sound object\n"
-                          "         -* or *-  Extract and delete sound object\n"));
+  dos::print("%s", dosrt::host::cp932("Syntax ;\n"
+                                      "         bankman.exe <option> [libfile] [[cmd]filename]...\n"
+                                      "Option ;\n"
+                                      "Cmd    ;\n"
+                                      "         +         Add     sound object\n"
+                                      "         -         Delete  sound object\n"
+                                      "         *         Extract sound object\n"
+                                      "         -+ or +-  Replace sound object\n"
+                                      "         -* or *-  Extract and delete sound object\n"));
 }
 
 // Writes the new library into the temporary file and puts it in place.
@@ -46,7 +46,7 @@ int rebuild(const char* library, const CommandLists& lists) {
   dos::lock_for_change(library);
   dos::File* out = create_temporary();
   if (out == nullptr) {
-    dos::print(dosrt::cp932("Can't creat temporary file '%s'\n"), temporary_file_path());
+    dos::print(dosrt::host::cp932("Can't creat temporary file '%s'\n"), temporary_file_path());
     dos::note_failure("bankman", temporary_file_path());
     return 1;
   }

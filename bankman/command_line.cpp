@@ -72,7 +72,7 @@ void collect_commands(int argc, char** argv, int first, CommandLists* lists) {
         lists->extract.push_back(arg.text);
         lists->remove.push_back({arg.text, -1});
         break;
-      case Prefix::kError: dosrt::dos::print(dosrt::cp932("Command prefix error: %s\n"), arg.text); break;
+      case Prefix::kError: dosrt::dos::print(dosrt::host::cp932("Command prefix error: %s\n"), arg.text); break;
     }
   }
 }

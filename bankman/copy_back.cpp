@@ -29,14 +29,14 @@ void note_incomplete(bool written_over, const char* library_path) {
 // The failures of the copy-back; written_over: the library itself had begun
 // to be written (in place).
 int cannot_read_temporary(const char* library_path, bool written_over = false) {
-  dos::print(dosrt::cp932("Can't read temporary file '%s'\n"), temporary_file_path());
+  dos::print(dosrt::host::cp932("Can't read temporary file '%s'\n"), temporary_file_path());
   dos::note_failure("bankman", temporary_file_path());
   note_incomplete(written_over, library_path);
   return kept_in_temporary(library_path);
 }
 
 int cannot_write(const char* library_path, bool written_over = false) {
-  dos::print(dosrt::cp932("Can't write file '%s'\n"), library_path);
+  dos::print(dosrt::host::cp932("Can't write file '%s'\n"), library_path);
   dos::note_failure("bankman", library_path);
   note_incomplete(written_over, library_path);
   return kept_in_temporary(library_path);
@@ -48,7 +48,7 @@ int copy_into(uint16_t source, dos::Replacement& library, const char* library_pa
   switch (copy_to_end(source, library.handle())) {
     case HandleCopy::kOk: break;
     case HandleCopy::kNoBuffer:
-      dos::print("%s", dosrt::cp932("Not enough memory to copy the new library\n"));
+      dos::print("%s", dosrt::host::cp932("Not enough memory to copy the new library\n"));
       return kept_in_temporary(library_path);
     case HandleCopy::kReadFailed: return cannot_read_temporary(library_path, in_place);
     case HandleCopy::kWriteFailed: return cannot_write(library_path, in_place);
@@ -76,7 +76,7 @@ int copy_back(const char* library_path) {
   dos::Replacement library;
   int status = 0;
   if (library.begin(library_path) != dos::kOk) {
-    dos::print(dosrt::cp932("Can't creat file '%s'\n"), library_path);
+    dos::print(dosrt::host::cp932("Can't creat file '%s'\n"), library_path);
     dos::note_failure("bankman", library_path);
     status = kept_in_temporary(library_path);
   } else if (reserve_in_place(source, library) != 0) {
@@ -86,7 +86,7 @@ int copy_back(const char* library_path) {
     // Written over in place, the library is only touched once a complete
     // copy of the new one is safe on the disk.
     library.abandon();
-    dos::print(dosrt::cp932("Can't write temporary file '%s'\n"), temporary_path);
+    dos::print(dosrt::host::cp932("Can't write temporary file '%s'\n"), temporary_path);
     dos::note_failure("bankman", temporary_path);
     status = kept_in_temporary(library_path);
   } else {

@@ -16,11 +16,11 @@ void extract_object(RecordStream& library, const char* library_path, const lis_e
   int64_t start = library.position();
   dos::File* out = dos::file_create_no_follow(name, "wb");
   if (out == nullptr) {
-    dos::print("%s", dosrt::cp932("Can't make file.\n"));
+    dos::print("%s", dosrt::host::cp932("Can't make file.\n"));
     dos::note_failure("bankman", name);
     fatal_end();
   }
-  dos::print(dosrt::cp932("%s: Extracting(%ldbytes)..."), name, long(entry.size()));
+  dos::print(dosrt::host::cp932("%s: Extracting(%ldbytes)..."), name, long(entry.size()));
   CopyResult copied = copy_bytes(library, out, entry.size());
   bool closed = dos::file_close(out) == 0;
   if (copied == CopyResult::kShortRead) {
@@ -29,11 +29,11 @@ void extract_object(RecordStream& library, const char* library_path, const lis_e
     fatal_end();
   }
   if (copied == CopyResult::kWriteFailed || !closed) {
-    dos::print(dosrt::cp932("\nCan't write file '%s'\n"), name);
+    dos::print(dosrt::host::cp932("\nCan't write file '%s'\n"), name);
     dos::note_failure("bankman", name);
     fatal_end();
   }
-  dos::print("%s", dosrt::cp932("done\n"));
+  dos::print("%s", dosrt::host::cp932("done\n"));
   if (!library.seek(start)) {
     report_damaged_library(library_path);
     fatal_end();

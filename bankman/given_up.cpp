@@ -27,7 +27,7 @@ int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const Nam
         fatal_end();
       case EntryWrite::kWriteFailed: temporary_write_failed();
     }
-    dos::print(dosrt::cp932("Warning: '%s' is not replaced, the old object is kept.\n"), name);
+    dos::print(dosrt::host::cp932("Warning: '%s' is not replaced, the old object is kept.\n"), name);
     ++carried;
   }
   if (given_up->library.file() != nullptr) dos::file_close(given_up->library.file());

@@ -34,7 +34,7 @@ HandleCopy copy_to_end(uint16_t source, uint16_t destination) {
   uint16_t segment = take_buffer(&paragraphs);
   if (segment == 0) return HandleCopy::kNoBuffer;
   size_t size = size_t(paragraphs) * 16;
-  uint8_t* buffer = dosrt::memory().span(dosrt::linear(segment, 0), size);
+  uint8_t* buffer = dosrt::base::memory().span(dosrt::base::linear(segment, 0), size);
   HandleCopy result = HandleCopy::kNoBuffer;
   uint64_t moved = 0;
   bool write_failed = false;

@@ -45,7 +45,7 @@ void print_rows(int first, const std::vector<lis_entry>& rows) {
     char name[lis_entry::kNameSize + 1], id[lis_entry::kIdSize + 1];
     entry.name(name);
     entry.driver_id(id);
-    dos::print(dosrt::cp932(" %3d %-12s %-16s %11ld\n"), first++, name, id, long(entry.size()));
+    dos::print(dosrt::host::cp932(" %3d %-12s %-16s %11ld\n"), first++, name, id, long(entry.size()));
   }
 }
 
@@ -54,13 +54,13 @@ void print_rows(int first, const std::vector<lis_entry>& rows) {
 int list_library(const char* library_path) {
   dos::File* file = dos::file_open(library_path, "rb");
   if (file == nullptr) {
-    dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
+    dos::print(dosrt::host::cp932("Can't read library file '%s'.\n"), library_path);
     dos::note_failure("bankman", library_path);
     return 0;
   }
   RecordStream library(file);
   accept_library_header(library, library_path);
-  dos::print("%s", dosrt::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
+  dos::print("%s", dosrt::host::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
   std::vector<lis_entry> rows;
   int first = 1;
   for (;;) {

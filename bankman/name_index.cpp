@@ -10,7 +10,7 @@ namespace {
 // The key under which names that compare equal meet: ASCII letters lowered.
 std::string key_of(const char* name) {
   std::string key(name);
-  for (char& c : key) c = dosrt::ascii_lower(c);
+  for (char& c : key) c = dosrt::base::ascii_lower(c);
   return key;
 }
 

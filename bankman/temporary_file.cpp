@@ -50,7 +50,7 @@ int close_temporary() {
 int protect_temporary() { return dos::keep_claimed(path.c_str()) == dos::kOk ? 0 : -1; }
 
 int kept_in_temporary(const char* library_path) {
-  dos::print(dosrt::cp932("The new library for '%s' is kept in '%s'\n"), library_path, path.c_str());
+  dos::print(dosrt::host::cp932("The new library for '%s' is kept in '%s'\n"), library_path, path.c_str());
   return 1;
 }
 
@@ -64,7 +64,7 @@ void fatal_end() {
 }
 
 void temporary_write_failed() {
-  dos::print(dosrt::cp932("Can't write temporary file '%s'\n"), path.c_str());
+  dos::print(dosrt::host::cp932("Can't write temporary file '%s'\n"), path.c_str());
   dos::note_failure("bankman", path.c_str());
   fatal_end();
 }

@@ -123,7 +123,7 @@ void handle_entry(Walk& w, RecordStream& library, int64_t start, uint8_t marker,
     // a warning.
     if (w.remove.find(name) == nullptr) {
       object_name(argument, argument_name);
-      dos::print(dosrt::cp932("Warning: '%s' is already registerd.\n"), argument_name);
+      dos::print(dosrt::host::cp932("Warning: '%s' is already registerd.\n"), argument_name);
     }
     w.given_up->objects.push_back({library.position(), entry});
     skip_object(w, library, entry);
@@ -148,12 +148,12 @@ void walk_library(const char* library_path, const CommandLists& lists, std::vect
   dos::File* file = dos::file_open(library_path, "rb");
   if (file == nullptr && dos::exists(library_path)) {
     // A library that is there but cannot be read is not replaced by a new one.
-    dos::print(dosrt::cp932("Can't read library file '%s'.\n"), library_path);
+    dos::print(dosrt::host::cp932("Can't read library file '%s'.\n"), library_path);
     dos::note_failure("bankman", library_path);
     fatal_end();
   }
   if (file == nullptr) {
-    dos::print("%s", dosrt::cp932("New library file.\n"));
+    dos::print("%s", dosrt::host::cp932("New library file.\n"));
     return;
   }
   RecordStream library(file);

@@ -10,8 +10,8 @@
 
 // A block from the top of memory (last fit).  The strategy is left at first
 // fit on every path, whatever it was before.
-dosrt::FarPtr block_alloc(uint16_t size);
+dosrt::base::FarPtr block_alloc(uint16_t size);
 // The same request with the strategy in force, which is not touched.
-dosrt::FarPtr block_alloc_default(uint16_t size);
+dosrt::base::FarPtr block_alloc_default(uint16_t size);
 // Gives back the block whose segment block carries: 0, or -1 when DOS refused.
-int block_free(dosrt::FarPtr block);
+int block_free(dosrt::base::FarPtr block);

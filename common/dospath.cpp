@@ -38,8 +38,8 @@ size_t drive_length(const char* path, size_t len) {
 
 size_t dos_folder_length(const char* path, size_t len) {
   size_t folder = drive_length(path, len);
-  for (size_t i = folder; i < len; i += sjis_char_length(path, i, len))
-    if (sjis_char_length(path, i, len) == 1 && dosrt::is_path_separator(path[i])) folder = i + 1;
+  for (size_t i = folder; i < len; i += dosrt::base::sjis_char_length(path, i, len))
+    if (dosrt::base::sjis_char_length(path, i, len) == 1 && dosrt::base::is_path_separator(path[i])) folder = i + 1;
   return folder;
 }
 
@@ -51,7 +51,7 @@ void dos_split_path(const char* path, DosPathParts* parts) {
   copy_part(parts->drive, path, start, kDosDriveMax);
 
   size_t name_start = dos_folder_length(path, len), dot = len;
-  for (size_t i = name_start; i < len; i += sjis_char_length(path, i, len))
+  for (size_t i = name_start; i < len; i += dosrt::base::sjis_char_length(path, i, len))
     if (path[i] == '.') dot = i;
   copy_part(parts->dir, path + start, name_start - start, kDosDirMax);
   copy_part(parts->name, path + name_start, dot - name_start, kDosNameMax);
@@ -72,8 +72,8 @@ void dos_cut_text(char* text, size_t max) { text[sjis_fit(text, std::strlen(text
 void dos_lower(char* text) {
   size_t len = std::strlen(text);
   for (size_t i = 0; i < len;) {
-    size_t n = sjis_char_length(text, i, len);
-    if (n == 1) text[i] = dosrt::ascii_lower(text[i]);
+    size_t n = dosrt::base::sjis_char_length(text, i, len);
+    if (n == 1) text[i] = dosrt::base::ascii_lower(text[i]);
     i += n;
   }
 }

@@ -42,7 +42,7 @@ uint16_t decimal_value(const char* text) {
 uint16_t parse_number(const char* text) {
   char work[kConfigTextMax + 1];
   clean_config_copy(text, work);
-  for (char* p = work; *p; ++p) *p = dosrt::ascii_upper(*p);
+  for (char* p = work; *p; ++p) *p = dosrt::base::ascii_upper(*p);
 
   size_t len = std::strlen(work);
   if (len == 0) return 0;

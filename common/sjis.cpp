@@ -3,7 +3,7 @@
 size_t sjis_fit(const char* s, size_t len, size_t max) {
   size_t i = 0;
   while (i < len) {
-    size_t n = sjis_char_length(s, i, len);
+    size_t n = dosrt::base::sjis_char_length(s, i, len);
     if (i + n > max) break;
     i += n;
   }
@@ -14,7 +14,7 @@ size_t sjis_last_char(const char* s, size_t len) {
   size_t i = 0, last = 0;
   while (i < len) {
     last = i;
-    i += sjis_char_length(s, i, len);
+    i += dosrt::base::sjis_char_length(s, i, len);
   }
   return last;
 }

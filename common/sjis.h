@@ -5,7 +5,7 @@
 #include "dosrt/base/characters.h"
 
 // The one rule for where a character ends (dosrt/host/codepage.h).
-using dosrt::sjis_char_length;
+using dosrt::base::sjis_char_length;
 
 // The longest prefix of s (len bytes) of at most max bytes that ends on a
 // character boundary.

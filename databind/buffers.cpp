@@ -6,12 +6,12 @@ namespace databind {
 
 namespace {
 
-dosrt::FarPtr stream_blocks[2];
+dosrt::base::FarPtr stream_blocks[2];
 
 }  // namespace
 
 int take_stream_buffers() {
-  for (dosrt::FarPtr& block : stream_blocks) {
+  for (dosrt::base::FarPtr& block : stream_blocks) {
     block = block_alloc(kStreamBlockSize);
     if (block.is_null()) return -1;
   }

@@ -18,7 +18,7 @@
 namespace databind {
 
 namespace dos = dosrt::dos;
-using dosrt::cp932;
+using dosrt::host::cp932;
 
 namespace {
 
@@ -54,7 +54,7 @@ int64_t length_of(uint16_t handle) {
 }
 
 // Binds with both files open; the executable stands at its end.
-CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib, dosrt::FarPtr buffer) {
+CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib, dosrt::base::FarPtr buffer) {
   int64_t exe_length = length_of(exe);
   int64_t lib_length = length_of(lib);
   int64_t start = 0;
@@ -77,7 +77,7 @@ CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib
 }  // namespace
 
 CommandResult command_bind(const char* executable, const char* library) {
-  dosrt::FarPtr buffer = block_alloc(kBindBlockSize);
+  dosrt::base::FarPtr buffer = block_alloc(kBindBlockSize);
   if (buffer.is_null()) return fail("メモリーが足りません.");
   uint16_t exe, lib;
   dos::lock_for_change(executable);

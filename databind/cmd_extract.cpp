@@ -13,7 +13,7 @@
 namespace databind {
 
 namespace dos = dosrt::dos;
-using dosrt::cp932;
+using dosrt::host::cp932;
 
 namespace {
 

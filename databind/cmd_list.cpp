@@ -10,7 +10,7 @@
 namespace databind {
 
 namespace dos = dosrt::dos;
-using dosrt::cp932;
+using dosrt::host::cp932;
 
 namespace {
 

@@ -14,7 +14,7 @@ bool entry_name_is_plain(const char* name) {
   if (len == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   for (size_t i = 0; i < len;) {
     size_t n = sjis_char_length(name, i, len);
-    if (n == 1 && (dosrt::is_path_separator(name[i]) || name[i] == ':')) return false;
+    if (n == 1 && (dosrt::base::is_path_separator(name[i]) || name[i] == ':')) return false;
     i += n;
   }
   return true;

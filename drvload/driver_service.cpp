@@ -12,12 +12,12 @@ namespace drvload {
 namespace {
 
 // The guest address of a value text inside the loader's argument text.
-dosrt::FarPtr guest_value_pointer(const char* text) {
+dosrt::base::FarPtr guest_value_pointer(const char* text) {
   return guest_argument_text() + uint16_t(text - argument_text());
 }
 
 // Puts a query's result where its kind carries it: ES:BX for text, else AX.
-void give_result(dosrt::Regs& regs, int kind, uint16_t value, dosrt::FarPtr text) {
+void give_result(dosrt::base::Regs& regs, int kind, uint16_t value, dosrt::base::FarPtr text) {
   if (kind == kOptionText) {
     regs.es = text.seg;
     regs.bx = text.off;
@@ -26,7 +26,7 @@ void give_result(dosrt::Regs& regs, int kind, uint16_t value, dosrt::FarPtr text
   }
 }
 
-void option_query_service(dosrt::Regs& regs) {
+void option_query_service(dosrt::base::Regs& regs) {
   const int kind = regs.al();
   char name[kArgumentTextSize];
   // A name longer than any word of the argument text matches none.
@@ -45,14 +45,15 @@ void option_query_service(dosrt::Regs& regs) {
       give_result(regs, kind, 0xFFFF, {0xFFFF, 0xFFFF});
       return;
     case OptionOutcome::kFound:
-      give_result(regs, kind, answer.value, kind == kOptionText ? guest_value_pointer(answer.text) : dosrt::kNullPtr);
+      give_result(regs, kind, answer.value,
+                  kind == kOptionText ? guest_value_pointer(answer.text) : dosrt::base::kNullPtr);
       return;
   }
 }
 
-void file_load_service(dosrt::Regs& regs, bool keep) {
+void file_load_service(dosrt::base::Regs& regs, bool keep) {
   char name[kArgumentTextSize];
-  dosrt::FarPtr block = dosrt::kNullPtr;
+  dosrt::base::FarPtr block = dosrt::base::kNullPtr;
   if (read_guest_text({regs.bx, regs.es}, name, sizeof name) == 0)
     block = keep ? load_file_keep(name) : load_file(name);
   if (block.is_null()) {
@@ -66,7 +67,7 @@ void file_load_service(dosrt::Regs& regs, bool keep) {
 }  // namespace
 
 // Each service changes only the registers that carry its results.
-void driver_service(dosrt::Regs& regs) {
+void driver_service(dosrt::base::Regs& regs) {
   switch (regs.ah()) {
     case 0x00:
       option_query_service(regs);

@@ -12,6 +12,6 @@ namespace drvload {
 inline constexpr int kDriverServiceVector = 0x51;
 
 // The native side of the interrupt 51h entry.
-void driver_service(dosrt::Regs& regs);
+void driver_service(dosrt::base::Regs& regs);
 
 }  // namespace drvload

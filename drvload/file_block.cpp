@@ -14,11 +14,11 @@ int64_t file_size(uint16_t handle) {
   return length;
 }
 
-void read_file_into(uint16_t handle, dosrt::FarPtr dest, uint32_t size) {
+void read_file_into(uint16_t handle, dosrt::base::FarPtr dest, uint32_t size) {
   std::vector<uint8_t> bytes(size);
   size_t got = 0;
   dosrt::dos::read(handle, bytes.data(), size, &got);
-  dosrt::memory().write(dest, bytes.data(), got);
+  dosrt::base::memory().write(dest, bytes.data(), got);
 }
 
 }  // namespace drvload

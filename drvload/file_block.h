@@ -12,6 +12,6 @@ int64_t file_size(uint16_t handle);
 
 // Reads size bytes of the file in one request to dest.  A short read is not
 // reported: what arrived is what the block holds.
-void read_file_into(uint16_t handle, dosrt::FarPtr dest, uint32_t size);
+void read_file_into(uint16_t handle, dosrt::base::FarPtr dest, uint32_t size);
 
 }  // namespace drvload

@@ -10,6 +10,6 @@ namespace drvload {
 // through function 09h, calls the init entry far with CS = DS = ES = the
 // module segment on the loader's stack, gives interrupt 51h back its old
 // vector and returns AX, the init result.
-uint16_t run_init_entry(const dosrt::ModuleHeader& header);
+uint16_t run_init_entry(const dosrt::base::ModuleHeader& header);
 
 }  // namespace drvload

@@ -17,18 +17,18 @@ namespace {
 // Prints the judging message; true when the driver is accepted.
 bool judge_init_result(uint16_t type, uint16_t result) {
   switch (type) {
-    case dosrt::kSoundDriver:
+    case dosrt::base::kSoundDriver:
       if (result != 0)
-        dosrt::dos::print(dosrt::cp932("音源が %dチャンネル使用可能です。\n"), int(int16_t(result)));
+        dosrt::dos::print(dosrt::host::cp932("音源が %dチャンネル使用可能です。\n"), int(int16_t(result)));
       else
-        dosrt::dos::print("%s", dosrt::cp932("音源が搭載されていません。\n"));
+        dosrt::dos::print("%s", dosrt::host::cp932("音源が搭載されていません。\n"));
       return result != 0;
-    case dosrt::kTimerDriver:
-      dosrt::dos::print("%s", result != 0 ? dosrt::cp932("タイマーを初期化しました。\n")
-                                          : dosrt::cp932("タイマーが使用不能です。\n"));
+    case dosrt::base::kTimerDriver:
+      dosrt::dos::print("%s", result != 0 ? dosrt::host::cp932("タイマーを初期化しました。\n")
+                                          : dosrt::host::cp932("タイマーが使用不能です。\n"));
       return result != 0;
-    case dosrt::kOtherDriver:
-      if (result == 0) dosrt::dos::print("%s", dosrt::cp932("組み込めません。\n"));
+    case dosrt::base::kOtherDriver:
+      if (result == 0) dosrt::dos::print("%s", dosrt::host::cp932("組み込めません。\n"));
       return result != 0;
     default:
       return false;
@@ -37,23 +37,15 @@ bool judge_init_result(uint16_t type, uint16_t result) {
 
 void print_type_name(uint16_t type) {
   switch (type) {
-    case dosrt::kSoundDriver:
-      dosrt::dos::print("SOUND-Driver\n");
-      break;
-    case dosrt::kTimerDriver:
-      dosrt::dos::print("TIMER-Driver\n");
-      break;
-    case dosrt::kOtherDriver:
-      dosrt::dos::print("ETC-Driver\n");
-      break;
-    default:
-      dosrt::dos::print(dosrt::cp932("謎(%04x)\n"), type);
-      break;
+    case dosrt::base::kSoundDriver: dosrt::dos::print("SOUND-Driver\n"); break;
+    case dosrt::base::kTimerDriver: dosrt::dos::print("TIMER-Driver\n"); break;
+    case dosrt::base::kOtherDriver: dosrt::dos::print("ETC-Driver\n"); break;
+    default: dosrt::dos::print(dosrt::host::cp932("謎(%04x)\n"), type); break;
   }
 }
 
 void print_report(const char* id, uint16_t type) {
-  dosrt::dos::print(dosrt::cp932("常駐しました。 \n   Enabled : [%s] seg=%04x(h) size=%5u(Bytes) Type="), id,
+  dosrt::dos::print(dosrt::host::cp932("常駐しました。 \n   Enabled : [%s] seg=%04x(h) size=%5u(Bytes) Type="), id,
                     loaded_module.segment, unsigned(loaded_module.file_size));
   print_type_name(type);
   dosrt::dos::print("\n");
@@ -62,11 +54,11 @@ void print_report(const char* id, uint16_t type) {
 }  // namespace
 
 bool install_module() {
-  const dosrt::ModuleHeader header{loaded_module.segment};
-  char id[dosrt::module_header::kIdSize + 1];
+  const dosrt::base::ModuleHeader header{loaded_module.segment};
+  char id[dosrt::base::module_header::kIdSize + 1];
   header.id(id);
   if (kernel_find_driver(id) != -1 && !force_switch) {
-    dosrt::dos::print("%s", dosrt::cp932("同じIDのドライバがすでに組み込まれています。\n"));
+    dosrt::dos::print("%s", dosrt::host::cp932("同じIDのドライバがすでに組み込まれています。\n"));
     return false;
   }
   const uint16_t result = run_init_entry(header);
@@ -75,7 +67,7 @@ bool install_module() {
     return false;
   }
   if (kernel_register_driver(loaded_module.segment) == -1) {
-    dosrt::dos::print("%s", dosrt::cp932("QORVZNのドライバーテーブルがいっぱいです。\n"));
+    dosrt::dos::print("%s", dosrt::host::cp932("QORVZNのドライバーテーブルがいっぱいです。\n"));
     return false;
   }
   kernel_keep_block(loaded_module.block);

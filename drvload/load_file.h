@@ -8,9 +8,9 @@ namespace drvload {
 // a new block from the top of memory, from offset 0.  Null when the file
 // cannot be opened, is empty, is larger than 65519 bytes or does not fit in
 // free memory; no block is left behind then.
-dosrt::FarPtr load_file(const char* name);
+dosrt::base::FarPtr load_file(const char* name);
 
 // As load_file, and the block stays allocated after the loader ends.
-dosrt::FarPtr load_file_keep(const char* name);
+dosrt::base::FarPtr load_file_keep(const char* name);
 
 }  // namespace drvload

@@ -25,11 +25,11 @@ int open_module_file(const char* resolved_name, uint16_t* handle) {
   if (dosrt::dos::open(resolved_name, dosrt::dos::kRead, handle) == dosrt::dos::kOk) return 0;
   char found[kSearchPathMax + 1];
   if (search_module_file(resolved_name, found) != 0) {
-    dosrt::dos::print(dosrt::cp932("'%s' が見つかりません。\n"), resolved_name);
+    dosrt::dos::print(dosrt::host::cp932("'%s' が見つかりません。\n"), resolved_name);
     return -1;
   }
   if (dosrt::dos::open(found, dosrt::dos::kRead, handle) != dosrt::dos::kOk) {
-    dosrt::dos::print(dosrt::cp932("'%s' が open できません。\n"), resolved_name);
+    dosrt::dos::print(dosrt::host::cp932("'%s' が open できません。\n"), resolved_name);
     dosrt::dos::note_failure("drvload", found);
     return -1;
   }
@@ -58,9 +58,10 @@ int load_module(const char* resolved_name) {
   // The request is counted whole, so a file too large for a block is
   // refused instead of wrapping into a small request.
   const int64_t request = (size < 0 ? 0 : size) + kImageOffset;
-  const dosrt::FarPtr block = request <= 0xFFFF ? block_alloc(uint16_t(request)) : dosrt::kNullPtr;
+  const dosrt::base::FarPtr block = request <= 0xFFFF ? block_alloc(uint16_t(request)) : dosrt::base::kNullPtr;
   if (block.is_null()) {
-    dosrt::dos::print(dosrt::cp932("メモリーが %llubytes 足りません。\n"), static_cast<unsigned long long>(request));
+    dosrt::dos::print(dosrt::host::cp932("メモリーが %llubytes 足りません。\n"),
+                      static_cast<unsigned long long>(request));
     dosrt::dos::terminate(255);
   }
   read_file_into(handle, block + kImageOffset, uint32_t(request - kImageOffset));

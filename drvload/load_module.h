@@ -8,7 +8,7 @@ namespace drvload {
 
 // The loaded module, for the installation.
 struct LoadedModule {
-  dosrt::FarPtr block;  // the module block; the file starts at offset 100h
+  dosrt::base::FarPtr block;  // the module block; the file starts at offset 100h
   uint16_t segment;
   uint16_t file_size;
 };

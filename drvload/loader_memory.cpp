@@ -25,18 +25,18 @@ uint16_t stack_top = 0;
 
 void loader_memory_init() {
   psp_segment = dosrt::dos::current_psp();
-  const uint32_t block_bytes = uint32_t(dosrt::Mcb{uint16_t(psp_segment - 1)}.size()) * 16;
+  const uint32_t block_bytes = uint32_t(dosrt::machine::Mcb{uint16_t(psp_segment - 1)}.size()) * 16;
   if (block_bytes < uint32_t(kStackBottom) + kMinimumStack)
-    dosrt::fatal("the loader's own memory block is too small for its stack");
+    dosrt::base::fatal("the loader's own memory block is too small for its stack");
   stack_top = uint16_t(block_bytes > 0xFFFE ? 0xFFFE : block_bytes);
 }
 
-dosrt::FarPtr driver_service_stub() { return {kStubOffset, psp_segment}; }
+dosrt::base::FarPtr driver_service_stub() { return {kStubOffset, psp_segment}; }
 
-dosrt::FarPtr guest_argument_text() { return {kArgumentTextOffset, psp_segment}; }
+dosrt::base::FarPtr guest_argument_text() { return {kArgumentTextOffset, psp_segment}; }
 
 void publish_argument_text(const char* text) {
-  dosrt::memory().write(guest_argument_text(), text, kArgumentTextSize);
+  dosrt::base::memory().write(guest_argument_text(), text, kArgumentTextSize);
 }
 
 uint16_t loader_stack_segment() { return psp_segment; }

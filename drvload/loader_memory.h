@@ -13,9 +13,9 @@ namespace drvload {
 void loader_memory_init();
 
 // The interrupt 51h entry (a host-trap stub).
-dosrt::FarPtr driver_service_stub();
+dosrt::base::FarPtr driver_service_stub();
 // Where the argument text is visible to drivers.
-dosrt::FarPtr guest_argument_text();
+dosrt::base::FarPtr guest_argument_text();
 // Copies the argument text (kArgumentTextSize bytes) where drivers see it.
 void publish_argument_text(const char* text);
 // The segment and initial stack pointer of the loader's stack.

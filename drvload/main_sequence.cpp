@@ -25,7 +25,7 @@ void print_usage() {
   dosrt::dos::print("usage ;\n");
   dosrt::dos::print("        drvload.exe <-|/[w]> [filename] <driver's option...>\n");
   dosrt::dos::print("option ;\n");
-  dosrt::dos::print("%s", dosrt::cp932("        w     強制組み込み\n"));
+  dosrt::dos::print("%s", dosrt::host::cp932("        w     強制組み込み\n"));
 }
 
 bool shows_usage(int argc) { return argc < 2; }
@@ -37,7 +37,7 @@ void read_switches(const char* arg) {
     if (*p == 'w' || *p == 'W')
       force_switch = true;
     else
-      dosrt::dos::print("%s", dosrt::cp932("オプションのエラーです。\n"));
+      dosrt::dos::print("%s", dosrt::host::cp932("オプションのエラーです。\n"));
   }
 }
 
@@ -64,8 +64,8 @@ bool handle_request(char* request) {
 
 }  // namespace
 
-dosrt::MachineUse drvload_machine(int argc) {
-  return shows_usage(argc) ? dosrt::MachineUse::kPrivate : dosrt::MachineUse::kPersistentExclusive;
+dosrt::run::MachineUse drvload_machine(int argc) {
+  return shows_usage(argc) ? dosrt::run::MachineUse::kPrivate : dosrt::run::MachineUse::kPersistentExclusive;
 }
 
 int drvload_main(int argc, char** argv) {
@@ -73,8 +73,8 @@ int drvload_main(int argc, char** argv) {
     print_usage();
     return 255;
   }
-  if (kernel_init(dosrt::kNullPtr) == -1) {
-    dosrt::dos::print("%s", dosrt::cp932("DEDEDO/VZN が常駐してません。\n"));
+  if (kernel_init(dosrt::base::kNullPtr) == -1) {
+    dosrt::dos::print("%s", dosrt::host::cp932("DEDEDO/VZN が常駐してません。\n"));
     return 255;
   }
   loader_memory_init();

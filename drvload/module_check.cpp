@@ -4,9 +4,9 @@
 
 namespace drvload {
 
-namespace module_header = dosrt::module_header;
+namespace module_header = dosrt::base::module_header;
 
-int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size,
+int check_module_image(const dosrt::base::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size,
                        unsigned* where) {
   const unsigned end = module_header::kImage + file_size;  // one past the image
   if (end < module_header::kHeaderEnd) {

@@ -12,7 +12,7 @@ namespace drvload {
 // such a module, else -1 with the reason in why (why_size bytes) and, when
 // asked, the image offset of what does not fit in *where: the end of the
 // image for a header cut short, else the field that points outside.
-int check_module_image(const dosrt::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size,
+int check_module_image(const dosrt::base::ModuleHeader& header, uint16_t file_size, char* why, size_t why_size,
                        unsigned* where = nullptr);
 
 }  // namespace drvload

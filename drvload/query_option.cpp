@@ -23,8 +23,8 @@ OptionAnswer bad() { return {OptionOutcome::kBad, 0, nullptr}; }
 
 // 0 for the first word, 1 for the second, -1 for anything else.
 int choice(const char* value, const char* first, const char* second) {
-  if (dosrt::ascii_equal_ignoring_case(value, first)) return 0;
-  if (dosrt::ascii_equal_ignoring_case(value, second)) return 1;
+  if (dosrt::base::ascii_equal_ignoring_case(value, first)) return 0;
+  if (dosrt::base::ascii_equal_ignoring_case(value, second)) return 1;
   return -1;
 }
 
@@ -66,7 +66,7 @@ OptionAnswer query_option(const char* name, int kind) {
     const char* rest = word + 1;
     const int16_t separator = separator_position(rest);
     const size_t part_length = separator == -1 ? std::strlen(rest) : size_t(separator - 1);
-    if (!dosrt::ascii_equal_ignoring_case({rest, part_length}, {name, name_length})) continue;
+    if (!dosrt::base::ascii_equal_ignoring_case({rest, part_length}, {name, name_length})) continue;
     return judge_value(separator == -1 ? nullptr : rest + separator, kind);
   }
   return {OptionOutcome::kNotGiven, 0, nullptr};

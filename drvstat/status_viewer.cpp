@@ -27,13 +27,13 @@ const char* const kBanner =
 // field, so an ID field without a NUL shows its 16 characters and not the
 // header bytes behind it.
 constexpr size_t kIdField = 16;
-std::string id_at(dosrt::FarPtr p) {
-  return dosrt::memory().read_string(p, std::min(kIdField, size_t(0x10000 - p.off)));
+std::string id_at(dosrt::base::FarPtr p) {
+  return dosrt::base::memory().read_string(p, std::min(kIdField, size_t(0x10000 - p.off)));
 }
 
 void print_slot(int slot) {
   dos::print("%2d ", slot);
-  dosrt::FarPtr p = kernel_get_slot(slot);
+  dosrt::base::FarPtr p = kernel_get_slot(slot);
   if (p.is_null()) {
     dos::print("not registered\n");
     return;
@@ -54,7 +54,7 @@ void print_slot(int slot) {
 int drvstat_main(int, char**) {
   dos::print("%s\n", kBanner);
   if (kernel_detect() == -1) {
-    dos::print("%s\n", dosrt::cp932("DEDEDO/VZN が常駐していません."));
+    dos::print("%s\n", dosrt::host::cp932("DEDEDO/VZN が常駐していません."));
     return 255;
   }
   dos::print("## Device Name_____ Seg_ Type___ Ver_ CH_\n");

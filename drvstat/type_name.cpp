@@ -6,9 +6,9 @@ namespace drvstat {
 
 const char* driver_type_name(int type) {
   switch (type) {
-    case dosrt::kSoundDriver: return "NORMAL  ";
-    case dosrt::kTimerDriver: return "TIMER   ";
-    case dosrt::kOtherDriver: return "ETC     ";
+    case dosrt::base::kSoundDriver: return "NORMAL  ";
+    case dosrt::base::kTimerDriver: return "TIMER   ";
+    case dosrt::base::kOtherDriver: return "ETC     ";
     default: return "??????? ";
   }
 }

@@ -11,7 +11,7 @@ inline constexpr uint32_t kOutputLimit = 65510;
 
 int fz_decompress(FarPtr output, dosrt::dos::File* in, uint16_t packed_size, uint32_t room) {
   namespace dos = dosrt::dos;
-  dosrt::Memory& m = dosrt::memory();
+  dosrt::base::Memory& m = dosrt::base::memory();
   uint32_t produced = 0;
   auto put = [&](uint32_t at, uint8_t b) { m.write8(output.seg, uint16_t(output.off + at), b); };
   // Appends one byte; false when it would pass the room.

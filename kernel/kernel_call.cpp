@@ -7,20 +7,22 @@
 
 namespace qorvzn {
 
-bool kernel_behind_vector() { return dosrt::has_kernel_signature(dosrt::get_vector(dosrt::kKernelVector)); }
+bool kernel_behind_vector() {
+  return dosrt::base::has_kernel_signature(dosrt::machine::get_vector(dosrt::base::kKernelVector));
+}
 
-void call_kernel(uint8_t service, dosrt::Regs& regs) {
+void call_kernel(uint8_t service, dosrt::base::Regs& regs) {
   regs.set_ah(service);
   regs.ss = library_area();
   regs.sp = kAreaStackTop;
-  dosrt::interrupt(dosrt::kKernelVector, regs);
+  dosrt::machine::interrupt(dosrt::base::kKernelVector, regs);
 }
 
-dosrt::FarPtr padded_name_in_area(const char* id) {
+dosrt::base::FarPtr padded_name_in_area(const char* id) {
   char padded[kPadAreaSize] = {};
   kernel_pad_name(padded, id);
-  dosrt::FarPtr area = area_ptr(kAreaPadName);
-  dosrt::memory().write(area, padded, sizeof padded);
+  dosrt::base::FarPtr area = area_ptr(kAreaPadName);
+  dosrt::base::memory().write(area, padded, sizeof padded);
   return area;
 }
 

@@ -13,9 +13,9 @@ bool kernel_behind_vector();
 
 // Issues interrupt 50h with AH = service and the other registers of regs, on
 // the library's own stack; regs holds the kernel's registers afterwards.
-void call_kernel(uint8_t service, dosrt::Regs& regs);
+void call_kernel(uint8_t service, dosrt::base::Regs& regs);
 
 // Pads id into the library's padded-name area and returns a pointer to it.
-dosrt::FarPtr padded_name_in_area(const char* id);
+dosrt::base::FarPtr padded_name_in_area(const char* id);
 
 }  // namespace qorvzn

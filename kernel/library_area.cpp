@@ -20,13 +20,13 @@ uint16_t library_area() {
   uint16_t segment = 0, largest = 0;
   dos::Error e = dos::allocate(uint16_t((kAreaSize + 15) / 16), &segment, &largest);
   dos::set_strategy(strategy);
-  if (e != dos::kOk) dosrt::fatal("not enough memory for the kernel client library's data");
+  if (e != dos::kOk) dosrt::base::fatal("not enough memory for the kernel client library's data");
   area_segment = segment;
   area_owner = psp;
   return area_segment;
 }
 
-dosrt::FarPtr area_ptr(uint16_t offset) { return {offset, library_area()}; }
+dosrt::base::FarPtr area_ptr(uint16_t offset) { return {offset, library_area()}; }
 
 void forget_library_area() {
   area_segment = 0;

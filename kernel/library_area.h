@@ -24,7 +24,7 @@ inline constexpr uint16_t kAreaSize = kAreaStackTop;
 // The segment of the area of the current process; allocated on first use.
 // A machine without the few hundred bytes it needs ends the run.
 uint16_t library_area();
-dosrt::FarPtr area_ptr(uint16_t offset);
+dosrt::base::FarPtr area_ptr(uint16_t offset);
 // Forgets the area (in-process tests start a new process for each case).
 void forget_library_area();
 

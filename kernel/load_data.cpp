@@ -27,12 +27,12 @@ int64_t file_length_by_seek(dos::File* f) {
 // The block of the whole file, or null.
 FarPtr read_whole_file(dos::File* f) {
   int64_t length = file_length_by_seek(f);
-  if (length <= 0 || length >= kMaxDataFile) return dosrt::kNullPtr;
+  if (length <= 0 || length >= kMaxDataFile) return dosrt::base::kNullPtr;
   FarPtr block = block_alloc(uint16_t(length));
-  if (block.is_null()) return dosrt::kNullPtr;
+  if (block.is_null()) return dosrt::base::kNullPtr;
   if (!qorvzn::read_to_guest(f, block, uint32_t(length))) {
     block_free(block);
-    return dosrt::kNullPtr;
+    return dosrt::base::kNullPtr;
   }
   return block;
 }
@@ -58,7 +58,7 @@ int kernel_send_data(int slot) {
   if (kernel_missing != 0 || !valid_slot(slot)) return -1;
   const DataSlot& d = kernel_data[slot];
   if (d.block.is_null()) return -1;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.es = d.block.seg;
   r.bx = d.block.off;
   r.set_cl(uint8_t(d.driver));

@@ -78,20 +78,21 @@ bool make_track_block(MusicReader& in, dos::File* f, int k) {
   slot.block_flag = 0;
   char padded[qorvzn::kPadAreaSize] = {};
   qorvzn::kernel_pad_name(padded, chosen->id);
-  static_assert(qorvzn::kPaddedNameSize == dosrt::track_block::kIdSize);
-  dosrt::memory().write(block + dosrt::track_block::kId, padded, qorvzn::kPaddedNameSize);
-  dosrt::memory().write8(block.seg, uint16_t(block.off + dosrt::track_block::kAttribute), chosen->attribute);
-  uint32_t room = e.data_size + kTrackSpare - dosrt::track_block::kData;
-  return music_read_track_data(in, f, e, block + dosrt::track_block::kData, room);
+  static_assert(qorvzn::kPaddedNameSize == dosrt::base::track_block::kIdSize);
+  dosrt::base::memory().write(block + dosrt::base::track_block::kId, padded, qorvzn::kPaddedNameSize);
+  dosrt::base::memory().write8(block.seg, uint16_t(block.off + dosrt::base::track_block::kAttribute),
+                               chosen->attribute);
+  uint32_t room = e.data_size + kTrackSpare - dosrt::base::track_block::kData;
+  return music_read_track_data(in, f, e, block + dosrt::base::track_block::kData, room);
 }
 
 int fill_and_hand_over(int count, uint16_t section) {
-  const dosrt::MusicTable table{kernel_music_table()};
+  const dosrt::base::MusicTable table{kernel_music_table()};
   table.set(uint8_t(count), section);
   for (int k = 0; k < kTrackSlots; ++k) {
     const TrackSlot& t = kernel_tracks[k];
     bool held = t.state == 0 && t.block_flag == 0;
-    table.set_track(k, held ? t.block : dosrt::kNullPtr);
+    table.set_track(k, held ? t.block : dosrt::base::kNullPtr);
   }
   return kernel_set_music(table.at);
 }

@@ -18,8 +18,8 @@ namespace {
 bool refused() { return kernel_missing != 0; }
 
 // A service that takes a padded name in ES:BX.
-dosrt::Regs call_with_name(uint8_t service, const char* id) {
-  dosrt::Regs r;
+dosrt::base::Regs call_with_name(uint8_t service, const char* id) {
+  dosrt::base::Regs r;
   FarPtr name = qorvzn::padded_name_in_area(id);
   r.es = name.seg;
   r.bx = name.off;
@@ -56,16 +56,16 @@ int kernel_find_driver(const char* id) {
 }
 
 FarPtr kernel_get_slot(int slot) {
-  if (refused()) return dosrt::kNullPtr;
-  dosrt::Regs r;
+  if (refused()) return dosrt::base::kNullPtr;
+  dosrt::base::Regs r;
   r.set_al(uint8_t(slot));
   qorvzn::call_kernel(0x03, r);
-  return r.ax == 0 ? FarPtr{r.bx, r.es} : dosrt::kNullPtr;
+  return r.ax == 0 ? FarPtr{r.bx, r.es} : dosrt::base::kNullPtr;
 }
 
 int kernel_driver_version(const char* id) {
   if (refused()) return -1;
-  dosrt::Regs r = call_with_name(0x04, id);
+  dosrt::base::Regs r = call_with_name(0x04, id);
   return r.ch() * 100 + r.cl();
 }
 
@@ -81,7 +81,7 @@ int kernel_driver_type(const char* id) {
 
 int kernel_set_music(FarPtr table) {
   if (refused()) return -1;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.es = table.seg;
   r.bx = table.off;
   qorvzn::call_kernel(0x10, r);
@@ -90,13 +90,13 @@ int kernel_set_music(FarPtr table) {
 
 void kernel_clear_music() {
   if (refused()) return;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   qorvzn::call_kernel(0x11, r);
 }
 
 int kernel_service_06(int first, int second) {
   if (refused()) return -1;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.set_bh(uint8_t(first));
   r.set_bl(uint8_t(second));
   qorvzn::call_kernel(0x06, r);
@@ -105,19 +105,19 @@ int kernel_service_06(int first, int second) {
 
 void kernel_service_12() {
   if (refused()) return;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   qorvzn::call_kernel(0x12, r);
 }
 
 void kernel_service_13() {
   if (refused()) return;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   qorvzn::call_kernel(0x13, r);
 }
 
 void kernel_service_14(uint16_t value) {
   if (refused()) return;
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.bx = value;
   qorvzn::call_kernel(0x14, r);
 }

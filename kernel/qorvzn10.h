@@ -11,14 +11,14 @@
 
 namespace qorvzn10 {
 
-using dosrt::FarPtr;
+using dosrt::base::FarPtr;
 using qorvzn::kernel_pad_name;
 
-inline constexpr int kTrackSlots = dosrt::kMusicTracks;
+inline constexpr int kTrackSlots = dosrt::base::kMusicTracks;
 inline constexpr int kDataSlots = 16;
 inline constexpr int kTextFields = 7;
 inline constexpr int kTextFieldSize = 256;
-inline constexpr int kMusicTableSize = dosrt::music_table::kSize;
+inline constexpr int kMusicTableSize = dosrt::base::music_table::kSize;
 
 // A track slot: state -1 free, 0 in use by the current music; block flag -1
 // no block, 0 block held.  data_size is the track's unpacked size as the last

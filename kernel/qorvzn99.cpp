@@ -46,7 +46,7 @@ int kernel_init(FarPtr work_block) {
   kernel_work_block = work_block;
   for (TrackSlot& t : kernel_tracks) {
     t.state = -1;
-    t.block = dosrt::kNullPtr;
+    t.block = dosrt::base::kNullPtr;
   }
   int result = kernel_detect();
   kernel_missing = int16_t(result);
@@ -65,7 +65,7 @@ int kernel_open() {
 }
 
 int kernel_find_padded(FarPtr padded_name) {
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.es = padded_name.seg;
   r.bx = padded_name.off;
   qorvzn::call_kernel(0x05, r);
@@ -82,7 +82,7 @@ int kernel_find_driver(const char* id) {
 }
 
 int kernel_register_driver(uint16_t segment) {
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.es = segment;
   saved_frame = r.bp;
   qorvzn::call_kernel(0x00, r);
@@ -90,8 +90,6 @@ int kernel_register_driver(uint16_t segment) {
   return int16_t(r.ax);
 }
 
-void kernel_keep_block(FarPtr block) {
-  dosrt::Mcb{uint16_t(block.seg - 1)}.set_owner(block.seg);
-}
+void kernel_keep_block(FarPtr block) { dosrt::machine::Mcb{uint16_t(block.seg - 1)}.set_owner(block.seg); }
 
 }  // namespace qorvzn99

@@ -7,7 +7,7 @@
 
 namespace qorvzn99 {
 
-using dosrt::FarPtr;
+using dosrt::base::FarPtr;
 using qorvzn::kernel_pad_name;
 
 inline constexpr int kTrackSlots = 32;

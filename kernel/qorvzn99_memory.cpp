@@ -16,17 +16,17 @@ FarPtr kernel_alloc_block(uint32_t size) {
   uint16_t segment = 0, largest = 0;
   dos::Error e = dos::allocate(paragraphs, &segment, &largest);
   dos::set_strategy(dos::kFirstFit);
-  return e == dos::kOk ? FarPtr{0, segment} : dosrt::kNullPtr;
+  return e == dos::kOk ? FarPtr{0, segment} : dosrt::base::kNullPtr;
 }
 
 int kernel_free_block(FarPtr block) { return dos::free_block(block.seg) == dos::kOk ? 0 : -1; }
 
 FarPtr kernel_copy_string(const char* s) {
-  if (!s) return dosrt::kNullPtr;
+  if (!s) return dosrt::base::kNullPtr;
   char buffer[256] = {};
   std::memcpy(buffer, s, strnlen(s, 255));
   FarPtr area = qorvzn::area_ptr(qorvzn::kAreaStringBuffer);
-  dosrt::memory().write(area, buffer, sizeof buffer);
+  dosrt::base::memory().write(area, buffer, sizeof buffer);
   return area;
 }
 

@@ -9,6 +9,6 @@ namespace qorvzn {
 
 // Reads exactly n bytes from f to dest (n stays within dest's segment); false
 // when the file ends first.
-bool read_to_guest(dosrt::dos::File* f, dosrt::FarPtr dest, uint32_t n);
+bool read_to_guest(dosrt::dos::File* f, dosrt::base::FarPtr dest, uint32_t n);
 
 }  // namespace qorvzn

@@ -32,7 +32,7 @@ struct Tables {
 constexpr Tables kTables = [] {
   Tables t{};
   for (int c = 0; c < 256; ++c) {
-    const int written = static_cast<unsigned char>(dosrt::ascii_lower(char(c)));
+    const int written = static_cast<unsigned char>(dosrt::base::ascii_lower(char(c)));
     const Role kept = c == 'n' || c == 'N' ? kCommand : c == ',' ? kComma : kWrite;
     Role outside = kept;
     switch (cleanup_class(static_cast<unsigned char>(c))) {

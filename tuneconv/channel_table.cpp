@@ -12,25 +12,25 @@ namespace {
 
 const char* const kDefaults[kChannelCount] = {"SSG(0)", "SSG(1)", "SSG(2)"};
 // A configured assignment lives in DOS memory; null means the default.
-dosrt::FarPtr assignments[kChannelCount];
+dosrt::base::FarPtr assignments[kChannelCount];
 
 }  // namespace
 
 void channel_table_reset() {
-  for (dosrt::FarPtr& p : assignments) p = dosrt::kNullPtr;
+  for (dosrt::base::FarPtr& p : assignments) p = dosrt::base::kNullPtr;
 }
 
 int channel_table_set(int channel, const char* text, unsigned block_size) {
-  dosrt::FarPtr block = block_alloc(uint16_t(block_size));
+  dosrt::base::FarPtr block = block_alloc(uint16_t(block_size));
   if (block.is_null()) return -1;
-  dosrt::memory().write_string(block, text);
+  dosrt::base::memory().write_string(block, text);
   assignments[channel - 1] = block;
   return 0;
 }
 
 void channel_table_get(int channel, char* out) {
-  dosrt::FarPtr p = assignments[channel - 1];
-  std::string text = p.is_null() ? kDefaults[channel - 1] : dosrt::memory().read_string(p, kAssignmentMax - 1);
+  dosrt::base::FarPtr p = assignments[channel - 1];
+  std::string text = p.is_null() ? kDefaults[channel - 1] : dosrt::base::memory().read_string(p, kAssignmentMax - 1);
   std::snprintf(out, kAssignmentMax, "%s", text.c_str());
 }
 

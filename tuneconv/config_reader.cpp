@@ -50,9 +50,9 @@ void config_apply_line(char* line) {
   char channel = line[0];
   if (channel < '1' || channel > '3') return;
   if (line[1] != ':') {
-    dos::print("%s", dosrt::cp932("tuneconv.cfg の書式が違います。\n"
-                                  "1～3:DRVID1(チャンネル), ... ,DRVID4(チャンネル)\n"
-                                  "です。\n"));
+    dos::print("%s", dosrt::host::cp932("tuneconv.cfg の書式が違います。\n"
+                                        "1～3:DRVID1(チャンネル), ... ,DRVID4(チャンネル)\n"
+                                        "です。\n"));
     return;
   }
   if (channel_table_set(channel - '0', line + 2, unsigned(std::strlen(line))) != 0) report_no_storage(channel);
@@ -87,7 +87,7 @@ void config_load(const char* program_path) {
     others.push_back(folder + "/" + kName);
     if (others.back().size() < kConfigPathMax && config_read(others.back().c_str())) return;
   }
-  dos::print(dosrt::cp932("'%s' がありません。SSGとしてコンバートします。\n"), beside);
+  dos::print(dosrt::host::cp932("'%s' がありません。SSGとしてコンバートします。\n"), beside);
   note_places_looked_in(beside, others);
 }
 

@@ -25,9 +25,9 @@ long line_number = 0;
 void report_problem(LineProblem problem) {
   dos::print("%s(L%05ld):", input_path, line_number);
   if (problem == LineProblem::kBadNParameter)
-    dos::print("%s", dosrt::cp932("n のパラメータが 0,1 ではありません。\n"));
+    dos::print("%s", dosrt::host::cp932("n のパラメータが 0,1 ではありません。\n"));
   else
-    dos::print("%s", dosrt::cp932("チャンネル数が 3チャンネルを越えています。\n"));
+    dos::print("%s", dosrt::host::cp932("チャンネル数が 3チャンネルを越えています。\n"));
 }
 
 int write_failed() {

@@ -7,12 +7,12 @@ namespace tuneconv {
 namespace {
 
 constexpr uint16_t kStreamBufferSize = 0xFF00;  // a block request takes at most 65519 bytes
-dosrt::FarPtr buffers[2];
+dosrt::base::FarPtr buffers[2];
 
 }  // namespace
 
 void give_stream_buffer(dosrt::dos::File* f, StreamRole role) {
-  dosrt::FarPtr& buffer = buffers[static_cast<int>(role)];
+  dosrt::base::FarPtr& buffer = buffers[static_cast<int>(role)];
   if (buffer.is_null()) buffer = block_alloc(kStreamBufferSize);
   if (!buffer.is_null()) dosrt::dos::file_set_buffer(f, buffer, kStreamBufferSize);
 }

@@ -68,10 +68,10 @@ LoopResult native_loop() {
 }
 
 // Runs the loop once on a fresh CPU over zeroed data.
-LoopResult interpreted_loop(dosrt::Memory& mem, uint64_t& executed) {
-  uint8_t* data = mem.raw() + dosrt::linear(kDataSeg, 0);
+LoopResult interpreted_loop(dosrt::base::Memory& mem, uint64_t& executed) {
+  uint8_t* data = mem.raw() + dosrt::base::linear(kDataSeg, 0);
   std::memset(data, 0, 2 * kDataWords);
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.cs = kCodeSeg;
   r.ds = r.es = kDataSeg;
   r.ss = kStackSeg;
@@ -83,15 +83,15 @@ LoopResult interpreted_loop(dosrt::Memory& mem, uint64_t& executed) {
   cpu.set_regs(r);
   cpu.run(~uint64_t(0));
   executed = cpu.executed();
-  const dosrt::Regs end = cpu.regs();
+  const dosrt::base::Regs end = cpu.regs();
   LoopResult result{end.ax, end.bx, end.cx, end.dx, end.si, end.di, {}};
   for (int i = 0; i < kDataWords; ++i) result.data[i] = uint16_t(data[2 * i] | (data[2 * i + 1] << 8));
   return result;
 }
 
 void interpreted(benchmark::State& state) {
-  auto mem = std::make_unique<dosrt::Memory>();
-  std::memcpy(mem->raw() + dosrt::linear(kCodeSeg, 0), kLoop.data(), kLoop.size());
+  auto mem = std::make_unique<dosrt::base::Memory>();
+  std::memcpy(mem->raw() + dosrt::base::linear(kCodeSeg, 0), kLoop.data(), kLoop.size());
   const LoopResult expected = native_loop();
   uint64_t instructions = 0;
   for (auto _ : state) {

@@ -21,7 +21,7 @@ using namespace dosrt;
 
 void BM_BootAndProcess(benchmark::State& state) {
   for (auto _ : state) {
-    boot_machine();
+    machine::boot_machine();
     uint16_t psp = dos::create_process("BENCH", {"BENCH", "a", "b"}, {"PATH=C:\\", "TMP=/tmp"});
     dos::end_process(psp);
   }
@@ -30,7 +30,7 @@ BENCHMARK(BM_BootAndProcess);
 
 // A program's worth of allocations on a chain of 64 blocks.
 void BM_AllocateAndFree(benchmark::State& state) {
-  boot_machine();
+  machine::boot_machine();
   dos::create_process("BENCH", {"BENCH"}, {});
   uint16_t blocks[64];
   for (auto _ : state) {
@@ -49,22 +49,22 @@ BENCHMARK(BM_AllocateAndFree);
 // BIOS's handler (IF set), in instructions per second: beside bench_cpu's
 // figure for the CPU alone, what the virtual clock costs.
 void BM_GuestLoopWithTimerTicking(benchmark::State& state) {
-  boot_machine();
+  machine::boot_machine();
   uint16_t seg = 0;
   dos::allocate(0x100, &seg, nullptr);
   // mov dx, 10h; l: mov cx, 0; m: add ax, bx; xor bx, ax; loop m; dec dx;
   // jnz l; retf -- 3 instructions a turn, 16 x 65536 turns
   const uint8_t code[] = {0xBA, 0x10, 0x00, 0xB9, 0x00, 0x00, 0x01, 0xD8, 0x31, 0xC3,
                           0xE2, 0xFA, 0x4A, 0x75, 0xF4, 0xCB};
-  memory().write(FarPtr{0, seg}, code, sizeof code);
+  base::memory().write(base::FarPtr{0, seg}, code, sizeof code);
   constexpr uint64_t kInstructions = 16ull * 65536 * 3;
   for (auto _ : state) {
-    Regs regs;
+    base::Regs regs;
     regs.ss = seg;
     regs.sp = 0x0FFE;
     regs.ds = regs.es = seg;
     regs.flags = 0xF202;
-    far_call(FarPtr{0, seg}, regs);
+    machine::far_call(base::FarPtr{0, seg}, regs);
     benchmark::DoNotOptimize(regs.ax);
   }
   state.counters["instr/s"] = benchmark::Counter(double(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
@@ -78,7 +78,7 @@ class ImageFolder {
     setenv("DOSRT_MACHINE", (dir_ / "machine").c_str(), 1);
   }
   ~ImageFolder() {
-    release_persistent_machine();
+    machine::release_persistent_machine();
     std::filesystem::remove_all(dir_);
   }
 
@@ -90,8 +90,8 @@ class ImageFolder {
 void BM_LoadAndCommit(benchmark::State& state) {
   ImageFolder folder;
   for (auto _ : state) {
-    load_persistent_machine(ImageLock::kExclusive);
-    commit_persistent_machine();
+    machine::load_persistent_machine(machine::ImageLock::kExclusive);
+    machine::commit_persistent_machine();
   }
 }
 BENCHMARK(BM_LoadAndCommit)->Unit(benchmark::kMillisecond);
@@ -99,9 +99,9 @@ BENCHMARK(BM_LoadAndCommit)->Unit(benchmark::kMillisecond);
 // Load under the shared lock: one drvstat run's image work.
 void BM_LoadShared(benchmark::State& state) {
   ImageFolder folder;
-  load_persistent_machine(ImageLock::kExclusive);
-  commit_persistent_machine();
-  for (auto _ : state) load_persistent_machine(ImageLock::kShared);
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
+  machine::commit_persistent_machine();
+  for (auto _ : state) machine::load_persistent_machine(machine::ImageLock::kShared);
 }
 BENCHMARK(BM_LoadShared)->Unit(benchmark::kMillisecond);
 

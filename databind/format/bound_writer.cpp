@@ -19,9 +19,9 @@ bool write_whole(uint16_t handle, const void* bytes, size_t n) {
 
 }  // namespace
 
-BindResult bundle_bind(uint16_t exe, uint16_t lib, dosrt::FarPtr buffer, int64_t exe_length, int64_t library_length,
-                       void (*on_piece)()) {
-  uint8_t* piece = dosrt::memory().span(buffer.addr(), kBindPiece);
+BindResult bundle_bind(uint16_t exe, uint16_t lib, dosrt::base::FarPtr buffer, int64_t exe_length,
+                       int64_t library_length, void (*on_piece)()) {
+  uint8_t* piece = dosrt::base::memory().span(buffer.addr(), kBindPiece);
   if (piece == nullptr) return BindResult::kReadFailed;
   int64_t left = library_length;
   do {

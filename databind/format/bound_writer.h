@@ -20,7 +20,7 @@ enum class BindResult {
 // most kBindPiece bytes through buffer (DOS memory of kBindPiece bytes or
 // more), calling on_piece after each piece; then writes the trailer.  At
 // least one piece is read, also from an empty library.
-BindResult bundle_bind(uint16_t exe, uint16_t lib, dosrt::FarPtr buffer, int64_t exe_length, int64_t library_length,
-                       void (*on_piece)());
+BindResult bundle_bind(uint16_t exe, uint16_t lib, dosrt::base::FarPtr buffer, int64_t exe_length,
+                       int64_t library_length, void (*on_piece)());
 
 }  // namespace databind

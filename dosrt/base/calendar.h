@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dosrt {
+namespace dosrt::base {
 
 struct CivilDate {
   int64_t year;
@@ -34,4 +34,4 @@ inline CivilDate civil_from_days(int64_t days) {
 // 0 = Sunday.
 inline unsigned weekday_of_days(int64_t days) { return unsigned(((days + 4) % 7 + 7) % 7); }
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace dosrt {
+namespace dosrt::base {
 
 // True when b is a first byte of a Shift-JIS double-byte character.
 constexpr bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -37,4 +37,4 @@ constexpr bool ascii_equal_ignoring_case(std::string_view a, std::string_view b)
 // caller's to step over (sjis_char_length).
 constexpr bool is_path_separator(char c) { return c == '\\' || c == '/'; }
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace dosrt {
+namespace dosrt::base {
 
 namespace {
 
@@ -36,4 +36,4 @@ void fatal(const std::string& message, int status) {
   std::_Exit(status);
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace dosrt {
+namespace dosrt::base {
 
 // Prints "dosrt: <message>" on standard error and ends the process with
 // status 255.  The persistent machine is not committed.  What the program
@@ -20,4 +20,4 @@ void add_fatal_flush(void (*flush)());
 // the stop left behind; null for none.  The text must outlive the run.
 void set_fatal_aftermath(const char* text);
 
-}  // namespace dosrt
+}  // namespace dosrt::base

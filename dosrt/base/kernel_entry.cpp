@@ -1,6 +1,6 @@
 #include "dosrt/base/kernel_entry.h"
 
-namespace dosrt {
+namespace dosrt::base {
 
 bool has_kernel_signature(FarPtr entry) {
   const Memory& m = memory();
@@ -9,4 +9,4 @@ bool has_kernel_signature(FarPtr entry) {
   return true;
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -6,7 +6,7 @@
 
 #include "dosrt/base/memory.h"
 
-namespace dosrt {
+namespace dosrt::base {
 
 inline constexpr uint8_t kKernelVector = 0x50;
 inline constexpr char kKernelSignature[9] = {'Q', 'O', 'R', 'k', 'e', 'r', 'n', 'e', 'l'};
@@ -25,4 +25,4 @@ static_assert(kKernelSignatureAt == 2 && sizeof(KernelEntryLayout) == 11);
 // the signature, byte for byte.
 bool has_kernel_signature(FarPtr entry);
 
-}  // namespace dosrt
+}  // namespace dosrt::base

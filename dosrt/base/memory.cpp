@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-namespace dosrt {
+namespace dosrt::base {
 
 void Memory::read(FarPtr src, void* dst, size_t n) const {
   auto* out = static_cast<uint8_t*>(dst);
@@ -63,4 +63,4 @@ Memory& memory() {
   return *mem;
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace dosrt {
+namespace dosrt::base {
 
 inline constexpr uint32_t kMemorySize = 0x100000;
 inline constexpr uint32_t kAddressMask = kMemorySize - 1;
@@ -95,4 +95,4 @@ class Memory {
 // The one machine's memory of this process.
 Memory& memory();
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -2,7 +2,7 @@
 
 #include "dosrt/base/memory.h"
 
-namespace dosrt {
+namespace dosrt::base {
 
 uint16_t ModuleHeader::type() const { return memory().read16(seg, module_header::kType); }
 
@@ -21,4 +21,4 @@ uint8_t ModuleHeader::major() const { return memory().read8(seg, module_header::
 uint8_t ModuleHeader::channels() const { return memory().read8(seg, module_header::kChannels); }
 uint16_t ModuleHeader::title() const { return memory().read16(seg, module_header::kTitle); }
 
-}  // namespace dosrt
+}  // namespace dosrt::base

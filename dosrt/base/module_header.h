@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace dosrt {
+namespace dosrt::base {
 
 namespace module_header {
 
@@ -64,4 +64,4 @@ struct ModuleHeader {
   uint16_t title() const;
 };
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -7,7 +7,7 @@
 
 #include "dosrt/base/memory.h"
 
-namespace dosrt {
+namespace dosrt::base {
 
 inline constexpr int kMusicTracks = 32;
 
@@ -65,4 +65,4 @@ static_assert(kAttribute == 16 && kData == 17);
 
 }  // namespace track_block
 
-}  // namespace dosrt
+}  // namespace dosrt::base

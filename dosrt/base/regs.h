@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dosrt {
+namespace dosrt::base {
 
 enum Flag : uint16_t {
   kCarry = 0x0001, kParity = 0x0004, kAux = 0x0010, kZero = 0x0040, kSign = 0x0080,
@@ -35,4 +35,4 @@ struct Regs {
   void set_carry(bool on) { flags = uint16_t(on ? flags | kCarry : flags & ~kCarry); }
 };
 
-}  // namespace dosrt
+}  // namespace dosrt::base

@@ -11,7 +11,7 @@ namespace {
 
 struct Vector {
   uint8_t n;
-  HostService service;
+  machine::HostService service;
 };
 
 constexpr Vector kVectors[] = {
@@ -22,26 +22,26 @@ constexpr Vector kVectors[] = {
     {0x19, int19_restart},       {0x1A, int1a_time_of_day},     {0x29, int29_fast_output},
     {0x2F, int2f_multiplex},     {0x33, int33_mouse},           {0x67, int67_expanded_memory},
 };
-static_assert(std::size(kVectors) == std::size(bios_rom::kServedVectors));
+static_assert(std::size(kVectors) == std::size(machine::bios_rom::kServedVectors));
 
 }  // namespace
 
-void dispatch(uint8_t vector, std::span<const Function> functions, Regs& regs, void (*refuse)(Regs&),
+void dispatch(uint8_t vector, std::span<const Function> functions, base::Regs& regs, void (*refuse)(base::Regs&),
               const char* refused) {
   const uint8_t ah = regs.ah();
   for (const Function& f : functions) {
     if (f.ah != ah) continue;
-    trace("int %02Xh AH=%02Xh %s", vector, ah, f.what);
+    machine::trace("int %02Xh AH=%02Xh %s", vector, ah, f.what);
     f.run(regs);
     return;
   }
-  trace("int %02Xh AH=%02Xh (not supported: %s)", vector, ah, refused);
+  machine::trace("int %02Xh AH=%02Xh (not supported: %s)", vector, ah, refused);
   if (refuse) refuse(regs);
 }
 
 void register_bios_services() {
-  for (const Vector& v : kVectors) set_host_service(bios_rom::trap(v.n), v.service);
-  set_host_service(kTrapBiosRestart, restart_address);
+  for (const Vector& v : kVectors) machine::set_host_service(machine::bios_rom::trap(v.n), v.service);
+  machine::set_host_service(machine::kTrapBiosRestart, restart_address);
 }
 
 }  // namespace dosrt::bios

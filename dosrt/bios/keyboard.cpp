@@ -33,33 +33,35 @@ uint16_t key_word(int byte) {
 }
 
 // The buffer's next offset after off, wrapping from its end to its start.
-uint16_t next_slot(const BiosDataArea& bda, uint16_t off) {
+uint16_t next_slot(const machine::BiosDataArea& bda, uint16_t off) {
   const uint16_t next = uint16_t(off + 2);
   return next >= bda.kbd_end() ? bda.kbd_start() : next;
 }
 
-bool buffer_empty(const BiosDataArea& bda) { return bda.kbd_head() == bda.kbd_tail(); }
+bool buffer_empty(const machine::BiosDataArea& bda) { return bda.kbd_head() == bda.kbd_tail(); }
 
-uint16_t buffer_front(const BiosDataArea& bda) { return memory().read16(bda::kSeg, bda.kbd_head()); }
+uint16_t buffer_front(const machine::BiosDataArea& bda) {
+  return base::memory().read16(machine::bda::kSeg, bda.kbd_head());
+}
 
-bool buffer_push(const BiosDataArea& bda, uint16_t key) {
+bool buffer_push(const machine::BiosDataArea& bda, uint16_t key) {
   const uint16_t tail = bda.kbd_tail();
   const uint16_t next = next_slot(bda, tail);
   if (next == bda.kbd_head()) return false;  // full
-  memory().write16(bda::kSeg, tail, key);
+  base::memory().write16(machine::bda::kSeg, tail, key);
   bda.set_kbd_tail(next);
   return true;
 }
 
 // True when the buffer holds a key, after taking one the host has waiting.
-bool key_ready(const BiosDataArea& bda) {
+bool key_ready(const machine::BiosDataArea& bda) {
   if (!buffer_empty(bda)) return true;
   if (!host::key_waiting()) return false;
   return buffer_push(bda, key_word(host::read_key_byte()));
 }
 
-void read_key(Regs& r) {  // 00h, 10h
-  const BiosDataArea bda;
+void read_key(base::Regs& r) {  // 00h, 10h
+  const machine::BiosDataArea bda;
   if (buffer_empty(bda)) {
     host::stdout_flush();  // what was written before the wait is seen
     r.ax = key_word(host::read_key_byte());
@@ -69,26 +71,26 @@ void read_key(Regs& r) {  // 00h, 10h
   bda.set_kbd_head(next_slot(bda, bda.kbd_head()));
 }
 
-void key_status(Regs& r) {  // 01h, 11h: ZF clear and the key in AX when one waits
-  const BiosDataArea bda;
+void key_status(base::Regs& r) {  // 01h, 11h: ZF clear and the key in AX when one waits
+  const machine::BiosDataArea bda;
   if (!key_ready(bda)) {
-    r.flags |= kZero;
+    r.flags |= base::kZero;
     return;
   }
-  r.flags &= uint16_t(~kZero);
+  r.flags &= uint16_t(~base::kZero);
   r.ax = buffer_front(bda);
 }
 
-void shift_flags(Regs& r) { r.set_al(BiosDataArea{}.shift_flags()); }  // 02h
+void shift_flags(base::Regs& r) { r.set_al(machine::BiosDataArea{}.shift_flags()); }  // 02h
 
-void extended_shift_flags(Regs& r) {  // 12h
-  r.set_al(BiosDataArea{}.shift_flags());
+void extended_shift_flags(base::Regs& r) {  // 12h
+  r.set_al(machine::BiosDataArea{}.shift_flags());
   r.set_ah(0);
 }
 
-void typematic(Regs&) {}  // 03h: there is no key to repeat
+void typematic(base::Regs&) {}  // 03h: there is no key to repeat
 
-void store_key(Regs& r) { r.set_al(buffer_push(BiosDataArea{}, r.cx) ? 0 : 1); }  // 05h
+void store_key(base::Regs& r) { r.set_al(buffer_push(machine::BiosDataArea{}, r.cx) ? 0 : 1); }  // 05h
 
 constexpr Function kFunctions[] = {
     {0x00, read_key, "read key"},
@@ -103,6 +105,6 @@ constexpr Function kFunctions[] = {
 
 }  // namespace
 
-void int16_keyboard(Regs& regs) { dispatch(0x16, kFunctions, regs, nullptr, "registers unchanged"); }
+void int16_keyboard(base::Regs& regs) { dispatch(0x16, kFunctions, regs, nullptr, "registers unchanged"); }
 
 }  // namespace dosrt::bios

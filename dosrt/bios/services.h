@@ -10,35 +10,35 @@ namespace dosrt::bios {
 
 struct Function {
   uint8_t ah;
-  void (*run)(Regs&);
+  void (*run)(base::Regs&);
   const char* what;
 };
 
 // Traces "int NNh AH=XXh what" and runs the function AH names; an AH the
 // table lacks gets refuse(regs) (null: the registers stay as they were), and
 // the trace says refused.
-void dispatch(uint8_t vector, std::span<const Function> functions, Regs& regs, void (*refuse)(Regs&),
+void dispatch(uint8_t vector, std::span<const Function> functions, base::Regs& regs, void (*refuse)(base::Regs&),
               const char* refused);
 
 // The interrupts (one file each).
-void int10_video(Regs& regs);
-void int29_fast_output(Regs& regs);
-void int16_keyboard(Regs& regs);
-void int1a_time_of_day(Regs& regs);
-void int11_equipment(Regs& regs);
-void int12_memory_size(Regs& regs);
-void int13_disk(Regs& regs);
-void int14_serial(Regs& regs);
-void int15_system(Regs& regs);
-void int17_printer(Regs& regs);
-void int2f_multiplex(Regs& regs);
-void int33_mouse(Regs& regs);
-void int67_expanded_memory(Regs& regs);
-void int00_divide_error(Regs& regs);
-void int05_print_screen(Regs& regs);
-void int06_invalid_opcode(Regs& regs);
-void int18_no_rom_basic(Regs& regs);
-void int19_restart(Regs& regs);
-void restart_address(Regs& regs);
+void int10_video(base::Regs& regs);
+void int29_fast_output(base::Regs& regs);
+void int16_keyboard(base::Regs& regs);
+void int1a_time_of_day(base::Regs& regs);
+void int11_equipment(base::Regs& regs);
+void int12_memory_size(base::Regs& regs);
+void int13_disk(base::Regs& regs);
+void int14_serial(base::Regs& regs);
+void int15_system(base::Regs& regs);
+void int17_printer(base::Regs& regs);
+void int2f_multiplex(base::Regs& regs);
+void int33_mouse(base::Regs& regs);
+void int67_expanded_memory(base::Regs& regs);
+void int00_divide_error(base::Regs& regs);
+void int05_print_screen(base::Regs& regs);
+void int06_invalid_opcode(base::Regs& regs);
+void int18_no_rom_basic(base::Regs& regs);
+void int19_restart(base::Regs& regs);
+void restart_address(base::Regs& regs);
 
 }  // namespace dosrt::bios

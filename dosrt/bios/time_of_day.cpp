@@ -12,8 +12,8 @@ namespace {
 
 uint8_t bcd(unsigned value) { return uint8_t((value / 10) << 4 | (value % 10)); }
 
-void read_ticks(Regs& r) {  // 00h: AL non-zero once midnight passed since the last read
-  const BiosDataArea bda;
+void read_ticks(base::Regs& r) {  // 00h: AL non-zero once midnight passed since the last read
+  const machine::BiosDataArea bda;
   const uint32_t ticks = bda.tick_count();
   r.cx = uint16_t(ticks >> 16);
   r.dx = uint16_t(ticks);
@@ -21,13 +21,13 @@ void read_ticks(Regs& r) {  // 00h: AL non-zero once midnight passed since the l
   bda.set_midnight(0);
 }
 
-void set_ticks(Regs& r) {  // 01h
-  const BiosDataArea bda;
+void set_ticks(base::Regs& r) {  // 01h
+  const machine::BiosDataArea bda;
   bda.set_tick_count(uint32_t(r.cx) << 16 | r.dx);
   bda.set_midnight(0);
 }
 
-void read_clock(Regs& r) {  // 02h: standard time, no daylight saving
+void read_clock(base::Regs& r) {  // 02h: standard time, no daylight saving
   const host::Time t = host::get_time();
   r.set_ch(bcd(t.hour));
   r.set_cl(bcd(t.minute));
@@ -36,7 +36,7 @@ void read_clock(Regs& r) {  // 02h: standard time, no daylight saving
   r.set_carry(false);
 }
 
-void read_date(Regs& r) {  // 04h
+void read_date(base::Regs& r) {  // 04h
   const host::Date d = host::get_date();
   r.set_ch(bcd(d.year / 100));
   r.set_cl(bcd(d.year % 100));
@@ -45,9 +45,9 @@ void read_date(Regs& r) {  // 04h
   r.set_carry(false);
 }
 
-void accept(Regs& r) { r.set_carry(false); }  // 03h, 05h, 07h
+void accept(base::Regs& r) { r.set_carry(false); }  // 03h, 05h, 07h
 
-void no_alarm(Regs& r) { r.set_carry(true); }  // 06h: no alarm interrupt can come
+void no_alarm(base::Regs& r) { r.set_carry(true); }  // 06h: no alarm interrupt can come
 
 constexpr Function kFunctions[] = {
     {0x00, read_ticks, "read tick count"},
@@ -62,6 +62,6 @@ constexpr Function kFunctions[] = {
 
 }  // namespace
 
-void int1a_time_of_day(Regs& regs) { dispatch(0x1A, kFunctions, regs, no_alarm, "carry set"); }
+void int1a_time_of_day(base::Regs& regs) { dispatch(0x1A, kFunctions, regs, no_alarm, "carry set"); }
 
 }  // namespace dosrt::bios

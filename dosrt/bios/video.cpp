@@ -49,7 +49,7 @@ const Mode* find_mode(uint8_t number) {
 // row the screen scrolls and the cursor stays on it.
 void teletype(uint8_t page, uint8_t c) {
   host::stdout_write(&c, 1);
-  const BiosDataArea bda;
+  const machine::BiosDataArea bda;
   const uint16_t at = bda.cursor_pos(page);
   unsigned column = at & 0xFF, row = at >> 8;
   const unsigned columns = bda.video_columns() ? bda.video_columns() : 80;
@@ -69,10 +69,10 @@ void teletype(uint8_t page, uint8_t c) {
   bda.set_cursor_pos(page, uint16_t(row << 8 | column));
 }
 
-void set_mode(Regs& r) {  // 00h
+void set_mode(base::Regs& r) {  // 00h
   const Mode* mode = find_mode(r.al() & 0x7F);
   if (!mode) return;  // a mode the adapter does not have changes nothing
-  const BiosDataArea bda;
+  const machine::BiosDataArea bda;
   const bool mono = mode->number == 0x07;
   bda.set_video_mode(mode->number);
   bda.set_video_control(uint8_t((bda.video_control() & ~kKeepScreen) | (r.al() & kKeepScreen)));
@@ -85,49 +85,49 @@ void set_mode(Regs& r) {  // 00h
   if (mode->crt_mode) bda.set_crt_mode(mode->crt_mode);
   bda.set_equipment(uint16_t((bda.equipment() & ~kEquipmentVideo) | (mono ? kEquipmentMono : kEquipmentColour80)));
   bda.set_cursor_shape(mono ? kMonoCursor : kColourCursor);
-  for (uint8_t page = 0; page < bda::kPages; ++page) bda.set_cursor_pos(page, 0);
+  for (uint8_t page = 0; page < machine::bda::kPages; ++page) bda.set_cursor_pos(page, 0);
   bda.set_active_page(0);
 }
 
-void set_cursor_shape(Regs& r) { BiosDataArea{}.set_cursor_shape(r.cx); }  // 01h
+void set_cursor_shape(base::Regs& r) { machine::BiosDataArea{}.set_cursor_shape(r.cx); }  // 01h
 
-void set_cursor_position(Regs& r) { BiosDataArea{}.set_cursor_pos(r.bh(), r.dx); }  // 02h
+void set_cursor_position(base::Regs& r) { machine::BiosDataArea{}.set_cursor_pos(r.bh(), r.dx); }  // 02h
 
-void get_cursor(Regs& r) {  // 03h
-  const BiosDataArea bda;
+void get_cursor(base::Regs& r) {  // 03h
+  const machine::BiosDataArea bda;
   r.dx = bda.cursor_pos(r.bh());
   r.cx = bda.cursor_shape();
 }
 
-void light_pen(Regs& r) { r.set_ah(0); }  // 04h: not triggered
+void light_pen(base::Regs& r) { r.set_ah(0); }  // 04h: not triggered
 
-void select_page(Regs& r) {  // 05h
-  if (r.al() >= bda::kPages) return;
-  const BiosDataArea bda;
+void select_page(base::Regs& r) {  // 05h
+  if (r.al() >= machine::bda::kPages) return;
+  const machine::BiosDataArea bda;
   bda.set_active_page(r.al());
   bda.set_video_page_start(uint16_t(r.al() * bda.video_page_size()));
 }
 
-void scroll(Regs&) {}  // 06h, 07h: the stream has scrolled on its own
+void scroll(base::Regs&) {}  // 06h, 07h: the stream has scrolled on its own
 
-void read_cell(Regs& r) { r.ax = 0x0720; }  // 08h: a blank in light grey
+void read_cell(base::Regs& r) { r.ax = 0x0720; }  // 08h: a blank in light grey
 
 // 09h, 0Ah: the character CX times at the cursor, which stays where it was.
-void write_cells(Regs& r) {
+void write_cells(base::Regs& r) {
   const uint8_t c = r.al();
   for (uint16_t i = 0; i < r.cx; ++i) host::stdout_write(&c, 1);
 }
 
-void ignore(Regs&) {}  // 0Bh palette, 0Ch pixel
+void ignore(base::Regs&) {}  // 0Bh palette, 0Ch pixel
 
-void read_pixel(Regs& r) { r.set_al(0); }  // 0Dh
+void read_pixel(base::Regs& r) { r.set_al(0); }  // 0Dh
 
-void teletype_output(Regs& r) {  // 0Eh: on the active page, whatever BH says
-  teletype(BiosDataArea{}.active_page(), r.al());
+void teletype_output(base::Regs& r) {  // 0Eh: on the active page, whatever BH says
+  teletype(machine::BiosDataArea{}.active_page(), r.al());
 }
 
-void get_mode(Regs& r) {  // 0Fh
-  const BiosDataArea bda;
+void get_mode(base::Regs& r) {  // 0Fh
+  const machine::BiosDataArea bda;
   r.set_al(uint8_t(bda.video_mode() | (bda.video_control() & kKeepScreen)));
   r.set_ah(uint8_t(bda.video_columns()));
   r.set_bh(bda.active_page());
@@ -136,16 +136,16 @@ void get_mode(Regs& r) {  // 0Fh
 // 13h: CX characters at ES:BP from row DH, column DL of page BH, written as
 // the teletype writes them; with AL bit 1 each is followed by its
 // attribute, and with AL bit 0 the cursor stays after the text.
-void write_string(Regs& r) {
+void write_string(base::Regs& r) {
   if (r.al() > 3) return;
-  const BiosDataArea bda;
+  const machine::BiosDataArea bda;
   const uint8_t page = r.bh();
   const uint16_t before = bda.cursor_pos(page);
   const bool attributes = r.al() & 2;
   bda.set_cursor_pos(page, r.dx);
   uint16_t at = r.bp;
   for (uint16_t i = 0; i < r.cx; ++i) {
-    teletype(page, memory().read8(r.es, at));
+    teletype(page, base::memory().read8(r.es, at));
     at = uint16_t(at + (attributes ? 2 : 1));
   }
   if (!(r.al() & 1)) bda.set_cursor_pos(page, before);
@@ -173,11 +173,11 @@ constexpr Function kFunctions[] = {
 
 }  // namespace
 
-void int10_video(Regs& regs) { dispatch(0x10, kFunctions, regs, nullptr, "registers unchanged"); }
+void int10_video(base::Regs& regs) { dispatch(0x10, kFunctions, regs, nullptr, "registers unchanged"); }
 
-void int29_fast_output(Regs& regs) {
-  trace("int 29h fast console output");
-  teletype(BiosDataArea{}.active_page(), regs.al());
+void int29_fast_output(base::Regs& regs) {
+  machine::trace("int 29h fast console output");
+  teletype(machine::BiosDataArea{}.active_page(), regs.al());
 }
 
 }  // namespace dosrt::bios

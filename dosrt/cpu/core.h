@@ -133,12 +133,16 @@ class Core {
   [[gnu::always_inline]] void set_sreg(int seg, uint16_t v) {
     sreg_[seg] = v;
     base_[seg] = uint32_t(v) << 4;
-    word_end_[seg] = uint16_t(std::min<uint32_t>(0xFFFF, kAddressMask - base_[seg]));
+    word_end_[seg] = uint16_t(std::min<uint32_t>(0xFFFF, base::kAddressMask - base_[seg]));
     if (seg == CS) point_code();
   }
   // Bytes and words at seg:off.
-  [[gnu::always_inline]] uint8_t mem8(int seg, uint16_t off) const { return mem_[(base_[seg] + off) & kAddressMask]; }
-  [[gnu::always_inline]] void put8(int seg, uint16_t off, uint8_t v) { mem_[(base_[seg] + off) & kAddressMask] = v; }
+  [[gnu::always_inline]] uint8_t mem8(int seg, uint16_t off) const {
+    return mem_[(base_[seg] + off) & base::kAddressMask];
+  }
+  [[gnu::always_inline]] void put8(int seg, uint16_t off, uint8_t v) {
+    mem_[(base_[seg] + off) & base::kAddressMask] = v;
+  }
   [[gnu::always_inline]] uint16_t mem16(int seg, uint16_t off) const {
     if (off < word_end_[seg]) [[likely]] return load16(mem_ + base_[seg] + off);
     if (off == 0xFFFF && status_->segment_overrun_) overrun();
@@ -244,19 +248,20 @@ class Core {
   // ---- flags, kept as raw results ----
   [[gnu::always_inline]] uint16_t flags() const {
     constexpr uint16_t kFixedOnes = 0xF002;  // bit 1 and bits 12-15 read as set on the 80186
-    return uint16_t(kFixedOnes | (cf() ? kCarry : 0) | (pf() ? kParity : 0) | (af() ? kAux : 0) |
-                    (zf() ? kZero : 0) | (sf() ? kSign : 0) | (status_->tf_ ? kTrap : 0) |
-                    (status_->if_ ? kInterrupt : 0) | (status_->df_ ? kDirection : 0) | (of() ? kOverflow : 0));
+    return uint16_t(kFixedOnes | (cf() ? base::kCarry : 0) | (pf() ? base::kParity : 0) | (af() ? base::kAux : 0) |
+                    (zf() ? base::kZero : 0) | (sf() ? base::kSign : 0) | (status_->tf_ ? base::kTrap : 0) |
+                    (status_->if_ ? base::kInterrupt : 0) | (status_->df_ ? base::kDirection : 0) |
+                    (of() ? base::kOverflow : 0));
   }
   [[gnu::always_inline]] void set_flags(uint16_t f) {
-    carries_ = carry_bits(f & kCarry, f & kOverflow, f & kAux);
+    carries_ = carry_bits(f & base::kCarry, f & base::kOverflow, f & base::kAux);
     // A low half of 0 or 1 for ZF (its bit 15 clear), then SF and the parity
     // set through the upper half.
-    const uint32_t low = (f & kZero) ? 0 : 1, odd = (f & kParity) ? 0 : 1;
-    result_ = low | (low ^ odd) << 16 | uint32_t((f & kSign) != 0) << 31;
-    set_tf(f & kTrap);
-    status_->if_ = f & kInterrupt;
-    status_->df_ = f & kDirection;
+    const uint32_t low = (f & base::kZero) ? 0 : 1, odd = (f & base::kParity) ? 0 : 1;
+    result_ = low | (low ^ odd) << 16 | uint32_t((f & base::kSign) != 0) << 31;
+    set_tf(f & base::kTrap);
+    status_->if_ = f & base::kInterrupt;
+    status_->df_ = f & base::kDirection;
   }
   [[gnu::always_inline]] bool cf() const { return (carries_ >> 16) & 1; }
   [[gnu::always_inline]] bool zf() const { return uint16_t(result_) == 0; }

@@ -14,9 +14,9 @@ constexpr int kMaxPrefixes = 0x10000;
 
 uint8_t Core::code_window_[0x10000];
 
-Cpu::Cpu(Memory& memory, const Hooks& hooks) : Core(memory.raw(), this), hooks_(hooks) {}
+Cpu::Cpu(base::Memory& memory, const Hooks& hooks) : Core(memory.raw(), this), hooks_(hooks) {}
 
-void Cpu::set_regs(const Regs& g) {
+void Cpu::set_regs(const base::Regs& g) {
   r_[AX] = g.ax; r_[CX] = g.cx; r_[DX] = g.dx; r_[BX] = g.bx;
   r_[SP] = g.sp; r_[BP] = g.bp; r_[SI] = g.si; r_[DI] = g.di;
   r_[kZeroReg] = 0;
@@ -25,8 +25,8 @@ void Cpu::set_regs(const Regs& g) {
   set_flags(g.flags);
 }
 
-Regs Cpu::regs() const {
-  Regs g;
+base::Regs Cpu::regs() const {
+  base::Regs g;
   g.ax = r_[AX]; g.cx = r_[CX]; g.dx = r_[DX]; g.bx = r_[BX];
   g.sp = r_[SP]; g.bp = r_[BP]; g.si = r_[SI]; g.di = r_[DI];
   g.es = sreg_[ES]; g.cs = sreg_[CS]; g.ss = sreg_[SS]; g.ds = sreg_[DS];
@@ -425,7 +425,7 @@ bool Cpu::step_0f() {
   if (mem8(CS, ip_) != 0xFF || !hooks_.host_trap) return false;
   uint16_t number = mem16(CS, uint16_t(ip_ + 1));
   ip_ = uint16_t(ip_ + 3);
-  Regs g = regs();
+  base::Regs g = regs();
   bool go_on = hooks_.host_trap(hooks_.context, number, g);
   set_regs(g);
   if (!go_on) stop(Stop::kHostTrap);

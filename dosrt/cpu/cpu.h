@@ -21,7 +21,7 @@ namespace dosrt::cpu {
 struct Hooks {
   // Called at a host trap with IP already past its four bytes; regs may be
   // changed and are taken back.  Returns false to end the run.
-  bool (*host_trap)(void* context, uint16_t number, Regs& regs) = nullptr;
+  bool (*host_trap)(void* context, uint16_t number, base::Regs& regs) = nullptr;
   // Called on every IN: the value the port gives (the low byte for a byte
   // access).  When null, every port reads all ones.
   uint16_t (*port_in)(void* context, uint16_t port, bool word) = nullptr;
@@ -32,13 +32,13 @@ struct Hooks {
 
 class Cpu : private Status, private Core {
  public:
-  Cpu(Memory& memory, const Hooks& hooks);
+  Cpu(base::Memory& memory, const Hooks& hooks);
   // The core points at the CPU's own status: a copy would share it.
   Cpu(const Cpu&) = delete;
   Cpu& operator=(const Cpu&) = delete;
 
-  void set_regs(const Regs& regs);
-  Regs regs() const;
+  void set_regs(const base::Regs& regs);
+  base::Regs regs() const;
 
   // Executes instructions until a hook ends the run, HLT, or budget
   // instructions have run (a prefix belongs to its instruction and a repeated

@@ -13,7 +13,7 @@ Board::Board(uint64_t rate) : clock_(rate) {}
 void Board::claim(Device& chip, uint16_t first, uint16_t last) {
   auto it = std::find(claimed_.begin(), claimed_.end(), &chip);
   if (it == claimed_.end()) {
-    if (claimed_.size() == 0xFF) fatal("the board holds no more chips");
+    if (claimed_.size() == 0xFF) base::fatal("the board holds no more chips");
     claimed_.push_back(&chip);
     it = claimed_.end() - 1;
   }
@@ -22,8 +22,8 @@ void Board::claim(Device& chip, uint16_t first, uint16_t last) {
     if (port_owner_[port] && port_owner_[port] != owner) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%04Xh", unsigned(port));
-      fatal(std::string("two chips claim port ") + hex + ": " + claimed_[port_owner_[port] - 1]->name() + " and " +
-            chip.name());
+      base::fatal(std::string("two chips claim port ") + hex + ": " + claimed_[port_owner_[port] - 1]->name() +
+                  " and " + chip.name());
     }
     port_owner_[port] = owner;
   }

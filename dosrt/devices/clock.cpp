@@ -28,8 +28,8 @@ uint64_t configured_rate() {
     if (!s) return kNominalRate;
     const auto n = host::whole_number(s, kMaxRate);
     if (!n || *n < kMinRate)
-      fatal(std::string("DOSRT_SPEED is not a number of instructions per second: ") + s + " (give a whole number from " +
-            std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + ")");
+      base::fatal(std::string("DOSRT_SPEED is not a number of instructions per second: ") + s +
+                  " (give a whole number from " + std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + ")");
     return *n;
   }();
   return rate;

@@ -89,9 +89,9 @@ uint64_t RealTimeClock::periods_at(Time t) const {
 
 CalendarTime RealTimeClock::time_at(int64_t seconds) const {
   const int64_t of_day = (base_.hour * 60 + base_.minute) * 60 + base_.second + seconds;
-  const int64_t days = days_from_civil(base_.year, base_.month, base_.day) + of_day / kSecondsPerDay;
+  const int64_t days = base::days_from_civil(base_.year, base_.month, base_.day) + of_day / kSecondsPerDay;
   const int64_t rest = of_day % kSecondsPerDay;
-  const CivilDate date = civil_from_days(days);
+  const base::CivilDate date = base::civil_from_days(days);
   CalendarTime t = base_;
   t.year = uint16_t(date.year);
   t.month = uint8_t(date.month);

@@ -85,8 +85,8 @@ void install_sound_cards(Board& board) {
   std::string error;
   const auto specs = sound::parse_sound_setting(value ? value : "", &error);
   if (!specs)
-    fatal("DOSRT_SOUND=" + std::string(value) + ": " + error +
-          " (give none, or opn, opna, opl2 or sb, each with @port and :irq if wanted, joined with +)");
+    base::fatal("DOSRT_SOUND=" + std::string(value) + ": " + error +
+                " (give none, or opn, opna, opl2 or sb, each with @port and :irq if wanted, joined with +)");
   for (const sound::BoardSpec& spec : *specs) {
     sound::Card card = sound::build_card(spec);
     for (size_t i = 0; i < card.chips.size(); ++i) {

@@ -39,9 +39,9 @@ int print(const char* format, ...) {
   return n;
 }
 
-void print_dollar(FarPtr p) {
+void print_dollar(base::FarPtr p) {
   // The text ends at "$" or at the end of its segment, whichever comes first.
-  const Memory& mem = memory();
+  const base::Memory& mem = base::memory();
   std::string text;
   for (uint32_t off = p.off; off <= 0xFFFF; ++off) {
     uint8_t c = mem.read8(p.seg, uint16_t(off));

@@ -13,7 +13,7 @@ void console_write(int handle, const void* bytes, size_t n);
 // printf onto standard output; the format and arguments are CP932 bytes.
 int print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Function 09h: prints the text at p up to "$", stopping at the end of its segment.
-void print_dollar(FarPtr p);
+void print_dollar(base::FarPtr p);
 // Flushes console output to the host.
 void console_flush();
 

@@ -20,7 +20,7 @@ struct Country {
 };
 
 constexpr Country kCountries[] = {
-    {kCountryJapan, kSystemCodePage, 2, "\\", ',', '.', '-', ':', 0, 0, 1, ','},
+    {kCountryJapan, machine::kSystemCodePage, 2, "\\", ',', '.', '-', ':', 0, 0, 1, ','},
     {kCountryUsa, kCodePage437, 0, "$", ',', '.', '-', ':', 0, 2, 0, ','},
 };
 
@@ -72,7 +72,7 @@ CountryInfo layout(const Country& c) {
   info[kCurrencyFormat] = c.currency_format;
   info[kCurrencyDigits] = c.currency_digits;
   info[kTimeFormat] = c.time_format;
-  const FarPtr routine = case_map_routine();
+  const base::FarPtr routine = machine::case_map_routine();
   info[kCaseMap] = uint8_t(routine.off);
   info[kCaseMap + 1] = uint8_t(routine.off >> 8);
   info[kCaseMap + 2] = uint8_t(routine.seg);
@@ -83,7 +83,7 @@ CountryInfo layout(const Country& c) {
 
 }  // namespace
 
-uint16_t current_country() { return active_code_page() == kCodePage437 ? kCountryUsa : kCountryJapan; }
+uint16_t current_country() { return machine::active_code_page() == kCodePage437 ? kCountryUsa : kCountryJapan; }
 
 Error country_info(uint16_t country, uint16_t* code, CountryInfo* info) {
   const Country* c = find_country(country ? country : current_country());
@@ -93,13 +93,13 @@ Error country_info(uint16_t country, uint16_t* code, CountryInfo* info) {
   return kOk;
 }
 
-bool known_code_page(uint16_t code_page) { return code_page == kSystemCodePage || code_page == kCodePage437; }
+bool known_code_page(uint16_t code_page) { return code_page == machine::kSystemCodePage || code_page == kCodePage437; }
 
 uint8_t upper_case(uint16_t code_page, uint8_t c) {
   if (c < 0x80) return c;
   return code_page == kCodePage437 ? kUpper437[c - 0x80] : c;
 }
 
-void map_case(Regs& r) { r.set_al(upper_case(active_code_page(), r.al())); }
+void map_case(base::Regs& r) { r.set_al(upper_case(machine::active_code_page(), r.al())); }
 
 }  // namespace dosrt::dos

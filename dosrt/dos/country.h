@@ -30,7 +30,7 @@ bool known_code_page(uint16_t code_page);
 
 // The case-map routine's service: AL upper-cased as the active code page
 // does it for bytes 80h-FFh (bytes below 80h come back as they are).
-void map_case(Regs& r);
+void map_case(base::Regs& r);
 uint8_t upper_case(uint16_t code_page, uint8_t c);
 
 }  // namespace dosrt::dos

@@ -27,15 +27,15 @@ constexpr NamedDevice kNames[] = {
 // drive with no separator ("C:NUL") too.
 size_t last_component(std::string_view path) {
   size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  for (size_t i = 0; i < path.size(); i += sjis_char_length(path.data(), i, path.size()))
-    if (is_path_separator(path[i])) start = i + 1;
+  for (size_t i = 0; i < path.size(); i += base::sjis_char_length(path.data(), i, path.size()))
+    if (base::is_path_separator(path[i])) start = i + 1;
   return start;
 }
 
 Device device_of_name(std::string_view name) {
   name = name.substr(0, name.find('.'));
   for (const NamedDevice& d : kNames)
-    if (ascii_equal_ignoring_case(name, d.name)) return d.device;
+    if (base::ascii_equal_ignoring_case(name, d.name)) return d.device;
   return Device::kNone;
 }
 

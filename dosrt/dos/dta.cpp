@@ -6,14 +6,14 @@
 namespace dosrt::dos {
 
 void Dta::set_search(uint8_t drive, const FcbName& name_template, uint8_t attributes) const {
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   m.write8(at.seg, offset_of(dta::kDrive), drive);
   m.write(at + dta::kTemplate, name_template.data(), name_template.size());
   m.write8(at.seg, offset_of(dta::kSearchAttributes), attributes);
 }
 
 void Dta::set_found(const FindData& found) const {
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   m.write32(at.seg, offset_of(dta::kNext), found.index);
   m.write32(at.seg, offset_of(dta::kSearchId), found.search_id);
   m.write8(at.seg, offset_of(dta::kAttribute), found.attribute);
@@ -25,8 +25,8 @@ void Dta::set_found(const FindData& found) const {
   m.write(at + dta::kName, name, sizeof name);
 }
 
-uint32_t Dta::next() const { return memory().read32(at.seg, offset_of(dta::kNext)); }
+uint32_t Dta::next() const { return base::memory().read32(at.seg, offset_of(dta::kNext)); }
 
-uint32_t Dta::search_id() const { return memory().read32(at.seg, offset_of(dta::kSearchId)); }
+uint32_t Dta::search_id() const { return base::memory().read32(at.seg, offset_of(dta::kSearchId)); }
 
 }  // namespace dosrt::dos

@@ -50,7 +50,7 @@ static_assert(kSize == 0x2B && sizeof(FcbName) == sizeof(Layout::name_template))
 // A typed view of the disk transfer area at `at` of memory(); its fields lie
 // inside at's segment.
 struct Dta {
-  FarPtr at;
+  base::FarPtr at;
 
   // The search state: where the pattern looked and with which attributes.
   void set_search(uint8_t drive, const FcbName& name_template, uint8_t attributes) const;

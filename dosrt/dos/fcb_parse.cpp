@@ -40,7 +40,8 @@ class Scanner {
     bool any = false, star = false;
     while (!is_terminator(peek())) {
       any = true;
-      const size_t n = code_page_ == kSystemCodePage ? sjis_char_length(text_.data(), at_, text_.size()) : 1;
+      const size_t n =
+          code_page_ == machine::kSystemCodePage ? base::sjis_char_length(text_.data(), at_, text_.size()) : 1;
       const char c = peek();
       if (c == '*') star = *wild = true;
       if (c == '?') *wild = true;
@@ -59,7 +60,7 @@ class Scanner {
   uint8_t letter(bool single, char c) const {
     const auto u = static_cast<unsigned char>(c);
     if (!single) return u;
-    return u < 0x80 ? uint8_t(ascii_upper(c)) : upper_case(code_page_, u);
+    return u < 0x80 ? uint8_t(base::ascii_upper(c)) : upper_case(code_page_, u);
   }
 
   std::string_view text_;
@@ -82,7 +83,7 @@ ParseResult parse_fcb_name(std::string_view text, uint8_t options, uint16_t code
     s.skip_blanks();
   }
   bool bad_drive = false, wild = false;
-  const char letter = ascii_upper(s.peek());
+  const char letter = base::ascii_upper(s.peek());
   if (letter >= 'A' && letter <= 'Z' && s.peek(1) == ':') {
     (*fields)[0] = uint8_t(letter - 'A' + 1);
     bad_drive = !valid_drive((*fields)[0]);

@@ -16,8 +16,8 @@ bool valid_part(std::string_view part, size_t max) {
   if (part.empty() || part.size() > max) return false;
   for (size_t i = 0; i < part.size(); ++i) {
     auto c = static_cast<unsigned char>(part[i]);
-    if (is_sjis_lead(c)) {
-      if (sjis_char_length(part.data(), i, part.size()) != 2) return false;  // cut in two, or no second byte
+    if (base::is_sjis_lead(c)) {
+      if (base::sjis_char_length(part.data(), i, part.size()) != 2) return false;  // cut in two, or no second byte
       ++i;
     } else if (forbidden(c)) {
       return false;
@@ -37,13 +37,13 @@ void fill_part(std::string_view part, unsigned char* out, size_t width, bool wil
       while (n < width) out[n++] = '?';
       break;
     }
-    if (sjis_char_length(part.data(), i, part.size()) == 2) {
+    if (base::sjis_char_length(part.data(), i, part.size()) == 2) {
       if (n + 2 > width) break;
       out[n++] = c;
       out[n++] = static_cast<unsigned char>(part[++i]);
       continue;
     }
-    out[n++] = static_cast<unsigned char>(ascii_upper(char(c)));
+    out[n++] = static_cast<unsigned char>(base::ascii_upper(char(c)));
   }
   while (n < width) out[n++] = ' ';
 }
@@ -78,7 +78,8 @@ bool fcb_matches(const FcbName& pattern, const FcbName& name) {
 
 std::string upper_case_name(std::string_view name) {
   std::string upper(name);
-  for (size_t i = 0; i < upper.size(); i += sjis_char_length(upper.data(), i, upper.size())) upper[i] = ascii_upper(upper[i]);
+  for (size_t i = 0; i < upper.size(); i += base::sjis_char_length(upper.data(), i, upper.size()))
+    upper[i] = base::ascii_upper(upper[i]);
   return upper;
 }
 

@@ -85,7 +85,7 @@ namespace {
 
 // The drive a path names, 0 for none.
 char drive_of(const char* path) {
-  const char letter = ascii_upper(path[0]);
+  const char letter = base::ascii_upper(path[0]);
   return letter >= 'A' && letter <= 'Z' && path[1] == ':' ? letter : 0;
 }
 
@@ -182,8 +182,8 @@ constexpr int kUniqueTries = 1000;
 bool ends_in_separator(const std::string& path) {
   bool separator = false;
   for (size_t i = 0; i < path.size();) {
-    const size_t n = sjis_char_length(path.data(), i, path.size());
-    separator = n == 1 && is_path_separator(path[i]);
+    const size_t n = base::sjis_char_length(path.data(), i, path.size());
+    separator = n == 1 && base::is_path_separator(path[i]);
     i += n;
   }
   return separator;

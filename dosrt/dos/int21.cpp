@@ -19,7 +19,7 @@ using namespace int21;
 
 struct Function {
   uint8_t ah;
-  void (*run)(Regs&);
+  void (*run)(base::Regs&);
   const char* what;
 };
 
@@ -96,37 +96,37 @@ const Function* find_function(uint8_t ah) {
   return nullptr;
 }
 
-void refuse(Regs& regs) {
+void refuse(base::Regs& regs) {
   if (reports_in_carry(regs.ah())) return fail(regs, kInvalidFunction);
   regs.set_al(0);
 }
 
-void dispatch(Regs& regs) {
+void dispatch(base::Regs& regs) {
   const Function* f = find_function(regs.ah());
-  trace("int 21h AH=%02Xh %s", regs.ah(),
-        f                             ? f->what
-        : reports_in_carry(regs.ah()) ? "(not supported: carry set, AX=1)"
-                                      : "(not supported: AL=0)");
+  machine::trace("int 21h AH=%02Xh %s", regs.ah(),
+                 f                             ? f->what
+                 : reports_in_carry(regs.ah()) ? "(not supported: carry set, AX=1)"
+                                               : "(not supported: AL=0)");
   if (!f) return refuse(regs);
-  raise_in_dos();
+  machine::raise_in_dos();
   f->run(regs);
-  lower_in_dos();
+  machine::lower_in_dos();
 }
 
-void terminate_program(Regs&) {
-  trace("int 20h terminate");
+void terminate_program(base::Regs&) {
+  machine::trace("int 20h terminate");
   terminate(0);
 }
 
-void unused_vector(Regs&) {}
+void unused_vector(base::Regs&) {}
 
 }  // namespace
 
 void register_dos_services() {
-  set_host_service(kTrapInt21, dispatch);
-  set_host_service(kTrapCaseMap, map_case);
-  set_host_service(kTrapInt20, terminate_program);
-  set_host_service(kTrapIret, unused_vector);
+  machine::set_host_service(machine::kTrapInt21, dispatch);
+  machine::set_host_service(machine::kTrapCaseMap, map_case);
+  machine::set_host_service(machine::kTrapInt20, terminate_program);
+  machine::set_host_service(machine::kTrapIret, unused_vector);
 }
 
 }  // namespace dosrt::dos

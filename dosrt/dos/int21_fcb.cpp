@@ -18,14 +18,14 @@ bool drive_exists(uint8_t drive) {
 
 // DS:SI the text, ES:DI the control block; AL the options, then the result.
 // DS:SI comes back at the first byte not taken.
-void fn_parse_name(Regs& r) {  // 29h
-  const FarPtr text{r.si, r.ds}, block{r.di, r.es};
+void fn_parse_name(base::Regs& r) {  // 29h
+  const base::FarPtr text{r.si, r.ds}, block{r.di, r.es};
   FcbFields fields{};
-  memory().read(block, fields.data(), fields.size());
+  base::memory().read(block, fields.data(), fields.size());
   size_t used = 0;
-  const ParseResult result =
-      parse_fcb_name(memory().read_string(text), r.al(), active_code_page(), drive_exists, &fields, &used);
-  memory().write(block, fields.data(), fields.size());
+  const ParseResult result = parse_fcb_name(base::memory().read_string(text), r.al(), machine::active_code_page(),
+                                            drive_exists, &fields, &used);
+  base::memory().write(block, fields.data(), fields.size());
   r.si = uint16_t(r.si + used);
   r.set_al(result);
 }

@@ -14,24 +14,24 @@ constexpr char kSwitchCharacter = '/';
 
 }  // namespace
 
-void fn_set_verify(Regs& r) { set_verify_writes(r.al() != 0); }  // 2Eh
+void fn_set_verify(base::Regs& r) { machine::set_verify_writes(r.al() != 0); }  // 2Eh
 
-void fn_break(Regs& r) {  // 33h
+void fn_break(base::Regs& r) {  // 33h
   switch (r.al()) {
     case 0x00:  // get: DL
-      r.set_dl(break_checking());
+      r.set_dl(machine::break_checking());
       return;
     case 0x01:  // set from DL
-      set_break_checking(r.dl() != 0);
+      machine::set_break_checking(r.dl() != 0);
       return;
     case 0x02: {  // set from DL, the old state in DL
-      const bool was = break_checking();
-      set_break_checking(r.dl() != 0);
+      const bool was = machine::break_checking();
+      machine::set_break_checking(r.dl() != 0);
       r.set_dl(was);
       return;
     }
     case 0x05:  // boot drive, 1 = A:
-      r.set_dl(kBootDrive);
+      r.set_dl(machine::kBootDrive);
       return;
     case 0x06:  // the true version: BL.BH, revision 0 in DL, DH: neither in ROM nor in the HMA
       r.set_bl(kTrueMajor);
@@ -43,13 +43,13 @@ void fn_break(Regs& r) {  // 33h
   }
 }
 
-void fn_in_dos(Regs& r) {  // 34h: ES:BX -> the InDOS flag
-  const FarPtr flag = in_dos_flag();
+void fn_in_dos(base::Regs& r) {  // 34h: ES:BX -> the InDOS flag
+  const base::FarPtr flag = machine::in_dos_flag();
   r.es = flag.seg;
   r.bx = flag.off;
 }
 
-void fn_switch_character(Regs& r) {  // 37h
+void fn_switch_character(base::Regs& r) {  // 37h
   switch (r.al()) {
     case 0x00:  // get: DL; always "/", as DOS 5 has it
       r.set_dl(kSwitchCharacter);
@@ -67,6 +67,6 @@ void fn_switch_character(Regs& r) {  // 37h
   }
 }
 
-void fn_get_verify(Regs& r) { r.set_al(verify_writes()); }  // 54h
+void fn_get_verify(base::Regs& r) { r.set_al(machine::verify_writes()); }  // 54h
 
 }  // namespace dosrt::dos::int21

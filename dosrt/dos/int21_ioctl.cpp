@@ -13,31 +13,31 @@ namespace {
 // sector numbers; neither remote (bit 12) nor substituted (bit 15).
 constexpr uint16_t kLocalDrive = 0x0802;
 
-void device_information(Regs& r) {  // 00h
+void device_information(base::Regs& r) {  // 00h
   uint16_t info = 0;
   Error e = device_info(r.bx, &info);
   if (e == kOk) r.dx = info;
   finish(r, e);
 }
 
-void set_device_information(Regs& r) { finish(r, set_device_info(r.bx, r.dx)); }  // 01h
+void set_device_information(base::Regs& r) { finish(r, set_device_info(r.bx, r.dx)); }  // 01h
 
 // A: and B: are the drives of removable disks; every other one is fixed.
-void removable(Regs& r) {  // 08h: BL = drive (0 = current); AX = 0 removable, 1 fixed
+void removable(base::Regs& r) {  // 08h: BL = drive (0 = current); AX = 0 removable, 1 fixed
   char letter = 0;
   if (Error e = drive_letter(r.bl(), &letter)) return fail(r, e);
   r.ax = letter == 'A' || letter == 'B' ? 0 : 1;
   succeed(r);
 }
 
-void remote(Regs& r) {  // 09h: BL = drive; DX = its attribute word
+void remote(base::Regs& r) {  // 09h: BL = drive; DX = its attribute word
   char letter = 0;
   if (Error e = drive_letter(r.bl(), &letter)) return fail(r, e);
   r.dx = kLocalDrive;
   succeed(r);
 }
 
-void logical_drive_map(Regs& r) {  // 0Eh: BL = drive; AL = 0, one letter per drive
+void logical_drive_map(base::Regs& r) {  // 0Eh: BL = drive; AL = 0, one letter per drive
   char letter = 0;
   if (Error e = drive_letter(r.bl(), &letter)) return fail(r, e);
   r.set_al(0);
@@ -46,7 +46,7 @@ void logical_drive_map(Regs& r) {  // 0Eh: BL = drive; AL = 0, one letter per dr
 
 struct Subfunction {
   uint8_t al;
-  void (*run)(Regs&);
+  void (*run)(base::Regs&);
 };
 
 constexpr Subfunction kSubfunctions[] = {
@@ -56,7 +56,7 @@ constexpr Subfunction kSubfunctions[] = {
 
 }  // namespace
 
-void fn_ioctl(Regs& r) {  // 44h
+void fn_ioctl(base::Regs& r) {  // 44h
   for (const Subfunction& s : kSubfunctions)
     if (s.al == r.al()) return s.run(r);
   fail(r, kInvalidFunction);

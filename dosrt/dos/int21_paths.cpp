@@ -25,7 +25,7 @@ void write_state(const Dta& area, const std::string& pattern, uint8_t attributes
   std::string_view rest = pattern;
   uint8_t drive = uint8_t(current_drive() + 1);
   if (rest.size() >= 2 && rest[1] == ':') {
-    drive = uint8_t(ascii_upper(rest[0]) - 'A' + 1);
+    drive = uint8_t(base::ascii_upper(rest[0]) - 'A' + 1);
     rest.remove_prefix(2);
   }
   std::vector<std::string> components;
@@ -37,15 +37,15 @@ void write_state(const Dta& area, const std::string& pattern, uint8_t attributes
 
 }  // namespace
 
-void fn_set_dta(Regs& r) { set_dta(ds_dx(r)); }  // 1Ah
+void fn_set_dta(base::Regs& r) { set_dta(ds_dx(r)); }  // 1Ah
 
-void fn_get_dta(Regs& r) {  // 2Fh
-  const FarPtr area = current_dta();
+void fn_get_dta(base::Regs& r) {  // 2Fh
+  const base::FarPtr area = current_dta();
   r.es = area.seg;
   r.bx = area.off;
 }
 
-void fn_remove(Regs& r) {  // 41h: a read-only file is refused, as DOS refuses it
+void fn_remove(base::Regs& r) {  // 41h: a read-only file is refused, as DOS refuses it
   std::string path;
   if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
   uint16_t attributes = 0;
@@ -53,7 +53,7 @@ void fn_remove(Regs& r) {  // 41h: a read-only file is refused, as DOS refuses i
   finish(r, remove(path.c_str()));
 }
 
-void fn_attributes(Regs& r) {  // 43h: 00h get into CX, 01h set from CX
+void fn_attributes(base::Regs& r) {  // 43h: 00h get into CX, 01h set from CX
   std::string path;
   if (r.al() > 1) return fail(r, kInvalidFunction);
   if (!guest_path(ds_dx(r), path)) return fail(r, kPathNotFound);
@@ -64,7 +64,7 @@ void fn_attributes(Regs& r) {  // 43h: 00h get into CX, 01h set from CX
   finish(r, e);
 }
 
-void fn_find_first(Regs& r) {  // 4Eh: CX the attributes, DS:DX the pattern
+void fn_find_first(base::Regs& r) {  // 4Eh: CX the attributes, DS:DX the pattern
   std::string pattern;
   if (!guest_path(ds_dx(r), pattern)) return fail(r, kPathNotFound);
   FindData found{};
@@ -77,7 +77,7 @@ void fn_find_first(Regs& r) {  // 4Eh: CX the attributes, DS:DX the pattern
   finish(r, e);
 }
 
-void fn_find_next(Regs& r) {  // 4Fh: goes on from the search state in the DTA
+void fn_find_next(base::Regs& r) {  // 4Fh: goes on from the search state in the DTA
   const Dta area{current_dta()};
   FindData found{};
   found.search_id = area.search_id();
@@ -87,9 +87,9 @@ void fn_find_next(Regs& r) {  // 4Fh: goes on from the search state in the DTA
   finish(r, e);
 }
 
-void fn_rename(Regs& r) {  // 56h: DS:DX the old name, ES:DI the new one
+void fn_rename(base::Regs& r) {  // 56h: DS:DX the old name, ES:DI the new one
   std::string from, to;
-  if (!guest_path(ds_dx(r), from) || !guest_path(FarPtr{r.di, r.es}, to)) return fail(r, kPathNotFound);
+  if (!guest_path(ds_dx(r), from) || !guest_path(base::FarPtr{r.di, r.es}, to)) return fail(r, kPathNotFound);
   finish(r, rename(from.c_str(), to.c_str()));
 }
 

@@ -17,8 +17,8 @@ namespace dosrt::dos::int21 {
 // driver's init): the program must get its call back, so the call ends at
 // once with AX = 0, which refuses what the code was called for, and standard
 // error says so.  With nothing to return to, the program ends as DOS ends it.
-void fn_keep_resident(Regs& r) {  // 31h
-  const uint16_t ip = memory().read16(r.ss, r.sp), cs = memory().read16(r.ss, uint16_t(r.sp + 2));
+void fn_keep_resident(base::Regs& r) {  // 31h
+  const uint16_t ip = base::memory().read16(r.ss, r.sp), cs = base::memory().read16(r.ss, uint16_t(r.sp + 2));
   char note[160];
   std::snprintf(note, sizeof note,
                 "int 21h AH=31h (keep resident) at %04X:%04X: code called by a program returns to it, "
@@ -27,22 +27,22 @@ void fn_keep_resident(Regs& r) {  // 31h
   host::diagnostic(note);
   const uint8_t status = r.al();
   r.ax = 0;
-  if (!end_current_run()) terminate(status);
+  if (!machine::end_current_run()) terminate(status);
 }
 
 // No program here starts another, so there is never a child's code: AH = 0
 // (a normal end) and AL = 0.
-void fn_child_status(Regs& r) { r.ax = 0; }  // 4Dh
+void fn_child_status(base::Regs& r) { r.ax = 0; }  // 4Dh
 
-void fn_get_psp(Regs& r) { r.bx = current_psp(); }  // 51h, 62h
+void fn_get_psp(base::Regs& r) { r.bx = current_psp(); }  // 51h, 62h
 
-void fn_list_of_lists(Regs& r) {  // 52h: ES:BX, the first MCB's segment at ES:[BX-2]
-  const FarPtr list = list_of_lists();
+void fn_list_of_lists(base::Regs& r) {  // 52h: ES:BX, the first MCB's segment at ES:[BX-2]
+  const base::FarPtr list = machine::list_of_lists();
   r.es = list.seg;
   r.bx = list.off;
 }
 
-void fn_extended_error(Regs& r) {  // 59h
+void fn_extended_error(base::Regs& r) {  // 59h
   const ExtendedError e = last_error();
   r.ax = e.code;
   r.set_bh(e.error_class);

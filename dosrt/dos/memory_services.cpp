@@ -18,9 +18,9 @@ uint16_t new_owner() {
 }
 
 // The free block the strategy picks for n paragraphs.
-bool pick_block(uint16_t n, uint16_t strategy, Mcb* picked) {
+bool pick_block(uint16_t n, uint16_t strategy, machine::Mcb* picked) {
   bool found = false;
-  walk_chain([&](Mcb m) {
+  machine::walk_chain([&](machine::Mcb m) {
     if (!m.is_free() || m.size() < n) return true;
     if (!found || strategy == kLastFit || (strategy == kBestFit && m.size() < picked->size())) *picked = m;
     found = true;
@@ -30,25 +30,25 @@ bool pick_block(uint16_t n, uint16_t strategy, Mcb* picked) {
 }
 
 // Splits m after its first n paragraphs; the rest becomes a free block.
-void split_low(Mcb m, uint16_t n) {
+void split_low(machine::Mcb m, uint16_t n) {
   if (m.size() <= n) return;
-  Mcb rest{uint16_t(m.seg + 1 + n)};
-  rest.init(m.mark(), mcb::kFree, uint16_t(m.size() - n - 1));
-  m.set_mark(mcb::kMarkMiddle);
+  machine::Mcb rest{uint16_t(m.seg + 1 + n)};
+  rest.init(m.mark(), machine::mcb::kFree, uint16_t(m.size() - n - 1));
+  m.set_mark(machine::mcb::kMarkMiddle);
   m.set_size(n);
 }
 
 // Splits m so that a block of n paragraphs sits at its top; returns that block.
-Mcb split_high(Mcb m, uint16_t n) {
+machine::Mcb split_high(machine::Mcb m, uint16_t n) {
   if (m.size() <= n) return m;
-  Mcb top{uint16_t(m.seg + m.size() - n)};
-  top.init(m.mark(), mcb::kFree, n);
-  m.set_mark(mcb::kMarkMiddle);
+  machine::Mcb top{uint16_t(m.seg + m.size() - n)};
+  top.init(m.mark(), machine::mcb::kFree, n);
+  m.set_mark(machine::mcb::kMarkMiddle);
   m.set_size(uint16_t(m.size() - n - 1));
   return top;
 }
 
-void take(Mcb m) {
+void take(machine::Mcb m) {
   m.set_owner(new_owner());
   m.set_name("");
 }
@@ -56,12 +56,12 @@ void take(Mcb m) {
 }  // namespace
 
 Error allocate(uint16_t paragraphs, uint16_t* segment, uint16_t* largest) {
-  if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
-  merge_free_blocks();
+  if (machine::check_chain() != machine::ChainFault::kOk) return kMcbDestroyed;
+  machine::merge_free_blocks();
   uint16_t strategy = get_strategy() & kFitMask;
-  Mcb m{0};
+  machine::Mcb m{0};
   if (!pick_block(paragraphs, strategy, &m)) {
-    if (largest) *largest = largest_free_block();
+    if (largest) *largest = machine::largest_free_block();
     return kInsufficientMemory;
   }
   if (strategy == kLastFit) {
@@ -75,24 +75,24 @@ Error allocate(uint16_t paragraphs, uint16_t* segment, uint16_t* largest) {
 }
 
 Error free_block(uint16_t segment) {
-  if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
-  Mcb m{0};
-  if (!find_block(segment, &m)) return kInvalidBlock;
-  m.set_owner(mcb::kFree);
+  if (machine::check_chain() != machine::ChainFault::kOk) return kMcbDestroyed;
+  machine::Mcb m{0};
+  if (!machine::find_block(segment, &m)) return kInvalidBlock;
+  m.set_owner(machine::mcb::kFree);
   m.set_name("");
   return kOk;
 }
 
 Error resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
-  if (check_chain() != ChainFault::kOk) return kMcbDestroyed;
-  Mcb m{0};
-  if (!find_block(segment, &m)) return kInvalidBlock;
-  merge_free_blocks();
+  if (machine::check_chain() != machine::ChainFault::kOk) return kMcbDestroyed;
+  machine::Mcb m{0};
+  if (!machine::find_block(segment, &m)) return kInvalidBlock;
+  machine::merge_free_blocks();
   uint32_t available = m.size();
   if (!m.is_last() && m.next().is_free()) available += 1 + m.next().size();
   if (available > m.size() && paragraphs > m.size()) {
     // Take in the free follower whole, then give back what is not needed.
-    Mcb follower = m.next();
+    machine::Mcb follower = m.next();
     m.set_mark(follower.mark());
     m.set_size(uint16_t(available));
   }
@@ -102,16 +102,16 @@ Error resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
     return kInsufficientMemory;
   }
   split_low(m, paragraphs);
-  merge_free_blocks();
+  machine::merge_free_blocks();
   return kOk;
 }
 
-uint16_t get_strategy() { return layout::RuntimeVars{}.strategy(); }
+uint16_t get_strategy() { return machine::layout::RuntimeVars{}.strategy(); }
 
 Error set_strategy(uint16_t strategy) {
   uint16_t fit = strategy & kFitMask, area = strategy & ~kFitMask;
   if (fit > kLastFit || (area != 0 && area != kHighOnly && area != kHighFirst)) return kInvalidFunction;
-  layout::RuntimeVars{}.set_strategy(strategy);
+  machine::layout::RuntimeVars{}.set_strategy(strategy);
   return kOk;
 }
 

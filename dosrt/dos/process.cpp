@@ -18,9 +18,9 @@ namespace dosrt::dos {
 namespace {
 
 void set_current_psp(uint16_t psp) {
-  const layout::RuntimeVars vars;
+  const machine::layout::RuntimeVars vars;
   vars.set_current_psp(psp);
-  vars.set_dta(psp ? Psp{psp}.tail_area() : kNullPtr);
+  vars.set_dta(psp ? Psp{psp}.tail_area() : base::kNullPtr);
 }
 
 // The environment block's bytes: the strings, an empty one, then the word 1
@@ -47,7 +47,7 @@ std::string command_tail(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
   size_t keep = 0;
   while (keep < tail.size()) {
-    size_t width = sjis_char_length(tail.data(), keep, tail.size());
+    size_t width = base::sjis_char_length(tail.data(), keep, tail.size());
     if (keep + width > psp::kTailMax) break;
     keep += width;
   }
@@ -66,11 +66,11 @@ uint16_t allocate_low(uint16_t paragraphs) {
 
 }  // namespace
 
-uint16_t current_psp() { return layout::RuntimeVars{}.current_psp(); }
+uint16_t current_psp() { return machine::layout::RuntimeVars{}.current_psp(); }
 
-FarPtr current_dta() { return layout::RuntimeVars{}.dta(); }
+base::FarPtr current_dta() { return machine::layout::RuntimeVars{}.dta(); }
 
-void set_dta(FarPtr dta) { layout::RuntimeVars{}.set_dta(dta); }
+void set_dta(base::FarPtr dta) { machine::layout::RuntimeVars{}.set_dta(dta); }
 
 const char* get_env(const char* name) {
   static std::map<std::string, std::string> values;  // stable storage for the results
@@ -80,7 +80,7 @@ const char* get_env(const char* name) {
   size_t name_length = std::strlen(name);
   uint16_t off = 0;
   while (off < kEnvironmentMax) {
-    std::string var = memory().read_string(FarPtr{off, env}, kEnvironmentMax - off);
+    std::string var = base::memory().read_string(base::FarPtr{off, env}, kEnvironmentMax - off);
     if (var.empty()) break;
     if (var.size() > name_length && var[name_length] == '=' && var.compare(0, name_length, name) == 0)
       return (values[name] = var.substr(name_length + 1)).c_str();
@@ -90,7 +90,7 @@ const char* get_env(const char* name) {
 }
 
 uint16_t create_process(const char* name, const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  write_dos_tables();
+  machine::write_dos_tables();
   std::string program = args.empty() ? std::string(name) : args[0];
   std::string env_block = environment_bytes(program, env);
   uint16_t env_seg = allocate_low(uint16_t((env_block.size() + 15) / 16));
@@ -98,12 +98,12 @@ uint16_t create_process(const char* name, const std::vector<std::string>& args, 
   uint16_t seg = allocate_low(kProgramBlockParagraphs);
   if (!seg) {
     free_block(env_seg);
-    merge_free_blocks();
+    machine::merge_free_blocks();
     return 0;
   }
-  memory().write(FarPtr{0, env_seg}, env_block.data(), env_block.size());
-  Mcb{uint16_t(env_seg - 1)}.set_owner(seg);
-  Mcb own{uint16_t(seg - 1)};
+  base::memory().write(base::FarPtr{0, env_seg}, env_block.data(), env_block.size());
+  machine::Mcb{uint16_t(env_seg - 1)}.set_owner(seg);
+  machine::Mcb own{uint16_t(seg - 1)};
   own.set_owner(seg);
   own.set_name(name);
   Psp{seg}.init(uint16_t(seg + kProgramBlockParagraphs), env_seg, current_psp(), command_tail(args));
@@ -114,17 +114,17 @@ uint16_t create_process(const char* name, const std::vector<std::string>& args, 
 void end_process(uint16_t psp) {
   if (!psp) return;
   uint16_t where = 0;
-  ChainFault fault = check_chain(&where);
-  if (fault != ChainFault::kOk) fatal(describe_chain_fault(fault, where));
+  machine::ChainFault fault = machine::check_chain(&where);
+  if (fault != machine::ChainFault::kOk) base::fatal(machine::describe_chain_fault(fault, where));
   uint16_t parent = Psp{psp}.parent();
-  walk_chain([&](Mcb m) {
+  machine::walk_chain([&](machine::Mcb m) {
     if (m.owner() == psp) {
-      m.set_owner(mcb::kFree);
+      m.set_owner(machine::mcb::kFree);
       m.set_name("");
     }
     return true;
   });
-  merge_free_blocks();
+  machine::merge_free_blocks();
   if (current_psp() == psp) set_current_psp(parent);
 }
 

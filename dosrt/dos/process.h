@@ -16,8 +16,8 @@ inline constexpr uint16_t kEnvironmentMax = 0x8000;
 uint16_t current_psp();
 // The disk transfer area (functions 1Ah and 2Fh): PSP:0080h of a process
 // when it starts.
-FarPtr current_dta();
-void set_dta(FarPtr dta);
+base::FarPtr current_dta();
+void set_dta(base::FarPtr dta);
 // The value of a variable in the current process's DOS environment, or null.
 const char* get_env(const char* name);
 

@@ -66,10 +66,10 @@ struct Psp {
   // 24h are saved, the standard handles open, the tail followed by its CR
   // (at most kTailMax bytes).
   void init(uint16_t memory_top, uint16_t environment, uint16_t parent, std::string_view tail) const;
-  uint16_t environment() const { return memory().read16(seg, psp::kEnvironment); }
-  uint16_t parent() const { return memory().read16(seg, psp::kParent); }
+  uint16_t environment() const { return base::memory().read16(seg, psp::kEnvironment); }
+  uint16_t parent() const { return base::memory().read16(seg, psp::kParent); }
   // The command tail's length byte, where a process's DTA starts.
-  FarPtr tail_area() const { return {psp::kTailLength, seg}; }
+  base::FarPtr tail_area() const { return {psp::kTailLength, seg}; }
 };
 
 }  // namespace dosrt::dos

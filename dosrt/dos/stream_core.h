@@ -18,7 +18,7 @@ struct File {
   // The buffer is the stream's own, or capacity bytes of DOS memory at
   // guest_buffer (file_set_buffer) when own_buffer is null.
   std::unique_ptr<uint8_t[]> own_buffer;
-  FarPtr guest_buffer;
+  base::FarPtr guest_buffer;
   size_t capacity = 0;
   // Reading: buffer[next, filled) is read from the file but not yet handed
   // out.  Writing: buffer[0, filled) waits to be written.

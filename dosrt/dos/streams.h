@@ -40,7 +40,7 @@ int64_t file_copy(File* from, File* to, int64_t n, void* buffer, size_t size);
 int file_error(File* f);
 int file_eof(File* f);
 // Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).
-int file_set_buffer(File* f, FarPtr buffer, size_t n);
+int file_set_buffer(File* f, base::FarPtr buffer, size_t n);
 
 // Closes every open stream (flushing it).
 void close_all_streams();

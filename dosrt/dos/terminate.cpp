@@ -24,16 +24,16 @@ void terminate(int status) {
   static bool ending = false;
   if (!ending) {
     ending = true;
-    clear_in_dos();  // the function that ends the program never returns
+    machine::clear_in_dos();  // the function that ends the program never returns
     close_all_files();
     console_flush();
     end_process(current_psp());
-    if (persistent_machine_held_exclusively()) commit_persistent_machine();
+    if (machine::persistent_machine_held_exclusively()) machine::commit_persistent_machine();
     // The file work is done whatever became of the output; a run whose
     // output was lost does not end as a success.
     status = host::settle_stdout(status);
   }
-  trace_flush();
+  machine::trace_flush();
   std::fflush(stdout);
   std::fflush(stderr);
   // _Exit: no atexit handler or static destructor runs after the machine is kept.

@@ -51,7 +51,7 @@ bool names_host_path(std::string_view path) {
 bool holds_backslash(std::string_view name) {
   const bool cp932_names = !host_is_utf8();
   for (size_t i = 0; i < name.size(); ++i) {
-    if (cp932_names && is_sjis_lead(static_cast<unsigned char>(name[i]))) {
+    if (cp932_names && base::is_sjis_lead(static_cast<unsigned char>(name[i]))) {
       ++i;
       continue;
     }
@@ -127,7 +127,8 @@ size_t option_value_start(std::string_view word) {
 
 // A word DOS reads as a path: one with a drive or a separator in it.
 bool looks_like_path(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':' && ascii_upper(path[0]) >= 'A' && ascii_upper(path[0]) <= 'Z') return true;
+  if (path.size() >= 2 && path[1] == ':' && base::ascii_upper(path[0]) >= 'A' && base::ascii_upper(path[0]) <= 'Z')
+    return true;
   return path.find('/') != std::string_view::npos || path.find('\\') != std::string_view::npos;
 }
 

@@ -90,7 +90,7 @@ std::string to_dos(const std::string& host_text, int index, const char* typed) {
   if (!host_is_utf8()) return host_text;
   std::string dos;
   if (!utf8_to_cp932(host_text, &dos))
-    fatal("argument " + std::to_string(index) + " cannot be written in code page 932: " + typed);
+    base::fatal("argument " + std::to_string(index) + " cannot be written in code page 932: " + typed);
   return dos;
 }
 

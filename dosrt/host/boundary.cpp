@@ -30,14 +30,16 @@ bool locale_is_cp932() {
   if (dot == std::string_view::npos) return false;
   std::string charset;
   for (char c : name.substr(dot + 1, name.find('@', dot) - dot - 1))
-    if (c != '-' && c != '_') charset.push_back(ascii_upper(c));
+    if (c != '-' && c != '_') charset.push_back(base::ascii_upper(c));
   return charset == "SHIFTJIS" || charset == "SJIS" || charset == "CP932";
 }
 
 Mode detect_mode() {
   if (const char* chosen = host_setting("DOSRT_CODEPAGE")) {
-    if (ascii_equal_ignoring_case(chosen, "utf-8") || ascii_equal_ignoring_case(chosen, "utf8")) return Mode::kUtf8;
-    if (ascii_equal_ignoring_case(chosen, "932") || ascii_equal_ignoring_case(chosen, "cp932")) return Mode::kCp932;
+    if (base::ascii_equal_ignoring_case(chosen, "utf-8") || base::ascii_equal_ignoring_case(chosen, "utf8"))
+      return Mode::kUtf8;
+    if (base::ascii_equal_ignoring_case(chosen, "932") || base::ascii_equal_ignoring_case(chosen, "cp932"))
+      return Mode::kCp932;
     std::fprintf(stderr, "dosrt: DOSRT_CODEPAGE=%s is neither utf-8 nor 932; following the locale\n", chosen);
   }
   return locale_is_cp932() ? Mode::kCp932 : Mode::kUtf8;

@@ -46,7 +46,7 @@ bool parse_fixed(const char* s, Now* now) {
   if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) ||
       hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || hundredths < 0)
     return false;
-  const int weekday = int(weekday_of_days(days_from_civil(year, unsigned(month), unsigned(day))));
+  const int weekday = int(base::weekday_of_days(base::days_from_civil(year, unsigned(month), unsigned(day))));
   now->date = {uint16_t(year), uint8_t(month), uint8_t(day), uint8_t(weekday)};
   now->time = {uint8_t(hour), uint8_t(minute), uint8_t(second), uint8_t(hundredths)};
   return true;
@@ -56,7 +56,7 @@ Now now() {
   Now n{};
   if (const char* fixed = std::getenv("DOSRT_CLOCK"); fixed && *fixed) {
     if (!parse_fixed(fixed, &n))
-      fatal(std::string("DOSRT_CLOCK is not a date and time (YYYY-MM-DD HH:MM:SS[.CC]): ") + fixed);
+      base::fatal(std::string("DOSRT_CLOCK is not a date and time (YYYY-MM-DD HH:MM:SS[.CC]): ") + fixed);
     return n;
   }
   struct timespec ts;

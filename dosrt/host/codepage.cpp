@@ -7,7 +7,7 @@
 #include "dosrt/base/fatal.h"
 #include "dosrt/host/convert.h"
 
-namespace dosrt {
+namespace dosrt::host {
 
 const char* cp932(const char* utf8) {
   // Keyed by the text, so each literal is converted once however often it is
@@ -17,10 +17,10 @@ const char* cp932(const char* utf8) {
   if (added) {
     auto converted = std::make_unique<std::string>();
     if (!host::utf8_to_cp932(utf8, converted.get()))
-      fatal(std::string("message text cannot be written in code page 932: ") + utf8);
+      base::fatal(std::string("message text cannot be written in code page 932: ") + utf8);
     it->second = std::move(converted);
   }
   return it->second->c_str();
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::host

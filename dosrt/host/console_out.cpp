@@ -30,7 +30,7 @@ int g_failure_status = 255;
 // output, which a fatal stop from then on hands over before its message.
 std::string& pending() {
   static auto* bytes = [] {
-    add_fatal_flush(stdout_flush);
+    base::add_fatal_flush(stdout_flush);
     return new std::string();
   }();
   return *bytes;

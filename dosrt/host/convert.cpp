@@ -142,7 +142,7 @@ std::string cp932_to_utf8_lenient(std::string_view cp932) {
 size_t complete_prefix(std::string_view cp932) {
   size_t i = 0;
   while (i < cp932.size()) {
-    size_t width = is_sjis_lead(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+    size_t width = base::is_sjis_lead(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
     if (i + width > cp932.size()) break;
     i += width;
   }

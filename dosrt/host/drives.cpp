@@ -168,7 +168,7 @@ char current_drive() {
 }
 
 int select_drive(char letter) {
-  letter = ascii_upper(letter);
+  letter = base::ascii_upper(letter);
   const char* root = drive_folder(letter);
   if (!root) return ENODEV;
   if (int err = keep_state()) return err;
@@ -185,7 +185,7 @@ int select_drive(char letter) {
 }
 
 int current_folder(char letter, std::string* folder) {
-  letter = ascii_upper(letter);
+  letter = base::ascii_upper(letter);
   if (!drive_folder(letter)) return ENODEV;
   Components components;
   if (int err = folder_components(letter, &components)) return err;
@@ -200,8 +200,8 @@ int current_folder(char letter, std::string* folder) {
 
 int change_folder(std::string_view dos) {
   char letter = 0;
-  if (dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z') {
-    letter = ascii_upper(dos[0]);
+  if (dos.size() >= 2 && dos[1] == ':' && base::ascii_upper(dos[0]) >= 'A' && base::ascii_upper(dos[0]) <= 'Z') {
+    letter = base::ascii_upper(dos[0]);
     dos.remove_prefix(2);
   }
   if (letter == 0) letter = current_drive();

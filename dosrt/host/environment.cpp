@@ -75,10 +75,10 @@ void prepare_temporary_folder() {
   if (folder.empty()) return;
   std::string failed;
   if (int err = make_private_folders(folder, &failed))
-    fatal("cannot make the temporary folder " + failed + ": " + std::strerror(err) + "; set TMP");
+    base::fatal("cannot make the temporary folder " + failed + ": " + std::strerror(err) + "; set TMP");
   if (folder != private_folder_under_tmp()) return;
   std::string problem = private_folder_problem(folder);
-  if (!problem.empty()) fatal("refusing the temporary folder " + folder + ": " + problem + "; set TMP");
+  if (!problem.empty()) base::fatal("refusing the temporary folder " + folder + ": " + problem + "; set TMP");
 }
 
 }  // namespace dosrt::host

@@ -39,7 +39,7 @@ void parse_item(std::string_view item) {
   size_t colon = item.find(':');
   uint64_t n = 0;
   if (colon == std::string_view::npos || !parse_count(item.substr(colon + 1), &n))
-    fatal("DOSRT_FAULT: bad item \"" + std::string(item) + "\" (expected <op>:<number>)");
+    base::fatal("DOSRT_FAULT: bad item \"" + std::string(item) + "\" (expected <op>:<number>)");
   std::string_view op = item.substr(0, colon);
   if (op == "write-after") {
     g_faults.disk_limited = true;
@@ -48,7 +48,8 @@ void parse_item(std::string_view item) {
   }
   int index = op == "open" ? 0 : op == "create" ? 1 : op == "write" ? 2 : -1;
   if (index < 0 || n == 0)
-    fatal("DOSRT_FAULT: bad item \"" + std::string(item) + "\" (op is open, create, write or write-after; counts start at 1)");
+    base::fatal("DOSRT_FAULT: bad item \"" + std::string(item) +
+                "\" (op is open, create, write or write-after; counts start at 1)");
   g_faults.fail_at[index].push_back(n);
 }
 

@@ -21,7 +21,9 @@ bool same_folder(const std::string& host, const struct stat& target) {
 }
 
 // The drive a DOS path is on.
-char drive_of(std::string_view dos) { return dos.size() >= 2 && dos[1] == ':' ? ascii_upper(dos[0]) : current_drive(); }
+char drive_of(std::string_view dos) {
+  return dos.size() >= 2 && dos[1] == ':' ? base::ascii_upper(dos[0]) : current_drive();
+}
 
 // DOS keeps a current folder on each drive, so that one is never removed.
 bool is_current_folder(char letter, const struct stat& target) {

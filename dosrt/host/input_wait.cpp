@@ -29,8 +29,8 @@ void wait_for_input(int fd) {
     const int n = ::poll(&p, 1, timeout);
     if (n > 0 || (n < 0 && errno != EINTR)) return;  // readable, at its end, or not to be polled
     if (n == 0)
-      fatal("watchdog: standard input gave nothing for " + std::to_string(timeout) +
-            " ms while x86 code waited for it (the time DOSRT_WATCHDOG stands for at DOSRT_SPEED)");
+      base::fatal("watchdog: standard input gave nothing for " + std::to_string(timeout) +
+                  " ms while x86 code waited for it (the time DOSRT_WATCHDOG stands for at DOSRT_SPEED)");
   }
 }
 

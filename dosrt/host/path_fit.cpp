@@ -14,15 +14,16 @@ namespace dosrt::host {
 namespace {
 
 size_t drive_length(std::string_view dos) {
-  return dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z' ? 2 : 0;
+  return dos.size() >= 2 && dos[1] == ':' && base::ascii_upper(dos[0]) >= 'A' && base::ascii_upper(dos[0]) <= 'Z' ? 2
+                                                                                                                  : 0;
 }
 
 // Where the last component starts: after the last separator (by the
 // Shift-JIS rule), else after the drive.
 size_t name_start(std::string_view dos) {
   size_t start = drive_length(dos);
-  for (size_t i = start; i < dos.size(); i += sjis_char_length(dos.data(), i, dos.size()))
-    if (is_path_separator(dos[i])) start = i + 1;
+  for (size_t i = start; i < dos.size(); i += base::sjis_char_length(dos.data(), i, dos.size()))
+    if (base::is_path_separator(dos[i])) start = i + 1;
   return start;
 }
 

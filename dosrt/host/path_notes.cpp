@@ -18,7 +18,7 @@ void note_drive_given(const std::string& what, char letter, const std::string& f
 }
 
 void refuse_unfit_path(const std::string& what, const std::string& why, int status) {
-  fatal(what + " does not fit " + kLimits + ": " + why, status);
+  base::fatal(what + " does not fit " + kLimits + ": " + why, status);
 }
 
 }  // namespace dosrt::host

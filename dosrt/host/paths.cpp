@@ -52,7 +52,7 @@ bool resolve(const std::string& folder, const std::string& name, std::string* ho
 
 const char* drive_folder(char letter) {
   char name[] = "DOSRT_DRIVE_?";
-  name[sizeof name - 2] = ascii_upper(letter);
+  name[sizeof name - 2] = base::ascii_upper(letter);
   if (const char* folder = host_setting(name)) return folder;
   if (const char* folder = run_drive_folder(letter)) return folder;
   return name[sizeof name - 2] == 'Z' ? "/" : nullptr;
@@ -65,12 +65,12 @@ template <class F>
 void for_each_folded(std::string_view name, F f) {
   bool cp932_names = !host_is_utf8();
   for (size_t i = 0; i < name.size(); ++i) {
-    if (cp932_names && sjis_char_length(name.data(), i, name.size()) == 2) {
+    if (cp932_names && base::sjis_char_length(name.data(), i, name.size()) == 2) {
       f(name[i]);
       f(name[++i]);  // the second byte of a double-byte character stays as it is
       continue;
     }
-    f(ascii_upper(name[i]));
+    f(base::ascii_upper(name[i]));
   }
 }
 
@@ -128,14 +128,14 @@ void split_components(std::string_view dos, std::vector<std::string>* components
   // Split first, by the Shift-JIS rule, then look at each component.
   for (size_t i = 0; i < dos.size(); ++i) {
     char c = dos[i];
-    if (is_path_separator(c)) {
+    if (base::is_path_separator(c)) {
       finish_component();
       ended_with_separator = true;
       continue;
     }
     current.push_back(c);
     ended_with_separator = false;
-    if (sjis_char_length(dos.data(), i, dos.size()) == 2) current.push_back(dos[++i]);
+    if (base::sjis_char_length(dos.data(), i, dos.size()) == 2) current.push_back(dos[++i]);
   }
   bool last_was_dot = current == "." || current == "..";
   finish_component();
@@ -158,11 +158,11 @@ int step_through(const std::vector<std::string>& steps, std::vector<std::string>
 int split_dos_path(std::string_view dos, DosPath* out) {
   *out = DosPath{};
   char letter = 0;
-  if (dos.size() >= 2 && dos[1] == ':' && ascii_upper(dos[0]) >= 'A' && ascii_upper(dos[0]) <= 'Z') {
-    letter = ascii_upper(dos[0]);
+  if (dos.size() >= 2 && dos[1] == ':' && base::ascii_upper(dos[0]) >= 'A' && base::ascii_upper(dos[0]) <= 'Z') {
+    letter = base::ascii_upper(dos[0]);
     dos.remove_prefix(2);
   }
-  const bool absolute = !dos.empty() && is_path_separator(dos[0]);
+  const bool absolute = !dos.empty() && base::is_path_separator(dos[0]);
   out->letter = letter;
   out->from_root = absolute;
   if (int err = path_start(letter, absolute, &out->base, nullptr)) return err;
@@ -235,8 +235,8 @@ namespace {
 // take the whole split.
 bool cut_at_name(std::string_view dos, std::string_view* folder, std::string_view* name) {
   size_t cut = 0;
-  for (size_t i = 0; i < dos.size(); i += sjis_char_length(dos.data(), i, dos.size()))
-    if (is_path_separator(dos[i])) cut = i + 1;
+  for (size_t i = 0; i < dos.size(); i += base::sjis_char_length(dos.data(), i, dos.size()))
+    if (base::is_path_separator(dos[i])) cut = i + 1;
   *folder = dos.substr(0, cut);
   *name = dos.substr(cut);
   bool drive_alone = cut == 0 && dos.size() >= 2 && dos[1] == ':';

@@ -32,7 +32,7 @@ char give_folder_a_drive(const std::string& host_folder) {
 
 const char* run_drive_folder(char letter) {
   auto& drives = run_drives();
-  auto it = drives.find(ascii_upper(letter));
+  auto it = drives.find(base::ascii_upper(letter));
   return it == drives.end() ? nullptr : it->second.c_str();
 }
 

@@ -1,6 +1,6 @@
 #include "dosrt/machine/bios_data_area.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 // Equipment: no diskette, no coprocessor, initial video mode 80 x 25 colour
@@ -18,8 +18,8 @@ constexpr uint16_t kCharScanLines = 16;
 }  // namespace
 
 void BiosDataArea::init(uint16_t memory_kib) const {
-  Memory& m = memory();
-  m.fill(FarPtr{0, bda::kSeg}, 0, bda::kSize);
+  base::Memory& m = base::memory();
+  m.fill(base::FarPtr{0, bda::kSeg}, 0, bda::kSize);
   m.write16(bda::kSeg, bda::kEquipment, kEquipmentWord);
   m.write16(bda::kSeg, bda::kMemoryKib, memory_kib);
   m.write16(bda::kSeg, bda::kKbdStart, bda::kKbdBuffer);
@@ -37,4 +37,4 @@ void BiosDataArea::init(uint16_t memory_kib) const {
   m.write16(bda::kSeg, bda::kCharHeight, kCharScanLines);
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -7,7 +7,7 @@
 
 #include "dosrt/base/memory.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace bda {
 
@@ -101,53 +101,53 @@ inline constexpr uint32_t kTicksPerDay = 0x1800B0;
 
 // A typed view of the BIOS data area in memory().
 struct BiosDataArea {
-  uint16_t equipment() const { return memory().read16(bda::kSeg, bda::kEquipment); }
-  uint16_t memory_kib() const { return memory().read16(bda::kSeg, bda::kMemoryKib); }
-  uint8_t shift_flags() const { return memory().read8(bda::kSeg, bda::kShiftFlags); }
+  uint16_t equipment() const { return base::memory().read16(bda::kSeg, bda::kEquipment); }
+  uint16_t memory_kib() const { return base::memory().read16(bda::kSeg, bda::kMemoryKib); }
+  uint8_t shift_flags() const { return base::memory().read8(bda::kSeg, bda::kShiftFlags); }
 
-  void set_equipment(uint16_t word) const { memory().write16(bda::kSeg, bda::kEquipment, word); }
+  void set_equipment(uint16_t word) const { base::memory().write16(bda::kSeg, bda::kEquipment, word); }
 
   // The keyboard buffer: offsets in segment 0040h, from kbd_start() up to
   // kbd_end(), head == tail when no key waits.
-  uint16_t kbd_head() const { return memory().read16(bda::kSeg, bda::kKbdHead); }
-  void set_kbd_head(uint16_t off) const { memory().write16(bda::kSeg, bda::kKbdHead, off); }
-  uint16_t kbd_tail() const { return memory().read16(bda::kSeg, bda::kKbdTail); }
-  void set_kbd_tail(uint16_t off) const { memory().write16(bda::kSeg, bda::kKbdTail, off); }
-  uint16_t kbd_start() const { return memory().read16(bda::kSeg, bda::kKbdStart); }
-  uint16_t kbd_end() const { return memory().read16(bda::kSeg, bda::kKbdEnd); }
+  uint16_t kbd_head() const { return base::memory().read16(bda::kSeg, bda::kKbdHead); }
+  void set_kbd_head(uint16_t off) const { base::memory().write16(bda::kSeg, bda::kKbdHead, off); }
+  uint16_t kbd_tail() const { return base::memory().read16(bda::kSeg, bda::kKbdTail); }
+  void set_kbd_tail(uint16_t off) const { base::memory().write16(bda::kSeg, bda::kKbdTail, off); }
+  uint16_t kbd_start() const { return base::memory().read16(bda::kSeg, bda::kKbdStart); }
+  uint16_t kbd_end() const { return base::memory().read16(bda::kSeg, bda::kKbdEnd); }
 
-  uint8_t video_mode() const { return memory().read8(bda::kSeg, bda::kVideoMode); }
-  void set_video_mode(uint8_t mode) const { memory().write8(bda::kSeg, bda::kVideoMode, mode); }
-  uint16_t video_columns() const { return memory().read16(bda::kSeg, bda::kVideoColumns); }
-  void set_video_columns(uint16_t n) const { memory().write16(bda::kSeg, bda::kVideoColumns, n); }
+  uint8_t video_mode() const { return base::memory().read8(bda::kSeg, bda::kVideoMode); }
+  void set_video_mode(uint8_t mode) const { base::memory().write8(bda::kSeg, bda::kVideoMode, mode); }
+  uint16_t video_columns() const { return base::memory().read16(bda::kSeg, bda::kVideoColumns); }
+  void set_video_columns(uint16_t n) const { base::memory().write16(bda::kSeg, bda::kVideoColumns, n); }
   // Rows minus one.
-  uint8_t video_rows() const { return memory().read8(bda::kSeg, bda::kVideoRows); }
-  void set_video_rows(uint8_t n) const { memory().write8(bda::kSeg, bda::kVideoRows, n); }
-  uint16_t video_page_size() const { return memory().read16(bda::kSeg, bda::kVideoPageSize); }
-  void set_video_page_size(uint16_t n) const { memory().write16(bda::kSeg, bda::kVideoPageSize, n); }
-  void set_video_page_start(uint16_t off) const { memory().write16(bda::kSeg, bda::kVideoPageStart, off); }
-  void set_char_height(uint16_t n) const { memory().write16(bda::kSeg, bda::kCharHeight, n); }
-  void set_crt_port(uint16_t port) const { memory().write16(bda::kSeg, bda::kCrtPort, port); }
-  void set_crt_mode(uint8_t value) const { memory().write8(bda::kSeg, bda::kCrtMode, value); }
-  uint8_t video_control() const { return memory().read8(bda::kSeg, bda::kVideoControl); }
-  void set_video_control(uint8_t value) const { memory().write8(bda::kSeg, bda::kVideoControl, value); }
-  uint8_t active_page() const { return memory().read8(bda::kSeg, bda::kActivePage); }
-  void set_active_page(uint8_t page) const { memory().write8(bda::kSeg, bda::kActivePage, page); }
+  uint8_t video_rows() const { return base::memory().read8(bda::kSeg, bda::kVideoRows); }
+  void set_video_rows(uint8_t n) const { base::memory().write8(bda::kSeg, bda::kVideoRows, n); }
+  uint16_t video_page_size() const { return base::memory().read16(bda::kSeg, bda::kVideoPageSize); }
+  void set_video_page_size(uint16_t n) const { base::memory().write16(bda::kSeg, bda::kVideoPageSize, n); }
+  void set_video_page_start(uint16_t off) const { base::memory().write16(bda::kSeg, bda::kVideoPageStart, off); }
+  void set_char_height(uint16_t n) const { base::memory().write16(bda::kSeg, bda::kCharHeight, n); }
+  void set_crt_port(uint16_t port) const { base::memory().write16(bda::kSeg, bda::kCrtPort, port); }
+  void set_crt_mode(uint8_t value) const { base::memory().write8(bda::kSeg, bda::kCrtMode, value); }
+  uint8_t video_control() const { return base::memory().read8(bda::kSeg, bda::kVideoControl); }
+  void set_video_control(uint8_t value) const { base::memory().write8(bda::kSeg, bda::kVideoControl, value); }
+  uint8_t active_page() const { return base::memory().read8(bda::kSeg, bda::kActivePage); }
+  void set_active_page(uint8_t page) const { base::memory().write8(bda::kSeg, bda::kActivePage, page); }
   // Column in the low byte, row in the high byte; page is taken modulo 8.
   uint16_t cursor_pos(uint8_t page) const {
-    return memory().read16(bda::kSeg, uint16_t(bda::kCursorPos + 2 * (page % bda::kPages)));
+    return base::memory().read16(bda::kSeg, uint16_t(bda::kCursorPos + 2 * (page % bda::kPages)));
   }
   void set_cursor_pos(uint8_t page, uint16_t pos) const {
-    memory().write16(bda::kSeg, uint16_t(bda::kCursorPos + 2 * (page % bda::kPages)), pos);
+    base::memory().write16(bda::kSeg, uint16_t(bda::kCursorPos + 2 * (page % bda::kPages)), pos);
   }
-  uint16_t cursor_shape() const { return memory().read16(bda::kSeg, bda::kCursorShape); }
-  void set_cursor_shape(uint16_t shape) const { memory().write16(bda::kSeg, bda::kCursorShape, shape); }
-  uint16_t crt_port() const { return memory().read16(bda::kSeg, bda::kCrtPort); }
+  uint16_t cursor_shape() const { return base::memory().read16(bda::kSeg, bda::kCursorShape); }
+  void set_cursor_shape(uint16_t shape) const { base::memory().write16(bda::kSeg, bda::kCursorShape, shape); }
+  uint16_t crt_port() const { return base::memory().read16(bda::kSeg, bda::kCrtPort); }
 
-  uint32_t tick_count() const { return memory().read32(bda::kSeg, bda::kTickCount); }
-  void set_tick_count(uint32_t ticks) const { memory().write32(bda::kSeg, bda::kTickCount, ticks); }
-  uint8_t midnight() const { return memory().read8(bda::kSeg, bda::kMidnight); }
-  void set_midnight(uint8_t flag) const { memory().write8(bda::kSeg, bda::kMidnight, flag); }
+  uint32_t tick_count() const { return base::memory().read32(bda::kSeg, bda::kTickCount); }
+  void set_tick_count(uint32_t ticks) const { base::memory().write32(bda::kSeg, bda::kTickCount, ticks); }
+  uint8_t midnight() const { return base::memory().read8(bda::kSeg, bda::kMidnight); }
+  void set_midnight(uint8_t flag) const { base::memory().write8(bda::kSeg, bda::kMidnight, flag); }
 
   // Fills the area as the BIOS leaves it after its power-on test: the
   // equipment word, memory_kib of conventional memory, an 80 x 25 colour text
@@ -156,4 +156,4 @@ struct BiosDataArea {
   void init(uint16_t memory_kib) const;
 };
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -2,7 +2,7 @@
 
 #include "dosrt/machine/interrupts.h"
 
-namespace dosrt::bios_rom {
+namespace dosrt::machine::bios_rom {
 
 namespace {
 
@@ -115,13 +115,13 @@ static_assert(kStubs + 8 * kStubArea <= kRestartStub);
 
 template <size_t N>
 void put(uint16_t off, const uint8_t (&bytes)[N]) {
-  memory().write(FarPtr{off, kSeg}, bytes, N);
+  base::memory().write(base::FarPtr{off, kSeg}, bytes, N);
 }
 
 void write_rom() {
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   for (uint8_t n : kServedVectors) write_host_stub(stub(n), trap(n));
-  write_host_stub(FarPtr{kRestartStub, kSeg}, kTrapBiosRestart);
+  write_host_stub(base::FarPtr{kRestartStub, kSeg}, kTrapBiosRestart);
   m.write8(kSeg, kDummyIret, kIretOpcode);
   put(kUnexpectedIrq, kUnexpectedIrqCode);
   put(kUnexpectedIrqSlave, kUnexpectedIrqSlaveCode);
@@ -130,28 +130,28 @@ void write_rom() {
   put(kDisketteTable, kDisketteTableBytes);
   put(kVideoTable, kVideoTableBytes);
   m.write8(kSeg, kRestart, 0xEA);  // jmp far F000:kRestartStub
-  m.write_far(kSeg, uint16_t(kRestart + 1), FarPtr{kRestartStub, kSeg});
-  m.write(FarPtr{kDate, kSeg}, kDateText, 8);
+  m.write_far(kSeg, uint16_t(kRestart + 1), base::FarPtr{kRestartStub, kSeg});
+  m.write(base::FarPtr{kDate, kSeg}, kDateText, 8);
   m.write8(kSeg, kModel, kModelAt);
 }
 
 // Points the vectors at the ROM; with only_unhooked, only those that still
 // point at the runtime's plain IRET.
 void point_vectors(bool only_unhooked) {
-  const FarPtr plain = runtime_stub(kTrapIret);
-  const auto point = [&](uint8_t n, FarPtr target) {
-    const FarPtr now = get_vector(n);
+  const base::FarPtr plain = runtime_stub(kTrapIret);
+  const auto point = [&](uint8_t n, base::FarPtr target) {
+    const base::FarPtr now = get_vector(n);
     if (!only_unhooked || (now.seg == plain.seg && now.off == plain.off)) set_vector(n, target);
   };
   for (uint8_t n : kServedVectors) point(n, stub(n));
-  for (uint8_t n : kDummyVectors) point(n, FarPtr{kDummyIret, kSeg});
+  for (uint8_t n : kDummyVectors) point(n, base::FarPtr{kDummyIret, kSeg});
   for (uint8_t line = 0; line < 8; ++line) {
-    point(uint8_t(0x08 + line), FarPtr{line == 0 ? kTimerTick : kUnexpectedIrq, kSeg});
-    point(uint8_t(0x70 + line), FarPtr{kUnexpectedIrqSlave, kSeg});
+    point(uint8_t(0x08 + line), base::FarPtr{line == 0 ? kTimerTick : kUnexpectedIrq, kSeg});
+    point(uint8_t(0x70 + line), base::FarPtr{kUnexpectedIrqSlave, kSeg});
   }
-  point(0x1D, FarPtr{kVideoTable, kSeg});
-  point(0x1E, FarPtr{kDisketteTable, kSeg});
-  point(0x1F, kNullPtr);
+  point(0x1D, base::FarPtr{kVideoTable, kSeg});
+  point(0x1E, base::FarPtr{kDisketteTable, kSeg});
+  point(0x1F, base::kNullPtr);
 }
 
 }  // namespace
@@ -166,4 +166,4 @@ void install_into_older_machine() {
   point_vectors(true);
 }
 
-}  // namespace dosrt::bios_rom
+}  // namespace dosrt::machine::bios_rom

@@ -11,7 +11,7 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/machine/host_trap.h"
 
-namespace dosrt::bios_rom {
+namespace dosrt::machine::bios_rom {
 
 inline constexpr uint16_t kSeg = 0xF000;
 
@@ -48,7 +48,7 @@ inline constexpr uint8_t kRevision = 0x00;
 // The trap number of the BIOS's service for vector n.
 constexpr uint16_t trap(uint8_t n) { return uint16_t(kTrapBios + n); }
 // Vector n's service stub.
-constexpr FarPtr stub(uint8_t n) { return FarPtr{uint16_t(kStubs + 8 * n), kSeg}; }
+constexpr base::FarPtr stub(uint8_t n) { return base::FarPtr{uint16_t(kStubs + 8 * n), kSeg}; }
 
 // The vectors with a service of the BIOS behind them (kTrapBios + n): the
 // processor's faults that end the call, and the BIOS's and the system's
@@ -67,4 +67,4 @@ void install();
 // at it; a vector software hooked stays as it is.
 void install_into_older_machine();
 
-}  // namespace dosrt::bios_rom
+}  // namespace dosrt::machine::bios_rom

@@ -16,7 +16,7 @@
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -30,8 +30,8 @@ uint16_t conventional_top() {
   char* end = nullptr;
   unsigned long kib = std::strtoul(value, &end, 10);
   if (*end || value[0] < '0' || value[0] > '9' || kib < kMinMemoryKib || kib > kMaxMemoryKib)
-    fatal("DOSRT_MEMORY must be a size in KiB from " + std::to_string(kMinMemoryKib) + " to " +
-          std::to_string(kMaxMemoryKib) + ", not '" + value + "'");
+    base::fatal("DOSRT_MEMORY must be a size in KiB from " + std::to_string(kMinMemoryKib) + " to " +
+                std::to_string(kMaxMemoryKib) + ", not '" + value + "'");
   return uint16_t(kib * 1024 / 16);
 }
 
@@ -48,7 +48,7 @@ void install_vectors() {
 
 void boot_machine() {
   uint16_t top = conventional_top();
-  memory().clear();
+  base::memory().clear();
   devices::pc().power_on();
   install_vectors();
   layout::RuntimeVars{}.init(top);
@@ -58,4 +58,4 @@ void boot_machine() {
   write_dos_tables();
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

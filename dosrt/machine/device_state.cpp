@@ -7,7 +7,7 @@
 #include "dosrt/machine/bios_rom.h"
 #include "dosrt/machine/layout.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr uint16_t kControllers = kAt + 3, kCounters = kAt + 11, kSystemPort = k
 
 // The record's version, 0 when there is none.
 uint8_t record_version() {
-  const Memory& m = memory();
+  const base::Memory& m = base::memory();
   return m.read8(kSeg, kAt) == 'D' && m.read8(kSeg, kAt + 1) == 'V' ? m.read8(kSeg, kAt + 2) : 0;
 }
 
@@ -26,7 +26,7 @@ void restore_devices() {
   pc.power_on();
   const uint8_t version = record_version();
   if (version == 0 || version > kVersion) return;
-  const Memory& m = memory();
+  const base::Memory& m = base::memory();
   for (int chip = 0; chip < 2; ++chip) {
     const uint16_t at = uint16_t(kControllers + 4 * chip);
     const uint8_t flags = m.read8(kSeg, uint16_t(at + 3));
@@ -76,7 +76,7 @@ void start_hardware() {
 
 void save_device_state() {
   const devices::Pc& pc = devices::pc();
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   // The tick is set again by the next run; a saved machine holds none, so
   // that two runs that did the same save the same bytes.
   const BiosDataArea bda;
@@ -104,4 +104,4 @@ void save_device_state() {
   m.write8(kSeg, kClock + 1, pc.clock.register_b());
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

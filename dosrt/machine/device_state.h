@@ -23,7 +23,7 @@
 //   +21 2 bytes      the real-time clock's registers A and B
 #pragma once
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // Starts the hardware of a run: the chips as the machine's record says
 // (as the BIOS leaves them when there is none, and then the BIOS's ROM is
@@ -37,4 +37,4 @@ void start_hardware();
 // next run sets them.
 void save_device_state();
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -5,7 +5,7 @@
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/layout.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -68,12 +68,12 @@ static_assert(kListOfLists - kListBefore >= kDeviceReturn + 1);
 static_assert(kListOfLists + kListSize <= kFirstDevice);
 static_assert(kFirstDevice + kDeviceCount * kDeviceHeaderSize <= kBase + layout::kDosTablesSize);
 
-constexpr FarPtr kEndOfChain{0xFFFF, 0xFFFF};
+constexpr base::FarPtr kEndOfChain{0xFFFF, 0xFFFF};
 constexpr uint8_t kRetf = 0xCB;
 constexpr uint8_t kDbcsRanges[] = {0x81, 0x9F, 0xE0, 0xFC, 0x00, 0x00};
 
-void write_device(uint16_t at, const Device& d, FarPtr next) {
-  Memory& m = memory();
+void write_device(uint16_t at, const Device& d, base::FarPtr next) {
+  base::Memory& m = base::memory();
   m.write_far(kSeg, at, next);
   m.write16(kSeg, uint16_t(at + 4), d.attribute);
   m.write16(kSeg, uint16_t(at + 6), kDeviceReturn);
@@ -81,10 +81,10 @@ void write_device(uint16_t at, const Device& d, FarPtr next) {
   char name[8];
   std::memset(name, ' ', sizeof name);
   std::memcpy(name, d.name, std::strlen(d.name));
-  m.write(FarPtr{uint16_t(at + 10), kSeg}, name, sizeof name);
+  m.write(base::FarPtr{uint16_t(at + 10), kSeg}, name, sizeof name);
 }
 
-FarPtr device_at(uint16_t i) { return {uint16_t(kFirstDevice + i * kDeviceHeaderSize), kSeg}; }
+base::FarPtr device_at(uint16_t i) { return {uint16_t(kFirstDevice + i * kDeviceHeaderSize), kSeg}; }
 
 void write_device_chain() {
   write_device(kListOfLists + kNulDevice, kNul, device_at(0));
@@ -93,8 +93,8 @@ void write_device_chain() {
 }
 
 void write_list_of_lists() {
-  Memory& m = memory();
-  m.fill(FarPtr{uint16_t(kListOfLists - kListBefore), kSeg}, 0, kListBefore + kListSize);
+  base::Memory& m = base::memory();
+  m.fill(base::FarPtr{uint16_t(kListOfLists - kListBefore), kSeg}, 0, kListBefore + kListSize);
   auto at = [](ListField f) { return uint16_t(kListOfLists + f); };
   m.write16(kSeg, at(kRetryCount), 3);
   m.write16(kSeg, at(kRetryDelay), 1);
@@ -119,35 +119,35 @@ void write_list_of_lists() {
 
 }  // namespace
 
-FarPtr list_of_lists() { return {kListOfLists, kSeg}; }
-FarPtr in_dos_flag() { return {kInDos, kSeg}; }
-FarPtr lead_byte_table(bool dbcs) { return {dbcs ? kDbcs932 : kDbcsNone, kSeg}; }
-FarPtr case_map_routine() { return {kCaseMap, kSeg}; }
+base::FarPtr list_of_lists() { return {kListOfLists, kSeg}; }
+base::FarPtr in_dos_flag() { return {kInDos, kSeg}; }
+base::FarPtr lead_byte_table(bool dbcs) { return {dbcs ? kDbcs932 : kDbcsNone, kSeg}; }
+base::FarPtr case_map_routine() { return {kCaseMap, kSeg}; }
 
-void raise_in_dos() { memory().write8(kSeg, kInDos, uint8_t(memory().read8(kSeg, kInDos) + 1)); }
+void raise_in_dos() { base::memory().write8(kSeg, kInDos, uint8_t(base::memory().read8(kSeg, kInDos) + 1)); }
 void lower_in_dos() {
-  const uint8_t level = memory().read8(kSeg, kInDos);
-  if (level) memory().write8(kSeg, kInDos, uint8_t(level - 1));
+  const uint8_t level = base::memory().read8(kSeg, kInDos);
+  if (level) base::memory().write8(kSeg, kInDos, uint8_t(level - 1));
 }
-void clear_in_dos() { memory().write8(kSeg, kInDos, 0); }
+void clear_in_dos() { base::memory().write8(kSeg, kInDos, 0); }
 
-bool break_checking() { return memory().read8(kSeg, kBreak) != 0; }
-void set_break_checking(bool on) { memory().write8(kSeg, kBreak, on); }
-bool verify_writes() { return memory().read8(kSeg, kVerify) != 0; }
-void set_verify_writes(bool on) { memory().write8(kSeg, kVerify, on); }
+bool break_checking() { return base::memory().read8(kSeg, kBreak) != 0; }
+void set_break_checking(bool on) { base::memory().write8(kSeg, kBreak, on); }
+bool verify_writes() { return base::memory().read8(kSeg, kVerify) != 0; }
+void set_verify_writes(bool on) { base::memory().write8(kSeg, kVerify, on); }
 
 uint16_t active_code_page() {
-  const uint16_t set = memory().read16(kSeg, kCodePage);
+  const uint16_t set = base::memory().read16(kSeg, kCodePage);
   return set ? set : kSystemCodePage;
 }
 void set_active_code_page(uint16_t code_page) {
-  memory().write16(kSeg, kCodePage, code_page == kSystemCodePage ? 0 : code_page);
+  base::memory().write16(kSeg, kCodePage, code_page == kSystemCodePage ? 0 : code_page);
 }
 
 void write_dos_tables() {
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   m.write8(kSeg, kCriticalError, 0);
-  m.write(FarPtr{kDbcs932, kSeg}, kDbcsRanges, sizeof kDbcsRanges);
+  m.write(base::FarPtr{kDbcs932, kSeg}, kDbcsRanges, sizeof kDbcsRanges);
   m.write16(kSeg, kDbcsNone, 0);
   m.write16(kSeg, kCaseMap, uint16_t(kHostTrapOpcode0 | (kHostTrapOpcode1 << 8)));
   m.write16(kSeg, uint16_t(kCaseMap + 2), kTrapCaseMap);
@@ -157,4 +157,4 @@ void write_dos_tables() {
   write_device_chain();
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

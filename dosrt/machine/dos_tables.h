@@ -25,14 +25,14 @@
 
 #include "dosrt/base/memory.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // The list of lists (52h): ES:BX points here.  The word before it is the
 // first memory control block's segment.
-FarPtr list_of_lists();
-FarPtr in_dos_flag();               // 34h
-FarPtr lead_byte_table(bool dbcs);  // 63h: 932's ranges, or the empty table
-FarPtr case_map_routine();          // 38h: AL in, AL upper-cased out
+base::FarPtr list_of_lists();
+base::FarPtr in_dos_flag();               // 34h
+base::FarPtr lead_byte_table(bool dbcs);  // 63h: 932's ranges, or the empty table
+base::FarPtr case_map_routine();          // 38h: AL in, AL upper-cased out
 
 // Counts a DOS function in and out of InDOS; clear_in_dos() is for the end
 // of a program, which the function that ends it never returns from.
@@ -57,4 +57,4 @@ inline constexpr uint8_t kBootDrive = 3;
 // list of lists and the device chain.
 void write_dos_tables();
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -14,7 +14,7 @@
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/trace.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -31,7 +31,8 @@ std::string hex4(uint16_t v) {
 std::string where(uint16_t seg, uint16_t off) { return hex4(seg) + ":" + hex4(off); }
 
 // The flags a service may report its results in (carry above all).
-constexpr uint16_t kResultFlags = kCarry | kParity | kAux | kZero | kSign | kOverflow;
+constexpr uint16_t kResultFlags =
+    base::kCarry | base::kParity | base::kAux | base::kZero | base::kSign | base::kOverflow;
 
 // A service behind a stub answers in the caller's flags: the stub's IRET
 // gives back the flags word the interrupt pushed, so the service starts from
@@ -41,12 +42,12 @@ constexpr uint16_t kResultFlags = kCarry | kParity | kAux | kZero | kSign | kOve
 // jump, say).  The caller's TF, IF and DF are never touched.
 class StackedFlags {
  public:
-  explicit StackedFlags(Regs& regs)
-      : at_stub_(memory().read8(regs.cs, regs.ip) == kIretOpcode), ss_(regs.ss), at_(uint16_t(regs.sp + 4)) {
-    if (at_stub_) regs.flags = merged(regs.flags, memory().read16(ss_, at_));
+  explicit StackedFlags(base::Regs& regs)
+      : at_stub_(base::memory().read8(regs.cs, regs.ip) == kIretOpcode), ss_(regs.ss), at_(uint16_t(regs.sp + 4)) {
+    if (at_stub_) regs.flags = merged(regs.flags, base::memory().read16(ss_, at_));
   }
-  void give_back(const Regs& regs) const {
-    if (at_stub_) memory().write16(ss_, at_, merged(memory().read16(ss_, at_), regs.flags));
+  void give_back(const base::Regs& regs) const {
+    if (at_stub_) base::memory().write16(ss_, at_, merged(base::memory().read16(ss_, at_), regs.flags));
   }
 
  private:
@@ -97,11 +98,10 @@ struct RunScope {
 
 // Host traps reached by guest code: the return trap ends the run, every other
 // number calls its service, which may ask the run to end.
-bool on_host_trap(void* context, uint16_t number, Regs& regs) {
+bool on_host_trap(void* context, uint16_t number, base::Regs& regs) {
   if (number == kTrapReturn) return false;
   HostService service = host_service(number);
-  if (!service)
-    fatal("unknown host trap " + hex4(number) + "h at " + where(regs.cs, uint16_t(regs.ip - 4)));
+  if (!service) base::fatal("unknown host trap " + hex4(number) + "h at " + where(regs.cs, uint16_t(regs.ip - 4)));
   auto& run = *static_cast<GuestRun*>(context);
   run.sync();
   const StackedFlags flags(regs);
@@ -138,13 +138,13 @@ void on_port_out(void* context, uint16_t port, uint16_t value, bool word) {
   run.look_again();
 }
 
-void push(Regs& regs, uint16_t v) {
+void push(base::Regs& regs, uint16_t v) {
   regs.sp = uint16_t(regs.sp - 2);
-  memory().write16(regs.ss, regs.sp, v);
+  base::memory().write16(regs.ss, regs.sp, v);
 }
 
 [[noreturn]] void watchdog_stop(const std::string& what) {
-  fatal("watchdog: " + std::to_string(watchdog_budget()) + " instructions without returning from the " + what);
+  base::fatal("watchdog: " + std::to_string(watchdog_budget()) + " instructions without returning from the " + what);
 }
 
 // HLT: the processor waits for an interrupt.  Time jumps to the next
@@ -153,9 +153,10 @@ void push(Regs& regs, uint16_t v) {
 // spent waiting counts against the watchdog like instructions.
 void wait_for_interrupt(GuestRun& run, uint64_t& left, const std::string& what) {
   devices::Board& board = devices::board();
-  const Regs at = run.cpu->regs();
+  const base::Regs at = run.cpu->regs();
   const auto no_interrupt = [&](const char* why) {
-    fatal("HLT at " + where(at.cs, uint16_t(at.ip - 1)) + " with " + why + ": no interrupt can end it; the processor stopped during the " + what);
+    base::fatal("HLT at " + where(at.cs, uint16_t(at.ip - 1)) + " with " + why +
+                ": no interrupt can end it; the processor stopped during the " + what);
   };
   if (!run.cpu->interrupts_enabled()) no_interrupt("interrupts disabled");
   while (!board.requesting()) {
@@ -175,11 +176,11 @@ void wait_for_interrupt(GuestRun& run, uint64_t& left, const std::string& what) 
 // run to end (then SS:SP go back to `stack`); what describes the run for a
 // fatal message.  The CPU runs in blocks that end where the next chip wakes,
 // and between two blocks the machine takes a requested interrupt.
-void run_until_return(Regs& regs, FarPtr stack, const std::string& what) {
-  const FarPtr stub = runtime_stub(kTrapReturn);
+void run_until_return(base::Regs& regs, base::FarPtr stack, const std::string& what) {
+  const base::FarPtr stub = runtime_stub(kTrapReturn);
   write_host_stub(stub, kTrapReturn);
   GuestRun run;
-  cpu::Cpu cpu(memory(), cpu::Hooks{on_host_trap, on_port_in, on_port_out, &run});
+  cpu::Cpu cpu(base::memory(), cpu::Hooks{on_host_trap, on_port_in, on_port_out, &run});
   run.cpu = &cpu;
   devices::Board& board = devices::board();
   run.start = board.now();
@@ -234,8 +235,8 @@ uint64_t watchdog_budget() {
     // not bite.
     const auto n = host::whole_number(s, kMaxWatchdog);
     if (!n || *n == 0)
-      fatal(std::string("DOSRT_WATCHDOG is not a number of instructions: ") + s + " (give a whole number from 1 to " +
-            std::to_string(kMaxWatchdog) + ")");
+      base::fatal(std::string("DOSRT_WATCHDOG is not a number of instructions: ") + s +
+                  " (give a whole number from 1 to " + std::to_string(kMaxWatchdog) + ")");
     return *n;
   }();
   return budget;
@@ -247,9 +248,9 @@ bool end_current_run() {
   return true;
 }
 
-void far_call(FarPtr target, Regs& regs) {
-  const FarPtr stack{regs.sp, regs.ss};
-  const FarPtr back = runtime_stub(kTrapReturn);
+void far_call(base::FarPtr target, base::Regs& regs) {
+  const base::FarPtr stack{regs.sp, regs.ss};
+  const base::FarPtr back = runtime_stub(kTrapReturn);
   push(regs, back.seg);
   push(regs, back.off);
   regs.cs = target.seg;
@@ -257,16 +258,16 @@ void far_call(FarPtr target, Regs& regs) {
   run_until_return(regs, stack, "far call to " + where(target.seg, target.off));
 }
 
-void run_interrupt_handler(FarPtr target, Regs& regs) {
-  const FarPtr stack{regs.sp, regs.ss};
-  const FarPtr back = runtime_stub(kTrapReturn);
+void run_interrupt_handler(base::FarPtr target, base::Regs& regs) {
+  const base::FarPtr stack{regs.sp, regs.ss};
+  const base::FarPtr back = runtime_stub(kTrapReturn);
   push(regs, regs.flags);
   push(regs, back.seg);
   push(regs, back.off);
-  regs.flags = uint16_t(regs.flags & ~(kTrap | kInterrupt));
+  regs.flags = uint16_t(regs.flags & ~(base::kTrap | base::kInterrupt));
   regs.cs = target.seg;
   regs.ip = target.off;
   run_until_return(regs, stack, "interrupt handler at " + where(target.seg, target.off));
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

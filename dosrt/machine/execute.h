@@ -5,17 +5,17 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/base/regs.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // Calls the far routine at target with the given registers (SS:SP is the stack
 // to run on) and returns when it executes its far return; regs then holds the
 // registers at that moment.
-void far_call(FarPtr target, Regs& regs);
+void far_call(base::FarPtr target, base::Regs& regs);
 
 // Runs the interrupt handler at target as if INT had reached it with regs
 // (flags, CS and IP pushed on the SS:SP stack) until its IRET; regs then holds
 // the registers after the IRET.
-void run_interrupt_handler(FarPtr target, Regs& regs);
+void run_interrupt_handler(base::FarPtr target, base::Regs& regs);
 
 // Asks the innermost run that host code started (a far call or an interrupt
 // handler) to end as soon as the host service that asks returns, as if its
@@ -31,4 +31,4 @@ bool end_current_run();
 // fatal()), else 100 million.
 uint64_t watchdog_budget();
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -7,14 +7,14 @@
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/layout.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 // One entry per trap number.  A table this large comes from fresh zero pages,
 // so only the pages of the numbers in use are ever touched.
 HostService* services() {
   static auto* table = static_cast<HostService*>(std::calloc(0x10000, sizeof(HostService)));
-  if (!table) fatal("no memory for the host service table");
+  if (!table) base::fatal("no memory for the host service table");
   return table;
 }
 }  // namespace
@@ -23,16 +23,16 @@ void set_host_service(uint16_t number, HostService service) { services()[number]
 
 HostService host_service(uint16_t number) { return services()[number]; }
 
-void write_host_stub(FarPtr p, uint16_t number) {
-  Memory& m = memory();
+void write_host_stub(base::FarPtr p, uint16_t number) {
+  base::Memory& m = base::memory();
   m.write8(p.seg, p.off, kHostTrapOpcode0);
   m.write8(p.seg, uint16_t(p.off + 1), kHostTrapOpcode1);
   m.write16(p.seg, uint16_t(p.off + 2), number);
   m.write8(p.seg, uint16_t(p.off + 4), kIretOpcode);
 }
 
-bool is_host_stub(FarPtr p, uint16_t* number) {
-  const Memory& m = memory();
+bool is_host_stub(base::FarPtr p, uint16_t* number) {
+  const base::Memory& m = base::memory();
   if (m.read8(p.seg, p.off) != kHostTrapOpcode0 || m.read8(p.seg, uint16_t(p.off + 1)) != kHostTrapOpcode1 ||
       m.read8(p.seg, uint16_t(p.off + 4)) != kIretOpcode)
     return false;
@@ -40,13 +40,13 @@ bool is_host_stub(FarPtr p, uint16_t* number) {
   return true;
 }
 
-FarPtr runtime_stub(uint16_t number) {
+base::FarPtr runtime_stub(uint16_t number) {
   // The first stubs of the area belong to the low trap numbers; the rest are
   // handed out by number modulo the area's size, which the fixed numbers never collide in.
-  return FarPtr{uint16_t((number % layout::kStubCount) * layout::kStubSize), layout::kStubSeg};
+  return base::FarPtr{uint16_t((number % layout::kStubCount) * layout::kStubSize), layout::kStubSeg};
 }
 
-HostTrapVector::HostTrapVector(uint8_t vector, FarPtr stub, uint16_t number, HostService service)
+HostTrapVector::HostTrapVector(uint8_t vector, base::FarPtr stub, uint16_t number, HostService service)
     : vector_(vector), old_(get_vector(vector)) {
   set_host_service(number, service);
   write_host_stub(stub, number);
@@ -55,4 +55,4 @@ HostTrapVector::HostTrapVector(uint8_t vector, FarPtr stub, uint16_t number, Hos
 
 HostTrapVector::~HostTrapVector() { set_vector(vector_, old_); }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

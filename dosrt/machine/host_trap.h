@@ -10,7 +10,7 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/base/regs.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // Fixed trap numbers.  They are stored in persisted images, so they never change.
 enum HostTrapNumber : uint16_t {
@@ -29,7 +29,7 @@ inline constexpr uint8_t kHostTrapOpcode0 = 0x0F;
 inline constexpr uint8_t kHostTrapOpcode1 = 0xFF;
 inline constexpr uint8_t kIretOpcode = 0xCF;
 
-using HostService = void (*)(Regs& regs);
+using HostService = void (*)(base::Regs& regs);
 
 // Registers the native function behind a trap number (replacing any earlier one).
 void set_host_service(uint16_t number, HostService service);
@@ -37,25 +37,25 @@ void set_host_service(uint16_t number, HostService service);
 HostService host_service(uint16_t number);
 
 // Writes a stub (host trap, IRET) at p.
-void write_host_stub(FarPtr p, uint16_t number);
+void write_host_stub(base::FarPtr p, uint16_t number);
 // True when p holds a stub; its number is stored in *number.
-bool is_host_stub(FarPtr p, uint16_t* number);
+bool is_host_stub(base::FarPtr p, uint16_t* number);
 // The runtime's own stub for a trap number in its low-memory stub area.
-FarPtr runtime_stub(uint16_t number);
+base::FarPtr runtime_stub(uint16_t number);
 
 // Points an interrupt vector at a stub for the lifetime of the object and gives
 // the vector back its old value afterwards.
 class HostTrapVector {
  public:
-  HostTrapVector(uint8_t vector, FarPtr stub, uint16_t number, HostService service);
+  HostTrapVector(uint8_t vector, base::FarPtr stub, uint16_t number, HostService service);
   ~HostTrapVector();
   HostTrapVector(const HostTrapVector&) = delete;
   HostTrapVector& operator=(const HostTrapVector&) = delete;
-  FarPtr old_vector() const { return old_; }
+  base::FarPtr old_vector() const { return old_; }
 
  private:
   uint8_t vector_;
-  FarPtr old_;
+  base::FarPtr old_;
 };
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -18,7 +18,7 @@
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/machine_change.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -39,16 +39,16 @@ void take_lock(const std::string& path, ImageLock lock) {
   int access = lock == ImageLock::kExclusive ? O_RDWR : O_RDONLY;
   // Opened without waiting, so that a FIFO planted at the name cannot hold the run.
   int fd = open(lock_path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (fd < 0) fatal("cannot open the machine lock " + lock_path + ": " + error_text());
+  if (fd < 0) base::fatal("cannot open the machine lock " + lock_path + ": " + error_text());
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    fatal("cannot use the machine lock " + lock_path + ": it is not a regular file");
+    base::fatal("cannot use the machine lock " + lock_path + ": it is not a regular file");
   int op = lock == ImageLock::kExclusive ? LOCK_EX : LOCK_SH;
   if (flock(fd, op | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK) fatal("cannot lock the machine " + path + ": " + error_text());
+    if (errno != EWOULDBLOCK) base::fatal("cannot lock the machine " + path + ": " + error_text());
     std::fprintf(stderr, "dosrt: waiting for the machine %s, in use by another run\n", path.c_str());
     while (flock(fd, op) != 0)
-      if (errno != EINTR) fatal("cannot lock the machine " + path + ": " + error_text());
+      if (errno != EINTR) base::fatal("cannot lock the machine " + path + ": " + error_text());
   }
   held = Held{fd, lock == ImageLock::kExclusive, path};
 }
@@ -77,8 +77,8 @@ bool write_at(int fd, const void* from, size_t n, off_t at) {
 off_t file_offset(uint32_t a) { return off_t(image_format::kHeaderSize) + a; }
 
 [[noreturn]] void damaged(const std::string& path, const std::string& why) {
-  fatal("the machine image " + path + " is damaged: " + why +
-        "; it was left as it is (remove it or run 'dosrt boot' for a fresh machine)");
+  base::fatal("the machine image " + path + " is damaged: " + why +
+              "; it was left as it is (remove it or run 'dosrt boot' for a fresh machine)");
 }
 
 // Reads the image's memory from fd into memory(), which is all zero, and
@@ -87,19 +87,19 @@ off_t file_offset(uint32_t a) { return off_t(image_format::kHeaderSize) + a; }
 // neither costs anything.
 bool read_memory(int fd) {
   static uint8_t chunk[64 * 1024];
-  for (uint32_t at = 0; at < kMemorySize;) {
+  for (uint32_t at = 0; at < base::kMemorySize;) {
     const off_t data = lseek(fd, file_offset(at), SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // nothing but holes to the end
     if (data >= file_offset(at) + off_t(sizeof chunk)) {
       at = uint32_t(data - file_offset(0)) / kPageSize * kPageSize;
       continue;
     }
-    const size_t n = std::min<size_t>(sizeof chunk, kMemorySize - at);
+    const size_t n = std::min<size_t>(sizeof chunk, base::kMemorySize - at);
     errno = 0;
     if (!read_at(fd, chunk, n, file_offset(at))) return false;
     for (uint32_t page = 0; page < n; page += kPageSize) {
       if (all_zero(chunk + page, kPageSize)) continue;
-      std::memcpy(memory().raw() + at + page, chunk + page, kPageSize);
+      std::memcpy(base::memory().raw() + at + page, chunk + page, kPageSize);
       found_page((at + page) / kPageSize, chunk + page);
     }
     at += uint32_t(n);
@@ -112,14 +112,14 @@ bool read_memory(int fd) {
 bool write_image(int fd) {
   const std::string header = image_format::header();
   if (!write_at(fd, header.data(), header.size(), 0)) return false;
-  const uint8_t* bytes = memory().raw();
-  for (uint32_t at = 0; at < kMemorySize;) {
+  const uint8_t* bytes = base::memory().raw();
+  for (uint32_t at = 0; at < base::kMemorySize;) {
     if (all_zero(bytes + at, kPageSize)) {
       at += kPageSize;
       continue;
     }
     uint32_t end = at + kPageSize;
-    while (end < kMemorySize && !all_zero(bytes + end, kPageSize)) end += kPageSize;
+    while (end < base::kMemorySize && !all_zero(bytes + end, kPageSize)) end += kPageSize;
     if (!write_at(fd, bytes + at, end - at, file_offset(at))) return false;
     at = end;
   }
@@ -132,18 +132,18 @@ bool read_image(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return false;
-    fatal("cannot read the machine image " + path + ": " + error_text());
+    base::fatal("cannot read the machine image " + path + ": " + error_text());
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0) fatal("cannot read the machine image " + path + ": " + error_text());
+  if (fstat(fd, &st) != 0) base::fatal("cannot read the machine image " + path + ": " + error_text());
   if (!S_ISREG(st.st_mode)) damaged(path, "not a regular file");
   if (size_t(st.st_size) != image_format::kFileSize) damaged(path, "wrong size");
   uint8_t header[image_format::kHeaderSize];
   errno = 0;
-  memory().clear();
+  base::memory().clear();
   begin_found_machine();
   if (!read_at(fd, header, sizeof header, 0) || !read_memory(fd))
-    fatal("cannot read the machine image " + path + ": " + (errno ? error_text() : "file ends early"));
+    base::fatal("cannot read the machine image " + path + ": " + (errno ? error_text() : "file ends early"));
   std::string fault = image_format::header_fault(header);
   if (fault.empty()) fault = image_format::machine_fault();
   if (!fault.empty()) damaged(path, fault);
@@ -172,18 +172,18 @@ bool lock_persistent_machine(ImageLock lock) {
 void load_persistent_machine(ImageLock lock) {
   // A stop before the commit leaves the image file untouched.
   if (lock == ImageLock::kExclusive)
-    set_fatal_aftermath("the machine image was left as it was before this run: nothing the run did was kept");
+    base::set_fatal_aftermath("the machine image was left as it was before this run: nothing the run did was kept");
   if (lock_persistent_machine(lock) && read_image(held.path)) return;
   boot_machine();
   found_fresh_machine();
 }
 
 void commit_persistent_machine() {
-  set_fatal_aftermath(nullptr);  // the stops below say what they keep
-  if (held.fd < 0 || !held.exclusive) fatal("the machine is committed without its exclusive lock");
+  base::set_fatal_aftermath(nullptr);  // the stops below say what they keep
+  if (held.fd < 0 || !held.exclusive) base::fatal("the machine is committed without its exclusive lock");
   save_device_state();
   std::string fault = image_format::machine_fault();
-  if (!fault.empty()) fatal("the machine was not saved: " + fault);
+  if (!fault.empty()) base::fatal("the machine was not saved: " + fault);
   // A run that changed nothing leaves the image file as it is.
   if (!machine_changed()) return;
   const std::string& path = held.path;
@@ -192,7 +192,7 @@ void commit_persistent_machine() {
   std::string fresh = path + ".new";
   unlink(fresh.c_str());
   int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) fatal("cannot save the machine image " + path + ": " + error_text());
+  if (fd < 0) base::fatal("cannot save the machine image " + path + ": " + error_text());
   bool ok = fchmod(fd, 0600) == 0 && write_image(fd) && fsync(fd) == 0;
   std::string why = ok ? "" : error_text();
   if (close(fd) != 0 && ok) {
@@ -205,7 +205,7 @@ void commit_persistent_machine() {
   }
   if (!ok) {
     unlink(fresh.c_str());
-    fatal("cannot save the machine image " + path + ": " + why + "; the previous image is kept");
+    base::fatal("cannot save the machine image " + path + ": " + why + "; the previous image is kept");
   }
   sync_folder(folder_of(path));
 }
@@ -218,4 +218,4 @@ void release_persistent_machine() {
   held = Held{};
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

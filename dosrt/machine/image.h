@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // A fresh machine in memory(): vectors at the runtime's stubs or a plain IRET,
 // the runtime's variables, and one free block up to the top of conventional
@@ -30,4 +30,4 @@ bool persistent_machine_held_exclusively();
 // Gives the lock back (for tests that load the machine more than once).
 void release_persistent_machine();
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

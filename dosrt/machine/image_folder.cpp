@@ -10,7 +10,7 @@
 #include "dosrt/host/private_folder.h"
 #include "dosrt/machine/image.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string nonempty_env(const char* name) {
 void make_folders(const std::string& folder) {
   std::string failed;
   if (int err = host::make_private_folders(folder, &failed))
-    fatal("cannot make the machine folder " + failed + ": " + std::strerror(err));
+    base::fatal("cannot make the machine folder " + failed + ": " + std::strerror(err));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void make_folders(const std::string& folder) {
 // Another user could read or replace the image in a shared folder under /tmp.
 void check_private_folder(const std::string& folder) {
   std::string problem = host::private_folder_problem(folder);
-  if (!problem.empty()) fatal("refusing the machine folder " + folder + ": " + problem + "; set DOSRT_MACHINE");
+  if (!problem.empty()) base::fatal("refusing the machine folder " + folder + ": " + problem + "; set DOSRT_MACHINE");
 }
 
 std::string folder_of(const std::string& path) {
@@ -50,7 +50,7 @@ bool prepare_image_folder(const std::string& image_path, bool create) {
   std::string folder = folder_of(image_path);
   struct stat st {};
   if (stat(folder.c_str(), &st) != 0) {
-    if (errno != ENOENT) fatal("cannot use the machine folder " + folder + ": " + std::strerror(errno));
+    if (errno != ENOENT) base::fatal("cannot use the machine folder " + folder + ": " + std::strerror(errno));
     if (!create) return false;
     make_folders(folder);
   }
@@ -58,4 +58,4 @@ bool prepare_image_folder(const std::string& image_path, bool create) {
   return true;
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

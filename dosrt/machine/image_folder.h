@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // The image's folder, made (mode 0700) when `create` is set and it is missing.
 // The fallback folder under /tmp is refused through fatal() unless it is a
@@ -17,4 +17,4 @@ void check_private_folder(const std::string& folder);
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -6,7 +6,7 @@
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 
-namespace dosrt::image_format {
+namespace dosrt::machine::image_format {
 
 namespace {
 void put16(std::string& s, size_t at, uint16_t v) {
@@ -22,15 +22,15 @@ std::string header() {
   std::memcpy(h.data(), kMagic, sizeof kMagic);
   put16(h, 8, kVersion);
   put16(h, 10, kHeaderSize);
-  put16(h, 12, uint16_t(kMemorySize & 0xFFFF));
-  put16(h, 14, uint16_t(kMemorySize >> 16));
+  put16(h, 12, uint16_t(base::kMemorySize & 0xFFFF));
+  put16(h, 14, uint16_t(base::kMemorySize >> 16));
   return h;
 }
 
 std::string header_fault(const uint8_t* bytes) {
   if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return "not a machine image (wrong header)";
   if (get16(bytes + 8) != kVersion) return "image format version " + std::to_string(get16(bytes + 8)) + " is not 1";
-  if (get16(bytes + 10) != kHeaderSize || get32(bytes + 12) != kMemorySize) return "wrong header or memory size";
+  if (get16(bytes + 10) != kHeaderSize || get32(bytes + 12) != base::kMemorySize) return "wrong header or memory size";
   return "";
 }
 
@@ -44,4 +44,4 @@ std::string machine_fault() {
   return fault == ChainFault::kOk ? "" : describe_chain_fault(fault, where);
 }
 
-}  // namespace dosrt::image_format
+}  // namespace dosrt::machine::image_format

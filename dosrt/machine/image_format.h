@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace dosrt::image_format {
+namespace dosrt::machine::image_format {
 
 inline constexpr char kMagic[8] = {'D', 'O', 'S', 'R', 'T', 'I', 'M', 'G'};
 inline constexpr uint16_t kVersion = 1;
@@ -25,4 +25,4 @@ std::string header_fault(const uint8_t* bytes);
 // and a sound memory control chain; otherwise what is wrong with it.
 std::string machine_fault();
 
-}  // namespace dosrt::image_format
+}  // namespace dosrt::machine::image_format

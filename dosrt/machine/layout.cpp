@@ -2,22 +2,22 @@
 
 #include <cstring>
 
-namespace dosrt::layout {
+namespace dosrt::machine::layout {
 
 void RuntimeVars::init(uint16_t top) const {
-  Memory& m = memory();
-  m.write(FarPtr{kVarImageMagic, kVarsSeg}, kImageMagic, sizeof kImageMagic);
+  base::Memory& m = base::memory();
+  m.write(base::FarPtr{kVarImageMagic, kVarsSeg}, kImageMagic, sizeof kImageMagic);
   m.write16(kVarsSeg, kVarFirstMcb, kFirstMcbSeg);
   m.write16(kVarsSeg, kVarMemoryTop, top);
   set_strategy(0);
   set_current_psp(0);
-  set_dta(kNullPtr);
+  set_dta(base::kNullPtr);
 }
 
 bool RuntimeVars::has_magic() const {
   char magic[sizeof kImageMagic];
-  memory().read(FarPtr{kVarImageMagic, kVarsSeg}, magic, sizeof magic);
+  base::memory().read(base::FarPtr{kVarImageMagic, kVarsSeg}, magic, sizeof magic);
   return std::memcmp(magic, kImageMagic, sizeof magic) == 0;
 }
 
-}  // namespace dosrt::layout
+}  // namespace dosrt::machine::layout

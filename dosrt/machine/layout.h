@@ -7,7 +7,7 @@
 
 #include "dosrt/base/memory.h"
 
-namespace dosrt::layout {
+namespace dosrt::machine::layout {
 
 // 0000:0000  interrupt vector table, 256 far pointers
 inline constexpr uint16_t kVectorTableSeg = 0x0000;
@@ -60,14 +60,14 @@ static_assert(uint32_t(kStubSeg) * 16 + kStubSize * kStubCount <= uint32_t(kFirs
 
 // A typed view of the runtime's variables in memory().
 struct RuntimeVars {
-  uint16_t first_mcb() const { return memory().read16(kVarsSeg, kVarFirstMcb); }
-  uint16_t memory_top() const { return memory().read16(kVarsSeg, kVarMemoryTop); }
-  uint16_t strategy() const { return memory().read16(kVarsSeg, kVarStrategy); }
-  void set_strategy(uint16_t strategy) const { memory().write16(kVarsSeg, kVarStrategy, strategy); }
-  uint16_t current_psp() const { return memory().read16(kVarsSeg, kVarCurrentPsp); }
-  void set_current_psp(uint16_t psp) const { memory().write16(kVarsSeg, kVarCurrentPsp, psp); }
-  FarPtr dta() const { return memory().read_far(kVarsSeg, kVarDta); }
-  void set_dta(FarPtr dta) const { memory().write_far(kVarsSeg, kVarDta, dta); }
+  uint16_t first_mcb() const { return base::memory().read16(kVarsSeg, kVarFirstMcb); }
+  uint16_t memory_top() const { return base::memory().read16(kVarsSeg, kVarMemoryTop); }
+  uint16_t strategy() const { return base::memory().read16(kVarsSeg, kVarStrategy); }
+  void set_strategy(uint16_t strategy) const { base::memory().write16(kVarsSeg, kVarStrategy, strategy); }
+  uint16_t current_psp() const { return base::memory().read16(kVarsSeg, kVarCurrentPsp); }
+  void set_current_psp(uint16_t psp) const { base::memory().write16(kVarsSeg, kVarCurrentPsp, psp); }
+  base::FarPtr dta() const { return base::memory().read_far(kVarsSeg, kVarDta); }
+  void set_dta(base::FarPtr dta) const { base::memory().write_far(kVarsSeg, kVarDta, dta); }
   // A freshly booted machine's: the magic, the chain from kFirstMcbSeg to
   // top, first fit, no process, no DTA.
   void init(uint16_t top) const;
@@ -75,4 +75,4 @@ struct RuntimeVars {
   bool has_magic() const;
 };
 
-}  // namespace dosrt::layout
+}  // namespace dosrt::machine::layout

@@ -9,11 +9,11 @@
 #include "dosrt/machine/layout.h"
 #include "dosrt/machine/mcb.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
-constexpr uint32_t kPages = kMemorySize / kPageSize;
+constexpr uint32_t kPages = base::kMemorySize / kPageSize;
 
 // A fresh machine writes its vectors, variables, stubs and first control
 // block into its first page, and the BIOS's ROM into the last pages.
@@ -28,7 +28,7 @@ bool bytes_differ(uint32_t from, uint32_t to) {
   while (from < to) {
     const uint32_t page = from / kPageSize;
     const uint32_t end = std::min(to, (page + 1) * kPageSize);
-    const uint8_t* now = memory().raw() + from;
+    const uint8_t* now = base::memory().raw() + from;
     const uint8_t* found = found_pages[page].get();
     if (found ? std::memcmp(now, found + from % kPageSize, end - from) != 0 : !all_zero(now, end - from)) return true;
     from = end;
@@ -63,7 +63,7 @@ void found_page(uint32_t page, const uint8_t* bytes) {
 void found_fresh_machine() {
   begin_found_machine();
   for (uint32_t page = 0; page < kPages; ++page) {
-    const uint8_t* bytes = memory().raw() + page * kPageSize;
+    const uint8_t* bytes = base::memory().raw() + page * kPageSize;
     if (!all_zero(bytes, kPageSize)) found_page(page, bytes);
   }
 }
@@ -88,7 +88,7 @@ bool machine_changed() {
     from = data + uint32_t(m.size()) * 16;
     return true;
   });
-  return changed || range_differs(from, kMemorySize);
+  return changed || range_differs(from, base::kMemorySize);
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

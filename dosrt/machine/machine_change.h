@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace dosrt {
+namespace dosrt::machine {
 
 inline constexpr uint32_t kPageSize = 4096;
 
@@ -31,4 +31,4 @@ void forget_found_machine();
 // control chain.
 bool machine_changed();
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -6,19 +6,19 @@
 #include "dosrt/base/memory.h"
 #include "dosrt/machine/layout.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
-uint8_t Mcb::mark() const { return memory().read8(seg, mcb::kMark); }
-void Mcb::set_mark(uint8_t m) const { memory().write8(seg, mcb::kMark, m); }
-uint16_t Mcb::owner() const { return memory().read16(seg, mcb::kOwner); }
-void Mcb::set_owner(uint16_t o) const { memory().write16(seg, mcb::kOwner, o); }
-uint16_t Mcb::size() const { return memory().read16(seg, mcb::kSize); }
-void Mcb::set_size(uint16_t paragraphs) const { memory().write16(seg, mcb::kSize, paragraphs); }
+uint8_t Mcb::mark() const { return base::memory().read8(seg, mcb::kMark); }
+void Mcb::set_mark(uint8_t m) const { base::memory().write8(seg, mcb::kMark, m); }
+uint16_t Mcb::owner() const { return base::memory().read16(seg, mcb::kOwner); }
+void Mcb::set_owner(uint16_t o) const { base::memory().write16(seg, mcb::kOwner, o); }
+uint16_t Mcb::size() const { return base::memory().read16(seg, mcb::kSize); }
+void Mcb::set_size(uint16_t paragraphs) const { base::memory().write16(seg, mcb::kSize, paragraphs); }
 
 std::string Mcb::name() const {
   std::string s;
   for (uint16_t i = 0; i < mcb::kNameLength; ++i) {
-    uint8_t c = memory().read8(seg, uint16_t(mcb::kName + i));
+    uint8_t c = base::memory().read8(seg, uint16_t(mcb::kName + i));
     if (c == 0) break;
     s.push_back(char(c));
   }
@@ -27,11 +27,11 @@ std::string Mcb::name() const {
 
 void Mcb::set_name(const std::string& name) const {
   for (uint16_t i = 0; i < mcb::kNameLength; ++i)
-    memory().write8(seg, uint16_t(mcb::kName + i), i < name.size() ? uint8_t(name[i]) : 0);
+    base::memory().write8(seg, uint16_t(mcb::kName + i), i < name.size() ? uint8_t(name[i]) : 0);
 }
 
 void Mcb::init(uint8_t m, uint16_t o, uint16_t paragraphs) const {
-  memory().fill(FarPtr{0, seg}, 0, mcb::kHeaderSize);
+  base::memory().fill(base::FarPtr{0, seg}, 0, mcb::kHeaderSize);
   set_mark(m);
   set_owner(o);
   set_size(paragraphs);
@@ -101,4 +101,4 @@ uint16_t largest_free_block() {
   return largest;
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

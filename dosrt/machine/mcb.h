@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace mcb {
 
@@ -107,4 +107,4 @@ ChainFault walk_chain(Visit visit, uint16_t* where) {
   }
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -7,7 +7,7 @@
 
 #include "dosrt/base/fatal.h"
 
-namespace dosrt {
+namespace dosrt::machine {
 
 namespace {
 
@@ -55,7 +55,7 @@ void trace(const char* format, ...) {
   Fold& f = fold();
   if (!f.hooked) {
     std::atexit(trace_flush);
-    add_fatal_flush(trace_flush);
+    base::add_fatal_flush(trace_flush);
     f.hooked = true;
   }
   if (line == f.last) {
@@ -74,4 +74,4 @@ void trace_flush() {
   f.repeats = 0;
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

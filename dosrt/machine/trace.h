@@ -5,7 +5,7 @@
 // writes two lines, not millions.
 #pragma once
 
-namespace dosrt {
+namespace dosrt::machine {
 
 // True when DOSRT_TRACE is set and not empty.
 bool trace_enabled();
@@ -19,4 +19,4 @@ bool trace_enabled();
 // that skips the exit handlers calls it first.
 void trace_flush();
 
-}  // namespace dosrt
+}  // namespace dosrt::machine

@@ -10,19 +10,19 @@
 #include "dosrt/dos/process.h"
 #include "dosrt/host/boundary.h"
 #include "dosrt/host/console_out.h"
-#include "dosrt/kernel/standin.h"
 #include "dosrt/machine/device_state.h"
 #include "dosrt/machine/image.h"
+#include "dosrt/standin/standin.h"
 
-namespace dosrt {
+namespace dosrt::run {
 
 namespace {
 
 void set_up_machine(MachineUse use) {
   switch (use) {
-    case MachineUse::kPrivate: boot_machine(); break;
-    case MachineUse::kPersistentExclusive: load_persistent_machine(ImageLock::kExclusive); break;
-    case MachineUse::kPersistentShared: load_persistent_machine(ImageLock::kShared); break;
+    case MachineUse::kPrivate: machine::boot_machine(); break;
+    case MachineUse::kPersistentExclusive: machine::load_persistent_machine(machine::ImageLock::kExclusive); break;
+    case MachineUse::kPersistentShared: machine::load_persistent_machine(machine::ImageLock::kShared); break;
   }
 }
 
@@ -45,14 +45,14 @@ void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry en
   if (info.temporary_files) host::prepare_temporary_folder();
   bios::register_bios_services();
   dos::register_dos_services();
-  kernel::register_kernel_service();
+  standin::register_kernel_service();
   set_up_machine(info.machine);
-  start_hardware();
-  if (!dos::create_process(info.name, args, env)) fatal(std::string("not enough memory to start ") + info.name);
+  machine::start_hardware();
+  if (!dos::create_process(info.name, args, env)) base::fatal(std::string("not enough memory to start ") + info.name);
   pointers.clear();
   for (std::string& a : args) pointers.push_back(a.data());
   pointers.push_back(nullptr);
   dos::terminate(entry(int(args.size()), pointers.data()));
 }
 
-}  // namespace dosrt
+}  // namespace dosrt::run

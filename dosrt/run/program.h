@@ -2,7 +2,7 @@
 #pragma once
 #include "dosrt/host/help_version.h"
 
-namespace dosrt {
+namespace dosrt::run {
 
 enum class MachineUse {
   kPrivate,              // a fresh machine of its own
@@ -31,4 +31,4 @@ using ProgramEntry = int (*)(int argc, char** argv);
 // with entry's result.  Never returns.
 [[noreturn]] void run_program(const ProgramInfo& info, int argc, char** argv, ProgramEntry entry);
 
-}  // namespace dosrt
+}  // namespace dosrt::run

@@ -12,11 +12,11 @@ int cmd_boot(int argc, char**) {
     std::fprintf(stderr, "usage: dosrt boot\n");
     return 2;
   }
-  lock_persistent_machine(ImageLock::kExclusive);
-  boot_machine();
-  commit_persistent_machine();
-  std::printf("Booted a fresh machine with %u KiB of conventional memory: %s\n", memory_top_seg() / 64u,
-              persistent_machine_path().c_str());
+  machine::lock_persistent_machine(machine::ImageLock::kExclusive);
+  machine::boot_machine();
+  machine::commit_persistent_machine();
+  std::printf("Booted a fresh machine with %u KiB of conventional memory: %s\n", machine::memory_top_seg() / 64u,
+              machine::persistent_machine_path().c_str());
   return 0;
 }
 

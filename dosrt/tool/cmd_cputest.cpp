@@ -39,14 +39,14 @@ constexpr const char* kRegNames[14] = {"ax", "bx", "cx", "dx", "cs", "ss", "ds",
                                        "es", "sp", "bp", "si", "di", "ip", "flags"};
 constexpr int kFlagsIndex = 13;
 
-Regs to_regs(const uint16_t v[14]) {
-  Regs r;
+base::Regs to_regs(const uint16_t v[14]) {
+  base::Regs r;
   r.ax = v[0]; r.bx = v[1]; r.cx = v[2]; r.dx = v[3]; r.cs = v[4]; r.ss = v[5]; r.ds = v[6];
   r.es = v[7]; r.sp = v[8]; r.bp = v[9]; r.si = v[10]; r.di = v[11]; r.ip = v[12]; r.flags = v[13];
   return r;
 }
 
-void from_regs(const Regs& r, uint16_t v[14]) {
+void from_regs(const base::Regs& r, uint16_t v[14]) {
   const uint16_t all[14] = {r.ax, r.bx, r.cx, r.dx, r.cs, r.ss, r.ds, r.es, r.sp, r.bp, r.si, r.di, r.ip, r.flags};
   std::copy(all, all + 14, v);
 }
@@ -76,7 +76,7 @@ bool parse_bytes(std::istringstream& in, Bytes& out) {
     size_t eq = w.find('=');
     uint32_t a, b;
     if (eq == std::string::npos || !parse_hex(w.substr(0, eq), &a) || !parse_hex(w.substr(eq + 1), &b) ||
-        a >= kMemorySize || b > 0xFF)
+        a >= base::kMemorySize || b > 0xFF)
       return false;
     out.emplace_back(a, uint8_t(b));
   }
@@ -120,7 +120,7 @@ std::string hex(uint32_t v, int digits) {
 }
 
 // Runs one vector; returns what differed, empty when it passed.
-std::string run_vector(Memory& mem, const Vector& v) {
+std::string run_vector(base::Memory& mem, const Vector& v) {
   mem.clear();
   for (auto [a, b] : v.initial_memory) mem.write8(a, b);
   cpu::Cpu cpu(mem, cpu::Hooks{});
@@ -141,7 +141,7 @@ std::string run_vector(Memory& mem, const Vector& v) {
   // The FLAGS word an interrupt pushed sits above the return address on the
   // final stack (the "x" address of a capture is off by one for an odd SP).
   const uint16_t ss = v.final[5], sp = v.final[8];
-  const uint32_t flags_lo = linear(ss, uint16_t(sp + 4)), flags_hi = linear(ss, uint16_t(sp + 5));
+  const uint32_t flags_lo = base::linear(ss, uint16_t(sp + 4)), flags_hi = base::linear(ss, uint16_t(sp + 5));
   for (auto [a, b] : v.final_memory) {
     uint8_t mask = 0xFF;
     if (v.interrupted && a == flags_lo) mask = uint8_t(v.flags_mask);
@@ -156,7 +156,7 @@ struct Tally {
   long passed = 0, failed = 0;
 };
 
-void finish_vector(Memory& mem, const Vector& v, Tally& tally) {
+void finish_vector(base::Memory& mem, const Vector& v, Tally& tally) {
   std::string diff = run_vector(mem, v);
   if (diff.empty()) {
     ++tally.passed;
@@ -186,7 +186,7 @@ bool read_gzip(const std::string& path, std::string& text) {
 
 // Runs every vector of one file.  A file that cannot be read or parsed counts
 // as one failure.
-void run_file(const std::string& folder, const std::string& name, Memory& mem, Tally& tally) {
+void run_file(const std::string& folder, const std::string& name, base::Memory& mem, Tally& tally) {
   const std::string path = folder + "/" + name;
   std::string text;
   if (!read_gzip(path, text)) {
@@ -231,7 +231,7 @@ int cmd_cputest(int argc, char** argv) {
   }
   std::erase_if(names, [](const std::string& name) { return name.size() <= 7 || !name.ends_with(".txt.gz"); });
   std::sort(names.begin(), names.end());
-  auto mem = std::make_unique<Memory>();
+  auto mem = std::make_unique<base::Memory>();
   Tally tally;
   for (const std::string& name : names) run_file(argv[1], name, *mem, tally);
   std::printf("%ld passed, %ld failed\n", tally.passed, tally.failed);

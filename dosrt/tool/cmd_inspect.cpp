@@ -69,7 +69,7 @@ int cmd_inspect(int argc, char** argv) {
     return 2;
   }
   files.push_back(nullptr);
-  run_program({"DOSRT", MachineUse::kPrivate}, int(files.size() - 1), files.data(), inspect_main);
+  run::run_program({"DOSRT", run::MachineUse::kPrivate}, int(files.size() - 1), files.data(), inspect_main);
 }
 
 }  // namespace dosrt::tool

@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "dosrt/kernel/resident.h"
 #include "dosrt/machine/image.h"
+#include "dosrt/standin/resident.h"
 #include "dosrt/tool/commands.h"
 
 namespace dosrt::tool {
@@ -13,18 +13,18 @@ int cmd_kernel(int argc, char**) {
     std::fprintf(stderr, "usage: dosrt kernel\n");
     return 2;
   }
-  load_persistent_machine(ImageLock::kExclusive);
-  if (uint16_t seg = kernel::resident_kernel_segment()) {
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
+  if (uint16_t seg = standin::resident_kernel_segment()) {
     std::printf("The kernel is already resident at segment %04X; nothing changed.\n", seg);
     return 0;
   }
-  uint16_t seg = kernel::make_kernel_resident();
+  uint16_t seg = standin::make_kernel_resident();
   if (!seg) {
     std::fprintf(stderr, "dosrt: not enough free memory for the kernel\n");
     return 255;
   }
-  commit_persistent_machine();
-  std::printf("The kernel is resident at segment %04X: %s\n", seg, persistent_machine_path().c_str());
+  machine::commit_persistent_machine();
+  std::printf("The kernel is resident at segment %04X: %s\n", seg, machine::persistent_machine_path().c_str());
   return 0;
 }
 

@@ -10,7 +10,7 @@ namespace dosrt::tool {
 namespace {
 
 // The bytes of a control block's name, with anything unprintable as ".".
-std::string printable_name(Mcb m) {
+std::string printable_name(machine::Mcb m) {
   std::string name = m.name();
   for (char& c : name)
     if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) c = '.';
@@ -18,16 +18,16 @@ std::string printable_name(Mcb m) {
 }
 
 // "free", the name of the owning block when it has one, else the owner's segment.
-std::string owner_text(Mcb m) {
+std::string owner_text(machine::Mcb m) {
   if (m.is_free()) return "free";
-  Mcb owner{0};
-  if (find_block(m.owner(), &owner) && !owner.name().empty()) return printable_name(owner);
+  machine::Mcb owner{0};
+  if (machine::find_block(m.owner(), &owner) && !owner.name().empty()) return printable_name(owner);
   char hex[8];
   std::snprintf(hex, sizeof hex, "%04X", m.owner());
   return hex;
 }
 
-void print_row(Mcb m) {
+void print_row(machine::Mcb m) {
   std::string line(64, '\0');
   int n = std::snprintf(line.data(), line.size(), "%04X  %9u  %-8s  %s", m.block(), m.size() * 16u,
                         owner_text(m).c_str(), printable_name(m).c_str());
@@ -44,10 +44,10 @@ int cmd_mem(int argc, char**) {
     std::fprintf(stderr, "usage: dosrt mem\n");
     return 2;
   }
-  load_persistent_machine(ImageLock::kShared);
+  machine::load_persistent_machine(machine::ImageLock::kShared);
   std::printf("Block     Bytes  Owner     Name\n");
   unsigned free_bytes = 0, free_blocks = 0, largest = 0;
-  walk_chain([&](Mcb m) {
+  machine::walk_chain([&](machine::Mcb m) {
     print_row(m);
     if (m.is_free()) {
       free_bytes += m.size() * 16u;

@@ -20,14 +20,14 @@ namespace {
 using namespace qorvzn10;
 
 // CRC-32 of n bytes of guest memory at p.
-unsigned long crc32_of(FarPtr p, uint32_t n) {
-  const uint8_t* bytes = memory().span(p.addr(), n);
+unsigned long crc32_of(base::FarPtr p, uint32_t n) {
+  const uint8_t* bytes = base::memory().span(p.addr(), n);
   return bytes ? crc32(0, bytes, uInt(n)) : 0;
 }
 
 // The chosen ID as the block's padded name holds it, without the padding.
-std::string chosen_id(FarPtr block) {
-  std::string id = memory().read_string(block + track_block::kId, track_block::kIdSize);
+std::string chosen_id(base::FarPtr block) {
+  std::string id = base::memory().read_string(block + base::track_block::kId, base::track_block::kIdSize);
   while (!id.empty() && id.back() == ' ') id.pop_back();
   return id;
 }
@@ -39,8 +39,8 @@ void print_track(int k) {
     return;
   }
   dos::print("track %d: %s attr=%02x size=%lu crc32=%08lx\n", k, chosen_id(t.block).c_str(),
-             memory().read8(t.block.seg, uint16_t(t.block.off + track_block::kAttribute)), (unsigned long)t.data_size,
-             crc32_of(t.block + track_block::kData, t.data_size));
+             base::memory().read8(t.block.seg, uint16_t(t.block.off + base::track_block::kAttribute)),
+             (unsigned long)t.data_size, crc32_of(t.block + base::track_block::kData, t.data_size));
 }
 
 // A load that failed with no host error: the data, or the memory for it.
@@ -65,7 +65,7 @@ int music_main(int, char** argv) {
       note_not_loaded(argv[1]);
     return 1;
   }
-  const MusicTable table{kernel_music_table()};
+  const base::MusicTable table{kernel_music_table()};
   int count = table.track_count();
   dos::print("music: tracks=%d section=%04x result=%04x\n", count, table.section(), unsigned(uint16_t(result)));
   for (int k = 0; k < count; ++k) print_track(k);
@@ -82,7 +82,7 @@ int cmd_music(int argc, char** argv) {
   static std::string self = host::own_executable();
   if (self.empty()) self = "/dosrt";
   static char* program_argv[] = {self.data(), argv[1], nullptr};
-  run_program({"DOSRT", MachineUse::kPersistentShared}, 2, program_argv, music_main);
+  run::run_program({"DOSRT", run::MachineUse::kPersistentShared}, 2, program_argv, music_main);
 }
 
 }  // namespace dosrt::tool

@@ -15,15 +15,15 @@ namespace dosrt::tool {
 
 namespace {
 
-namespace mh = module_header;
+namespace mh = base::module_header;
 
 constexpr int64_t kLargestModule = 65519 - mh::kImage;
 
 const char* type_name(uint16_t type) {
   switch (type) {
-    case kSoundDriver: return "sound";
-    case kTimerDriver: return "timer";
-    case kOtherDriver: return "other";
+    case base::kSoundDriver: return "sound";
+    case base::kTimerDriver: return "timer";
+    case base::kOtherDriver: return "other";
   }
   return nullptr;
 }
@@ -33,7 +33,7 @@ const char* type_name(uint16_t type) {
 std::string title_at(uint16_t seg, unsigned offset, unsigned end) {
   std::string title;
   for (unsigned at = offset; at < end && title.size() < 255; ++at) {
-    char c = char(memory().read8(seg, uint16_t(at)));
+    char c = char(base::memory().read8(seg, uint16_t(at)));
     if (c == '$') break;
     title += c;
   }
@@ -49,7 +49,7 @@ std::string hex4(unsigned v) {
 
 // Whether the bytes at the header's place look like a driver's: a type the
 // kernel knows and an ID of printable characters ended by a NUL.
-bool looks_like_module(const ModuleHeader& h, int64_t length) {
+bool looks_like_module(const base::ModuleHeader& h, int64_t length) {
   if (length < int64_t(mh::kId + mh::kIdSize) - mh::kImage || type_name(h.type()) == nullptr) return false;
   char id[mh::kIdSize + 1];
   h.id(id);
@@ -64,12 +64,12 @@ bool looks_like_module(const ModuleHeader& h, int64_t length) {
 bool probe_driver(RecordStream& in, Report* r) {
   int64_t length = in.length();
   if (length <= 0 || length > kLargestModule) return false;
-  FarPtr block = block_alloc(uint16_t(mh::kImage + length));
+  base::FarPtr block = block_alloc(uint16_t(mh::kImage + length));
   if (block.is_null()) return false;
-  const ModuleHeader h{block.seg};
+  const base::ModuleHeader h{block.seg};
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   bool read = in.bytes(bytes.data(), bytes.size());
-  if (read) memory().write({uint16_t(block.off + mh::kImage), block.seg}, bytes.data(), bytes.size());
+  if (read) base::memory().write({uint16_t(block.off + mh::kImage), block.seg}, bytes.data(), bytes.size());
   bool module = read && looks_like_module(h, length);
   if (module) {
     char id[mh::kIdSize + 1];

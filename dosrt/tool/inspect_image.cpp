@@ -8,10 +8,10 @@
 
 #include "dosrt/base/memory.h"
 #include "dosrt/base/module_header.h"
-#include "dosrt/kernel/kernel_block.h"
-#include "dosrt/kernel/resident.h"
 #include "dosrt/machine/image_format.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/standin/kernel_block.h"
+#include "dosrt/standin/resident.h"
 #include "dosrt/tool/inspect_probes.h"
 
 namespace dosrt::tool {
@@ -34,23 +34,23 @@ std::string printable(std::string s) {
 // kernel's slots.
 void report_memory(Report* r) {
   std::vector<Fields>& blocks = r->list("blocks");
-  walk_chain([&](Mcb m) {
+  machine::walk_chain([&](machine::Mcb m) {
     blocks.push_back({{"segment", hex4(m.block())},
                       {"bytes", int64_t(m.size()) * 16},
                       {"owner", m.is_free() ? std::string("free") : hex4(m.owner())},
                       {"name", printable(m.name())}});
     return true;
   });
-  uint16_t kernel = dosrt::kernel::resident_kernel_segment();
+  uint16_t kernel = dosrt::standin::resident_kernel_segment();
   r->add("kernel", kernel ? hex4(kernel) : std::string("none"));
   if (kernel == 0) return;
   std::vector<Fields>& slots = r->list("slots");
-  const dosrt::kernel::KernelBlock block{kernel};
-  for (int slot = 0; slot < dosrt::kernel::kDriverSlots; ++slot) {
+  const dosrt::standin::KernelBlock block{kernel};
+  for (int slot = 0; slot < dosrt::standin::kDriverSlots; ++slot) {
     uint16_t seg = block.driver(slot);
     if (seg == 0) continue;
-    char id[module_header::kIdSize + 1];
-    ModuleHeader{seg}.id(id);
+    char id[base::module_header::kIdSize + 1];
+    base::ModuleHeader{seg}.id(id);
     slots.push_back({{"slot", int64_t(slot)}, {"segment", hex4(seg)}, {"id", printable(id)}});
   }
 }
@@ -58,41 +58,42 @@ void report_memory(Report* r) {
 }  // namespace
 
 bool probe_image(RecordStream& in, Report* r) {
-  uint8_t head[image_format::kHeaderSize];
-  if (!in.bytes(head, sizeof head) || std::memcmp(head, image_format::kMagic, sizeof image_format::kMagic) != 0)
+  uint8_t head[machine::image_format::kHeaderSize];
+  if (!in.bytes(head, sizeof head) ||
+      std::memcmp(head, machine::image_format::kMagic, sizeof machine::image_format::kMagic) != 0)
     return false;
   r->kind = "machine-image";
   r->add("format_version", int64_t(get_le16(head + 8)));
   r->add("header_size", int64_t(get_le16(head + 10)));
-  std::string fault = image_format::header_fault(head);
+  std::string fault = machine::image_format::header_fault(head);
   if (!fault.empty()) {
-    r->damage(sizeof image_format::kMagic, fault);
+    r->damage(sizeof machine::image_format::kMagic, fault);
     return true;
   }
-  if (in.length() != int64_t(image_format::kFileSize)) {
-    r->damage(std::min<int64_t>(in.length(), image_format::kFileSize),
-              "an image holds " + std::to_string(image_format::kFileSize) + " bytes, this one " +
+  if (in.length() != int64_t(machine::image_format::kFileSize)) {
+    r->damage(std::min<int64_t>(in.length(), machine::image_format::kFileSize),
+              "an image holds " + std::to_string(machine::image_format::kFileSize) + " bytes, this one " +
                   std::to_string(in.length()));
     return true;
   }
-  static std::vector<uint8_t> image(kMemorySize), own(kMemorySize);
+  static std::vector<uint8_t> image(base::kMemorySize), own(base::kMemorySize);
   if (!in.bytes(image.data(), image.size())) {
     r->damage(in.position(), "the file cannot be read past this byte");
     return true;
   }
   // The image's memory stands in for this run's while its views read it.
-  std::memcpy(own.data(), memory().raw(), kMemorySize);
-  std::memcpy(memory().raw(), image.data(), kMemorySize);
+  std::memcpy(own.data(), base::memory().raw(), base::kMemorySize);
+  std::memcpy(base::memory().raw(), image.data(), base::kMemorySize);
   uint16_t where = 0;
-  ChainFault chain = check_chain(&where);
-  std::string machine = image_format::machine_fault();
-  if (chain != ChainFault::kOk)
-    r->damage(image_format::kHeaderSize + int64_t(where) * 16, describe_chain_fault(chain, where));
+  machine::ChainFault chain = machine::check_chain(&where);
+  std::string machine = machine::image_format::machine_fault();
+  if (chain != machine::ChainFault::kOk)
+    r->damage(machine::image_format::kHeaderSize + int64_t(where) * 16, machine::describe_chain_fault(chain, where));
   else if (!machine.empty())
-    r->damage(image_format::kHeaderSize, machine);
+    r->damage(machine::image_format::kHeaderSize, machine);
   else
     report_memory(r);
-  std::memcpy(memory().raw(), own.data(), kMemorySize);
+  std::memcpy(base::memory().raw(), own.data(), base::kMemorySize);
   return true;
 }
 

@@ -41,14 +41,14 @@ bool track_crc(MusicReader& in, dos::File* f, const TrackEntry& e, int64_t size_
     r->damage(size_field, "a track holds at most " + std::to_string(kLargestTrack) + " bytes of data");
     return false;
   }
-  FarPtr block = block_alloc(uint16_t(e.data_size + 32));
+  base::FarPtr block = block_alloc(uint16_t(e.data_size + 32));
   if (block.is_null()) {
     track->push_back({"crc32", std::string("no memory to unpack")});
     return true;
   }
   bool read = music_read_track_data(in, f, e, block, e.data_size + 32);
   if (read) {
-    const uint8_t* bytes = memory().span(block.addr(), e.data_size);
+    const uint8_t* bytes = base::memory().span(block.addr(), e.data_size);
     track->push_back({"crc32", hex(bytes ? crc32(0, bytes, uInt(e.data_size)) : 0, 8)});
   }
   block_free(block);

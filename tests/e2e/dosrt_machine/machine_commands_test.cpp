@@ -93,7 +93,7 @@ TEST(Mem, NamesOwnersAndMarksFreeBlocks) {
   // one whose owner is no block at all.
   setenv("DOSRT_MACHINE", s.path("machine").c_str(), 1);
   setenv("DOSRT_MEMORY", "128", 1);
-  load_persistent_machine(ImageLock::kExclusive);
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
   uint16_t psp = dos::create_process("DRVLOAD", {"DRVLOAD"}, {});
   uint16_t own = 0, resident = 0, held = 0, stray = 0;
   ASSERT_EQ(dos::allocate(0x20, &own, nullptr), dos::kOk);
@@ -101,12 +101,12 @@ TEST(Mem, NamesOwnersAndMarksFreeBlocks) {
   dos::set_strategy(dos::kLastFit);
   ASSERT_EQ(dos::allocate(0x40, &resident, nullptr), dos::kOk);
   ASSERT_EQ(dos::allocate(0x10, &held, nullptr), dos::kOk);
-  Mcb{uint16_t(resident - 1)}.set_owner(resident);
-  Mcb{uint16_t(resident - 1)}.set_name("KERNEL");
-  Mcb{uint16_t(held - 1)}.set_owner(resident);
-  Mcb{uint16_t(stray - 1)}.set_owner(0x1234);
-  commit_persistent_machine();
-  release_persistent_machine();
+  machine::Mcb{uint16_t(resident - 1)}.set_owner(resident);
+  machine::Mcb{uint16_t(resident - 1)}.set_name("KERNEL");
+  machine::Mcb{uint16_t(held - 1)}.set_owner(resident);
+  machine::Mcb{uint16_t(stray - 1)}.set_owner(0x1234);
+  machine::commit_persistent_machine();
+  machine::release_persistent_machine();
   unsetenv("DOSRT_MACHINE");
   unsetenv("DOSRT_MEMORY");
   ASSERT_EQ(psp, 0x0083);

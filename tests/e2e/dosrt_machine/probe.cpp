@@ -22,10 +22,10 @@ int probe_main(int argc, char** argv) {
   const char* probe = dos::get_env("PROBE");
   dos::print("PROBE=%s\n", probe ? probe : "(none)");
   uint16_t psp = dos::current_psp();
-  uint8_t n = memory().read8(psp, dos::psp::kTailLength);
+  uint8_t n = base::memory().read8(psp, dos::psp::kTailLength);
   std::string tail(n, '\0');
-  memory().read(FarPtr{dos::psp::kTail, psp}, tail.data(), n);
-  dos::print("tail=[%s] name=%s\n", tail.c_str(), Mcb{uint16_t(psp - 1)}.name().c_str());
+  base::memory().read(base::FarPtr{dos::psp::kTail, psp}, tail.data(), n);
+  dos::print("tail=[%s] name=%s\n", tail.c_str(), machine::Mcb{uint16_t(psp - 1)}.name().c_str());
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     uint16_t seg = 0;
@@ -33,8 +33,8 @@ int probe_main(int argc, char** argv) {
       dos::set_strategy(dos::kLastFit);
       if (dos::allocate(0x10, &seg, nullptr) != dos::kOk) return 9;
       dos::set_strategy(dos::kFirstFit);
-      Mcb{uint16_t(seg - 1)}.set_owner(seg);
-      Mcb{uint16_t(seg - 1)}.set_name("KEPT");
+      machine::Mcb{uint16_t(seg - 1)}.set_owner(seg);
+      machine::Mcb{uint16_t(seg - 1)}.set_name("KEPT");
     } else if (!std::strcmp(argv[i], "take")) {
       if (dos::allocate(0x20, &seg, nullptr) != dos::kOk) return 9;
     } else if (!std::strncmp(argv[i], "status=", 7)) {
@@ -44,13 +44,13 @@ int probe_main(int argc, char** argv) {
   return status;
 }
 
-MachineUse use_from_environment() {
+run::MachineUse use_from_environment() {
   const char* use = std::getenv("PROBE_USE");
-  if (use && !std::strcmp(use, "exclusive")) return MachineUse::kPersistentExclusive;
-  if (use && !std::strcmp(use, "shared")) return MachineUse::kPersistentShared;
-  return MachineUse::kPrivate;
+  if (use && !std::strcmp(use, "exclusive")) return run::MachineUse::kPersistentExclusive;
+  if (use && !std::strcmp(use, "shared")) return run::MachineUse::kPersistentShared;
+  return run::MachineUse::kPrivate;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { dosrt::run_program({"PROBE", use_from_environment()}, argc, argv, probe_main); }
+int main(int argc, char** argv) { dosrt::run::run_program({"PROBE", use_from_environment()}, argc, argv, probe_main); }

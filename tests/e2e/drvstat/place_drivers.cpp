@@ -6,14 +6,14 @@
 #include <cstdio>
 
 #include "dosrt/dos/console.h"
-#include "dosrt/kernel/resident.h"
 #include "dosrt/run/program.h"
+#include "dosrt/standin/resident.h"
 #include "tests/unit/kernel/fake_module.h"
 
 namespace {
 
 int place_main(int argc, char** argv) {
-  if (!dosrt::kernel::resident_kernel_segment() && !dosrt::kernel::make_kernel_resident()) {
+  if (!dosrt::standin::resident_kernel_segment() && !dosrt::standin::make_kernel_resident()) {
     std::fprintf(stderr, "kernel_place: no memory for the kernel\n");
     return 1;
   }
@@ -33,5 +33,5 @@ int place_main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dosrt::run_program({"KPLACE", dosrt::MachineUse::kPersistentExclusive}, argc, argv, place_main);
+  dosrt::run::run_program({"KPLACE", dosrt::run::MachineUse::kPersistentExclusive}, argc, argv, place_main);
 }

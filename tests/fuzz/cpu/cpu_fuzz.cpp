@@ -11,7 +11,7 @@
 
 namespace {
 
-bool on_trap(void*, uint16_t number, dosrt::Regs& regs) {
+bool on_trap(void*, uint16_t number, dosrt::base::Regs& regs) {
   regs.ax = uint16_t(regs.ax ^ number);
   return number != 0;
 }
@@ -22,11 +22,11 @@ uint16_t word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kRegBytes = 28;
-  static auto* mem = new dosrt::Memory();
+  static auto* mem = new dosrt::base::Memory();
   if (size < kRegBytes) return 0;
   uint16_t v[14];
   for (int i = 0; i < 14; ++i) v[i] = word(data + 2 * i);
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.ax = v[0]; r.bx = v[1]; r.cx = v[2]; r.dx = v[3]; r.si = v[4]; r.di = v[5]; r.bp = v[6];
   r.sp = v[7]; r.cs = v[8]; r.ds = v[9]; r.es = v[10]; r.ss = v[11]; r.ip = v[12]; r.flags = v[13];
   mem->clear();

@@ -17,10 +17,10 @@
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/streams.h"
-#include "dosrt/kernel/resident.h"
-#include "dosrt/kernel/standin.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/standin/resident.h"
+#include "dosrt/standin/standin.h"
 #include "kernel/qorvzn10.h"
 #include "tests/unit/kernel/fake_module.h"
 
@@ -49,7 +49,7 @@ void unpack(const uint8_t* data, size_t size) {
   uint16_t packed_size = uint16_t(data[0] | (data[1] << 8));
   uint32_t room = uint32_t(data[2] | (data[3] << 8)) % (kAreaParagraphs * 16u - 256);
   write_input(data + 4, size - 4);
-  dosrt::Memory& m = dosrt::memory();
+  dosrt::base::Memory& m = dosrt::base::memory();
   m.fill({0, area}, kGuard, kAreaParagraphs * 16u);
   dos::File* f = dos::file_open(input_path.c_str(), "rb");
   require(f != nullptr);
@@ -61,7 +61,7 @@ void unpack(const uint8_t* data, size_t size) {
 void load(const uint8_t* data, size_t size) {
   write_input(data, size);
   qorvzn10::kernel_load_music(input_path.c_str());
-  require(dosrt::check_chain() == dosrt::ChainFault::kOk);
+  require(dosrt::machine::check_chain() == dosrt::machine::ChainFault::kOk);
 }
 
 }  // namespace
@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string name = "kernel-fuzz-" + std::to_string(getpid()) + ".dat";
   input_path = (std::filesystem::temp_directory_path() / name).string();
   std::atexit([] { std::remove(input_path.c_str()); });
-  dosrt::boot_machine();
+  dosrt::machine::boot_machine();
   dosrt::bios::register_bios_services();
   dos::register_dos_services();
-  dosrt::kernel::register_kernel_service();
+  dosrt::standin::register_kernel_service();
   require(dos::create_process("KFUZZ", {"C:\\KFUZZ.EXE"}, {}) != 0);
-  require(dosrt::kernel::make_kernel_resident() != 0);
+  require(dosrt::standin::make_kernel_resident() != 0);
   require(qorvzn10::kernel_detect() == 0);
   for (const char* id : {"OPN", "PSG", "SSG"}) require(kernel_test::register_module({id}) >= 0);
   uint16_t largest = 0;

@@ -34,12 +34,13 @@ struct Run {
         Error e = allocate(want, &seg, &largest);
         if (broken) return require(e == kMcbDestroyed);
         if (e == kOk) {
-          Mcb m{uint16_t(seg - 1)};
+          machine::Mcb m{uint16_t(seg - 1)};
           require(m.size() == want && m.owner() == current_psp());
           blocks.push_back(seg);
         } else {
           // Nothing free is large enough; a request for 0 fails only when nothing is free.
-          require(e == kInsufficientMemory && largest == largest_free_block() && (largest < want || want == 0));
+          require(e == kInsufficientMemory && largest == machine::largest_free_block() &&
+                  (largest < want || want == 0));
         }
         return;
       }
@@ -63,7 +64,7 @@ struct Run {
       }
       case 5:
         // Overwrite a byte of a control block: mark, owner or size.
-        memory().write8(uint16_t(pick(which) - 1), uint16_t(value % 5), uint8_t(value >> 8));
+        base::memory().write8(uint16_t(pick(which) - 1), uint16_t(value % 5), uint8_t(value >> 8));
         return;
     }
   }
@@ -74,26 +75,26 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool configured = [] { return setenv("DOSRT_MEMORY", "64", 1) == 0; }();
   (void)configured;
-  boot_machine();
+  machine::boot_machine();
   uint16_t psp = create_process("FUZZ", {"FUZZ"}, {});
   require(psp != 0);
   Run run;
   for (size_t i = 0; i + 4 <= size; i += 4) {
     run.step(data[i], uint16_t(data[i + 1] | (data[i + 2] << 8)), data[i + 3]);
     uint16_t where = 0;
-    run.broken = check_chain(&where) != ChainFault::kOk;
+    run.broken = machine::check_chain(&where) != machine::ChainFault::kOk;
     // The walk stops at the block at fault and never goes beyond it.
     uint16_t last = 0;
-    walk_chain([&](Mcb m) {
+    machine::walk_chain([&](machine::Mcb m) {
       last = m.seg;
       return true;
     });
-    require(!run.broken || last < where || where == first_mcb_seg());
+    require(!run.broken || last < where || where == machine::first_mcb_seg());
   }
   if (!run.broken) {
     end_process(psp);
     // Only blocks that own themselves or another owner outlive the process.
-    walk_chain([&](Mcb m) {
+    machine::walk_chain([&](machine::Mcb m) {
       require(m.owner() != psp);
       return true;
     });

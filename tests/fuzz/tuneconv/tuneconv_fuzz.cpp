@@ -59,13 +59,13 @@ void configure(const char* line) {
     channel_table_get(channel, text);
     check(std::memchr(text, '\0', sizeof text) != nullptr);
   }
-  check(dosrt::check_chain() == dosrt::ChainFault::kOk);
+  check(dosrt::machine::check_chain() == dosrt::machine::ChainFault::kOk);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dosrt::boot_machine();
+  dosrt::machine::boot_machine();
   if (dosrt::dos::create_process("FUZZ", {"C:\\FUZZ.EXE"}, {}) == 0) std::abort();
   channel_table_reset();
   // Lines as the reader gives them: up to a line feed, at most 254 bytes, a

@@ -10,13 +10,13 @@ namespace machine_test {
 
 void boot(unsigned kib) {
   setenv("DOSRT_MEMORY", std::to_string(kib).c_str(), 1);
-  dosrt::boot_machine();
+  dosrt::machine::boot_machine();
   unsetenv("DOSRT_MEMORY");
 }
 
 std::string chain() {
   std::string s;
-  dosrt::ChainFault fault = dosrt::walk_chain([&](dosrt::Mcb m) {
+  dosrt::machine::ChainFault fault = dosrt::machine::walk_chain([&](dosrt::machine::Mcb m) {
     char row[32];
     if (m.is_free())
       std::snprintf(row, sizeof row, "%04X:%X:free", m.block(), m.size());
@@ -26,7 +26,7 @@ std::string chain() {
     s += row;
     return true;
   });
-  if (fault != dosrt::ChainFault::kOk) s += " BROKEN";
+  if (fault != dosrt::machine::ChainFault::kOk) s += " BROKEN";
   return s;
 }
 

@@ -30,7 +30,7 @@ uint16_t allocate_bytes(size_t n) {
 void GuestMachine::SetUp() {
   if (!std::getenv("DOSRT_CODEPAGE")) setenv("DOSRT_CODEPAGE", "932", 1);
   dosrt::host::init_boundary();
-  dosrt::boot_machine();
+  dosrt::machine::boot_machine();
   dosrt::bios::register_bios_services();
   dosrt::dos::register_dos_services();
   psp_ = dosrt::dos::create_process("CPUTEST", {"C:\\CPUTEST.EXE"}, {});
@@ -49,22 +49,22 @@ uint16_t GuestMachine::load_fixture(const std::string& name, size_t extra) {
   EXPECT_FALSE(bytes.empty()) << "fixture cpu_" << name << ".bin is missing";
   fixture_size_ = bytes.size();
   uint16_t seg = allocate_bytes(bytes.size() + extra);
-  dosrt::memory().write({0, seg}, bytes.data(), bytes.size());
+  dosrt::base::memory().write({0, seg}, bytes.data(), bytes.size());
   return seg;
 }
 
 uint16_t GuestMachine::load_code(const std::vector<uint8_t>& code) {
   uint16_t seg = allocate_bytes(code.size());
-  dosrt::memory().write({0, seg}, code.data(), code.size());
+  dosrt::base::memory().write({0, seg}, code.data(), code.size());
   return seg;
 }
 
-dosrt::Regs GuestMachine::call(uint16_t seg, dosrt::Regs regs) {
+dosrt::base::Regs GuestMachine::call(uint16_t seg, dosrt::base::Regs regs) {
   regs.cs = regs.ds = regs.es = seg;
   regs.ip = 0;
   regs.ss = stack_seg_;
   regs.sp = kStackTop;
-  dosrt::far_call({0, seg}, regs);
+  dosrt::machine::far_call({0, seg}, regs);
   return regs;
 }
 

@@ -26,7 +26,7 @@ class GuestMachine : public ::testing::Test {
   size_t fixture_size() const { return fixture_size_; }
   // Calls seg:0000 far with CS = DS = ES = seg on the stack block; regs gives
   // every other register.
-  dosrt::Regs call(uint16_t seg, dosrt::Regs regs = {});
+  dosrt::base::Regs call(uint16_t seg, dosrt::base::Regs regs = {});
 
   uint16_t psp_ = 0;
   uint16_t stack_seg_ = 0;

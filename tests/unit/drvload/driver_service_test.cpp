@@ -25,8 +25,8 @@ namespace drvload {
 namespace {
 
 // Every register set to a value of its own.
-dosrt::Regs markers() {
-  dosrt::Regs r;
+dosrt::base::Regs markers() {
+  dosrt::base::Regs r;
   r.ax = 0x1111, r.bx = 0x2222, r.cx = 0x3333, r.dx = 0x4444, r.si = 0x5555, r.di = 0x6666, r.bp = 0x7777;
   r.sp = 0x8888, r.cs = 0x9999, r.ds = 0xAAAA, r.es = 0xBBBB, r.ss = 0xCCCC, r.ip = 0xDDDD, r.flags = 0xF8D7;
   return r;
@@ -35,7 +35,7 @@ dosrt::Regs markers() {
 class DriverService : public ::testing::Test {
  protected:
   void SetUp() override {
-    dosrt::boot_machine();
+    dosrt::machine::boot_machine();
     dosrt::bios::register_bios_services();
     dosrt::dos::register_dos_services();
     psp_ = dosrt::dos::create_process("DRVLOAD", {"C:\\DRVLOAD.EXE"}, {});
@@ -61,10 +61,10 @@ class DriverService : public ::testing::Test {
   }
 
   // Registers as a driver would pass them, with ES:BX -> name in guest memory.
-  dosrt::Regs call(uint16_t ax, const std::string& name, bool terminate = true) {
-    dosrt::memory().write({0, names_}, name.data(), name.size());
-    if (terminate) dosrt::memory().write8(names_, uint16_t(name.size()), 0);
-    dosrt::Regs r = markers();
+  dosrt::base::Regs call(uint16_t ax, const std::string& name, bool terminate = true) {
+    dosrt::base::memory().write({0, names_}, name.data(), name.size());
+    if (terminate) dosrt::base::memory().write8(names_, uint16_t(name.size()), 0);
+    dosrt::base::Regs r = markers();
     r.ax = ax;
     r.es = names_;
     r.bx = 0;
@@ -77,8 +77,8 @@ class DriverService : public ::testing::Test {
 };
 
 // Everything but the five result registers comes back as passed.
-void expect_others_kept(const dosrt::Regs& r) {
-  const dosrt::Regs m = markers();
+void expect_others_kept(const dosrt::base::Regs& r) {
+  const dosrt::base::Regs m = markers();
   EXPECT_EQ(r.si, m.si);
   EXPECT_EQ(r.di, m.di);
   EXPECT_EQ(r.bp, m.bp);
@@ -95,7 +95,7 @@ struct Results {
 };
 
 // The five result registers as wanted, everything else as passed.
-void expect_results(const dosrt::Regs& r, Results want) {
+void expect_results(const dosrt::base::Regs& r, Results want) {
   EXPECT_EQ(r.ax, want.ax);
   EXPECT_EQ(r.bx, want.bx);
   EXPECT_EQ(r.cx, want.cx);
@@ -106,12 +106,12 @@ void expect_results(const dosrt::Regs& r, Results want) {
 
 TEST_F(DriverService, TextValuePointsIntoTheLoadersArgumentText) {
   request({"a.qdr", "/Vol=10", "-mode:fast"});
-  const dosrt::Regs r = call(0x0002, "mode");
+  const dosrt::base::Regs r = call(0x0002, "mode");
   EXPECT_EQ(r.ax, 0x0002);
   EXPECT_EQ(r.cx, 1);
   EXPECT_EQ(r.dx, 0);
   EXPECT_EQ(r.es, guest_argument_text().seg);
-  EXPECT_EQ(dosrt::memory().read_string({r.bx, r.es}), "fast");
+  EXPECT_EQ(dosrt::base::memory().read_string({r.bx, r.es}), "fast");
   expect_others_kept(r);
 }
 
@@ -126,7 +126,7 @@ TEST_F(DriverService, NamesOfAnyLength) {
 TEST_F(DriverService, UnknownServiceChangesNoRegister) {
   request({"a.qdr", "/x"});
   for (uint16_t ah : {0x03, 0x51, 0xFF}) {
-    dosrt::Regs r = markers();
+    dosrt::base::Regs r = markers();
     r.ax = uint16_t(ah << 8);
     driver_service(r);
     expect_results(r, {uint16_t(ah << 8), 0x2222, 0x3333, 0x4444, 0xBBBB});
@@ -142,7 +142,7 @@ TEST_F(DriverService, InterruptPointsAtTheLoaderOnlyDuringTheInitCall) {
   request({"a.qdr"});
   uint16_t module = 0, largest = 0;
   ASSERT_EQ(dosrt::dos::allocate(0x30, &module, &largest), dosrt::dos::kOk);
-  dosrt::Memory& m = dosrt::memory();
+  dosrt::base::Memory& m = dosrt::base::memory();
   m.write16(module, 0x104, 0x2000);
   m.write16(module, 0x116, 0x200);
   m.write16(module, 0x124, 0x220);
@@ -150,10 +150,10 @@ TEST_F(DriverService, InterruptPointsAtTheLoaderOnlyDuringTheInitCall) {
   // xor ax,ax; mov es,ax; mov ax,[es:0146h] (the segment of vector 51h); retf
   const uint8_t code[] = {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xA1, 0x46, 0x01, 0xCB};
   m.write({0x200, module}, code, sizeof code);
-  const dosrt::FarPtr before = dosrt::get_vector(0x51);
+  const dosrt::base::FarPtr before = dosrt::machine::get_vector(0x51);
   ASSERT_NE(before.seg, driver_service_stub().seg);
-  EXPECT_EQ(run_init_entry(dosrt::ModuleHeader{module}), driver_service_stub().seg);
-  EXPECT_EQ(dosrt::get_vector(0x51), before);
+  EXPECT_EQ(run_init_entry(dosrt::base::ModuleHeader{module}), driver_service_stub().seg);
+  EXPECT_EQ(dosrt::machine::get_vector(0x51), before);
 }
 
 }  // namespace

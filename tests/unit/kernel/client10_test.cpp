@@ -68,7 +68,7 @@ TEST_F(Client10, QueriesReportWhatTheKernelHolds) {
   register_module({"BIG", 0x1000, 12, 0, 0});
   FarPtr p = kernel_get_slot(0);
   EXPECT_EQ(p, (FarPtr{0x0106, seg}));
-  EXPECT_EQ(dosrt::memory().read_string(p), "WIDE");
+  EXPECT_EQ(dosrt::base::memory().read_string(p), "WIDE");
   EXPECT_TRUE(kernel_get_slot(2).is_null());
   EXPECT_TRUE(kernel_get_slot(16).is_null());
   struct Case { const char* id; int version; int channels; int type; };

@@ -27,7 +27,7 @@ TEST_F(Client99, LookupIsRefusedUntilInitFindsTheKernel) {
   EXPECT_EQ(kernel_detect(), 0);
   EXPECT_EQ(kernel_find_driver("ANY"), -1);
   EXPECT_EQ(calls(), 0);
-  ASSERT_EQ(kernel_init(dosrt::kNullPtr), 0);
+  ASSERT_EQ(kernel_init(dosrt::base::kNullPtr), 0);
   EXPECT_EQ(kernel_missing, 0);
   set_answer_ax(3);
   EXPECT_EQ(kernel_find_driver("ANY"), 3);
@@ -44,7 +44,7 @@ TEST_F(Client99, DetectionComparesTheSignatureExactly) {
   };
   for (const Case& c : cases) {
     install_recording_kernel(c.signature);
-    EXPECT_EQ(kernel_init(dosrt::kNullPtr), c.result) << c.signature;
+    EXPECT_EQ(kernel_init(dosrt::base::kNullPtr), c.result) << c.signature;
     EXPECT_EQ(kernel_missing, c.result) << c.signature;
     EXPECT_EQ(kernel_state, c.state) << c.signature;
   }
@@ -53,7 +53,7 @@ TEST_F(Client99, DetectionComparesTheSignatureExactly) {
 TEST_F(Client99, InitRecordsTheWorkBlockAndFreesTheTrackSlots) {
   for (TrackSlot& t : kernel_tracks) t = {0, 0x1111, 0x2222, {0, 0x3333}};
   EXPECT_EQ(kernel_init({0, 0x4444}), -1);  // no kernel in a fresh machine
-  EXPECT_EQ(kernel_work_block, (dosrt::FarPtr{0, 0x4444}));
+  EXPECT_EQ(kernel_work_block, (dosrt::base::FarPtr{0, 0x4444}));
   for (const TrackSlot& t : kernel_tracks) {
     EXPECT_EQ(t.state, -1);
     EXPECT_TRUE(t.block.is_null());
@@ -65,7 +65,7 @@ TEST_F(Client99, InitRecordsTheWorkBlockAndFreesTheTrackSlots) {
 TEST_F(Client99, OpenTakesAWorkBlockOrGivesUpBeforeDetecting) {
   install_kernel();
   ASSERT_EQ(kernel_open(), 0);
-  EXPECT_EQ(dosrt::Mcb{uint16_t(kernel_work_block.seg - 1)}.size(), 65500 / 16 + 1);
+  EXPECT_EQ(dosrt::machine::Mcb{uint16_t(kernel_work_block.seg - 1)}.size(), 65500 / 16 + 1);
 
   kernel_reset();
   uint16_t hog = 0, largest = 0;
@@ -86,12 +86,12 @@ TEST_F(Client99, KeptBlockOutlivesTheProgram) {
   FarPtr kept = kernel_alloc_block(1000);
   FarPtr dropped = kernel_alloc_block(1000);
   kernel_keep_block(kept);
-  EXPECT_EQ(dosrt::Mcb{uint16_t(kept.seg - 1)}.owner(), kept.seg);
+  EXPECT_EQ(dosrt::machine::Mcb{uint16_t(kept.seg - 1)}.owner(), kept.seg);
   dos::end_process(psp_);
   psp_ = 0;
-  EXPECT_EQ(dosrt::Mcb{uint16_t(kept.seg - 1)}.owner(), kept.seg);
-  dosrt::Mcb gone{0};
-  EXPECT_TRUE(!dosrt::find_block(dropped.seg, &gone) || gone.is_free());
+  EXPECT_EQ(dosrt::machine::Mcb{uint16_t(kept.seg - 1)}.owner(), kept.seg);
+  dosrt::machine::Mcb gone{0};
+  EXPECT_TRUE(!dosrt::machine::find_block(dropped.seg, &gone) || gone.is_free());
 }
 
 TEST_F(Client99, AllocatorCountsParagraphsOfThirtyTwoBitSizes) {
@@ -101,9 +101,9 @@ TEST_F(Client99, AllocatorCountsParagraphsOfThirtyTwoBitSizes) {
     dos::set_strategy(dos::kBestFit);
     FarPtr block = kernel_alloc_block(c.size);
     ASSERT_FALSE(block.is_null()) << c.size;
-    dosrt::Mcb mcb{uint16_t(block.seg - 1)};
+    dosrt::machine::Mcb mcb{uint16_t(block.seg - 1)};
     EXPECT_EQ(mcb.size(), c.paragraphs) << c.size;
-    EXPECT_EQ(uint32_t(block.seg) + c.paragraphs, dosrt::memory_top_seg()) << "last fit, " << c.size;
+    EXPECT_EQ(uint32_t(block.seg) + c.paragraphs, dosrt::machine::memory_top_seg()) << "last fit, " << c.size;
     EXPECT_EQ(dos::get_strategy(), dos::kFirstFit);
     EXPECT_EQ(kernel_free_block(block), 0);
   }
@@ -143,11 +143,11 @@ TEST_F(Client99, CopyStringKeepsTheFirst255Characters) {
   text[254] = 'y';
   FarPtr p = kernel_copy_string(text.c_str());
   ASSERT_FALSE(p.is_null());
-  std::string copied = dosrt::memory().read_string(p);
+  std::string copied = dosrt::base::memory().read_string(p);
   EXPECT_EQ(copied.size(), 255u);
   EXPECT_EQ(copied.back(), 'y');
   EXPECT_EQ(kernel_copy_string("short"), p);
-  EXPECT_EQ(dosrt::memory().read_string(p), "short");
+  EXPECT_EQ(dosrt::base::memory().read_string(p), "short");
   EXPECT_TRUE(kernel_copy_string(nullptr).is_null());
 }
 

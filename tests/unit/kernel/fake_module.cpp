@@ -12,13 +12,13 @@
 
 namespace kernel_test {
 
-namespace module = dosrt::module_header;
+namespace module = dosrt::base::module_header;
 
 uint16_t place_module(const FakeModule& m) {
   namespace dos = dosrt::dos;
   uint16_t seg = 0, largest = 0;
   if (dos::allocate(0x14, &seg, &largest) != dos::kOk) return 0;
-  dosrt::Memory& mem = dosrt::memory();
+  dosrt::base::Memory& mem = dosrt::base::memory();
   mem.fill({0, seg}, 0, 0x140);
   mem.write16(seg, module::kType, m.type);
   mem.write({module::kId, seg}, m.id.data(), std::min<size_t>(m.id.size(), module::kIdSize));
@@ -28,7 +28,7 @@ uint16_t place_module(const FakeModule& m) {
   mem.write8(seg, module::kMinor, m.minor);
   mem.write8(seg, module::kMajor, m.major);
   mem.write8(seg, module::kChannels, m.channels);
-  dosrt::Mcb{uint16_t(seg - 1)}.set_owner(seg);
+  dosrt::machine::Mcb{uint16_t(seg - 1)}.set_owner(seg);
   return seg;
 }
 

@@ -30,7 +30,7 @@ class FzDecompress : public KernelMachine {
   // with kUntouched, at most room bytes; the result and the area's bytes.
   int unpack(const std::string& packed, uint16_t packed_size, uint32_t room, std::string* out,
              size_t keep = 0) {
-    dosrt::memory().fill({0, out_seg_}, kUntouched, 0x10000);
+    dosrt::base::memory().fill({0, out_seg_}, kUntouched, 0x10000);
     std::string path = write_file("packed.bin", packed);
     dos::File* f = dos::file_open(path.c_str(), "rb");
     EXPECT_NE(f, nullptr);

@@ -10,11 +10,11 @@
 #include "dosrt/dos/int21.h"
 #include "dosrt/dos/memory_services.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/kernel/resident.h"
-#include "dosrt/kernel/standin.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
+#include "dosrt/standin/resident.h"
+#include "dosrt/standin/standin.h"
 #include "kernel/qorvzn.h"
 
 namespace kernel_test {
@@ -23,10 +23,10 @@ namespace {
 
 inline constexpr uint16_t kRecordingTrap = 0x7E50;
 int recorded_calls = 0;
-dosrt::Regs recorded_regs;
+dosrt::base::Regs recorded_regs;
 uint16_t answer = 0;
 
-void recording_service(dosrt::Regs& r) {
+void recording_service(dosrt::base::Regs& r) {
   ++recorded_calls;
   recorded_regs = r;
   r.ax = answer;
@@ -35,20 +35,20 @@ void recording_service(dosrt::Regs& r) {
 }  // namespace
 
 int KernelMachine::calls() { return recorded_calls; }
-const dosrt::Regs& KernelMachine::last_call() { return recorded_regs; }
+const dosrt::base::Regs& KernelMachine::last_call() { return recorded_regs; }
 void KernelMachine::set_answer_ax(uint16_t ax) { answer = ax; }
 
 uint16_t KernelMachine::install_recording_kernel(const char* signature) {
   namespace dos = dosrt::dos;
   uint16_t seg = 0, largest = 0;
   EXPECT_EQ(dos::allocate(1, &seg, &largest), dos::kOk);
-  dosrt::Memory& m = dosrt::memory();
+  dosrt::base::Memory& m = dosrt::base::memory();
   m.write8(seg, 0, 0xEB);
   m.write8(seg, 1, 0x09);
   m.write({2, seg}, signature, 9);
-  dosrt::write_host_stub({11, seg}, kRecordingTrap);
-  dosrt::set_host_service(kRecordingTrap, recording_service);
-  dosrt::set_vector(0x50, {0, seg});
+  dosrt::machine::write_host_stub({11, seg}, kRecordingTrap);
+  dosrt::machine::set_host_service(kRecordingTrap, recording_service);
+  dosrt::machine::set_vector(0x50, {0, seg});
   recorded_calls = 0;
   recorded_regs = {};
   answer = 0;
@@ -56,10 +56,10 @@ uint16_t KernelMachine::install_recording_kernel(const char* signature) {
 }
 
 void KernelMachine::SetUp() {
-  dosrt::boot_machine();
+  dosrt::machine::boot_machine();
   dosrt::bios::register_bios_services();
   dosrt::dos::register_dos_services();
-  dosrt::kernel::register_kernel_service();
+  dosrt::standin::register_kernel_service();
   psp_ = dosrt::dos::create_process("KTEST", {"C:\\KTEST.EXE"}, {});
   ASSERT_NE(psp_, 0);
   qorvzn99::kernel_reset();
@@ -77,7 +77,7 @@ void KernelMachine::TearDown() {
 }
 
 uint16_t KernelMachine::install_kernel() {
-  uint16_t seg = dosrt::kernel::make_kernel_resident();
+  uint16_t seg = dosrt::standin::make_kernel_resident();
   EXPECT_NE(seg, 0);
   return seg;
 }
@@ -88,9 +88,9 @@ std::string KernelMachine::write_file(const std::string& name, const std::string
   return path;
 }
 
-std::string KernelMachine::guest_bytes(dosrt::FarPtr p, size_t n) const {
+std::string KernelMachine::guest_bytes(dosrt::base::FarPtr p, size_t n) const {
   std::string out(n, '\0');
-  dosrt::memory().read(p, out.data(), n);
+  dosrt::base::memory().read(p, out.data(), n);
   return out;
 }
 

@@ -23,12 +23,12 @@ class KernelMachine : public ::testing::Test {
   // the AX that set_answer_ax gave.  Its segment.
   uint16_t install_recording_kernel(const char* signature = "QORkernel");
   static int calls();
-  static const dosrt::Regs& last_call();
+  static const dosrt::base::Regs& last_call();
   static void set_answer_ax(uint16_t ax);
   // Writes bytes to a host file of the test's own folder; its path.
   std::string write_file(const std::string& name, const std::string& bytes);
   // n bytes of guest memory.
-  std::string guest_bytes(dosrt::FarPtr p, size_t n) const;
+  std::string guest_bytes(dosrt::base::FarPtr p, size_t n) const;
 
   uint16_t psp_ = 0;
   std::string folder_;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dosrt/host/faults.h"
-#include "dosrt/kernel/kernel_block.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/standin/kernel_block.h"
 #include "kernel/qorvzn10.h"
 #include "tests/unit/kernel/kernel_machine.h"
 
@@ -15,7 +15,7 @@ namespace kernel_test {
 namespace {
 
 using namespace qorvzn10;
-namespace k = dosrt::kernel;
+namespace k = dosrt::standin;
 
 class LoadData : public KernelMachine {
  protected:
@@ -35,10 +35,10 @@ TEST_F(LoadData, LoadsAWholeFileAndSendsIt) {
   ASSERT_EQ(kernel_load_data(3, path.c_str(), "PSG", 0x1207, 0x3455), 0);
   const DataSlot& d = kernel_data[3];
   EXPECT_EQ(guest_bytes(d.block, bytes.size()), bytes);
-  EXPECT_EQ(dosrt::Mcb{uint16_t(d.block.seg - 1)}.size(), bytes.size() / 16 + 1);
+  EXPECT_EQ(dosrt::machine::Mcb{uint16_t(d.block.seg - 1)}.size(), bytes.size() / 16 + 1);
   EXPECT_EQ(d.driver, 1);
   ASSERT_EQ(kernel_send_data(3), 0);
-  const dosrt::Memory& m = dosrt::memory();
+  const dosrt::base::Memory& m = dosrt::base::memory();
   EXPECT_EQ(m.read_far(kernel_, k::kDataBlock), d.block);
   EXPECT_EQ(m.read8(kernel_, k::kDataDriver), 1);
   EXPECT_EQ(m.read8(kernel_, k::kDataCh), 0x07);

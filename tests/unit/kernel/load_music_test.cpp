@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/kernel/kernel_block.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/standin/kernel_block.h"
 #include "kernel/qorvzn10.h"
 #include "tests/unit/kernel/kernel_machine.h"
 #include "tests/unit/kernel/music_file.h"
@@ -28,10 +28,12 @@ class LoadMusic : public KernelMachine {
   }
   int load(const MusicFile& m) { return load_bytes(build_music(m)); }
   int load_bytes(const std::string& bytes) { return kernel_load_music(write_file("song.dat", bytes).c_str()); }
-  dosrt::FarPtr kernel_music() const { return dosrt::memory().read_far(kernel_, dosrt::kernel::kMusicTable); }
-  dosrt::FarPtr table_pointer(int k) const {
+  dosrt::base::FarPtr kernel_music() const {
+    return dosrt::base::memory().read_far(kernel_, dosrt::standin::kMusicTable);
+  }
+  dosrt::base::FarPtr table_pointer(int k) const {
     FarPtr t = kernel_music_table();
-    return dosrt::memory().read_far(t.seg, uint16_t(t.off + 3 + 4 * k));
+    return dosrt::base::memory().read_far(t.seg, uint16_t(t.off + 3 + 4 * k));
   }
   std::string track_data(int k, size_t n) const { return guest_bytes(kernel_tracks[k].block + 17, n); }
   // Hands a music to the kernel, so that a later load's service 11h shows.
@@ -58,8 +60,8 @@ TEST_F(LoadMusic, BuildsTrackBlocksAndHandsOverTheTable) {
   ASSERT_EQ(load(m), 2);  // the stand-in counts the non-null pointers
   FarPtr table = kernel_music_table();
   EXPECT_EQ(kernel_music(), table);
-  EXPECT_EQ(dosrt::memory().read8(table.seg, table.off), 4);
-  EXPECT_EQ(dosrt::memory().read16(table.seg, uint16_t(table.off + 1)), 0xBEEF);
+  EXPECT_EQ(dosrt::base::memory().read8(table.seg, table.off), 4);
+  EXPECT_EQ(dosrt::base::memory().read16(table.seg, uint16_t(table.off + 1)), 0xBEEF);
 
   struct Expect { bool block; std::string id; uint8_t attribute; std::string data; };
   const Expect expected[] = {
@@ -72,15 +74,17 @@ TEST_F(LoadMusic, BuildsTrackBlocksAndHandsOverTheTable) {
     const Expect& e = expected[k];
     EXPECT_EQ(kernel_tracks[k].state, 0) << k;
     EXPECT_EQ(kernel_tracks[k].block_flag, e.block ? 0 : -1) << k;
-    EXPECT_EQ(table_pointer(k), e.block ? kernel_tracks[k].block : dosrt::kNullPtr) << k;
+    EXPECT_EQ(table_pointer(k), e.block ? kernel_tracks[k].block : dosrt::base::kNullPtr) << k;
     if (!e.block) continue;
     FarPtr block = kernel_tracks[k].block;
     std::string padded = e.id + std::string(15 - e.id.size(), ' ') + '\0';
     EXPECT_EQ(guest_bytes(block, 16), padded) << k;
-    EXPECT_EQ(dosrt::memory().read8(block.seg, 16), e.attribute) << k;
+    EXPECT_EQ(dosrt::base::memory().read8(block.seg, 16), e.attribute) << k;
     EXPECT_EQ(track_data(k, e.data.size()), e.data) << k;
-    EXPECT_EQ(dosrt::Mcb{uint16_t(block.seg - 1)}.size(), (e.data.size() + 32) / 16 + 1) << k;
-    EXPECT_EQ(uint32_t(block.seg) + dosrt::Mcb{uint16_t(block.seg - 1)}.size() <= dosrt::memory_top_seg(), true);
+    EXPECT_EQ(dosrt::machine::Mcb{uint16_t(block.seg - 1)}.size(), (e.data.size() + 32) / 16 + 1) << k;
+    EXPECT_EQ(
+        uint32_t(block.seg) + dosrt::machine::Mcb{uint16_t(block.seg - 1)}.size() <= dosrt::machine::memory_top_seg(),
+        true);
   }
   for (int k = 4; k < kTrackSlots; ++k) {
     EXPECT_EQ(kernel_tracks[k].state, -1) << k;
@@ -96,8 +100,8 @@ TEST_F(LoadMusic, NextLoadFreesThePreviousBlocks) {
   MusicFile next;
   ASSERT_EQ(load(next), 0);
   for (uint16_t seg : old) {
-    dosrt::Mcb mcb{0};
-    EXPECT_TRUE(!dosrt::find_block(seg, &mcb) || mcb.is_free()) << seg;
+    dosrt::machine::Mcb mcb{0};
+    EXPECT_TRUE(!dosrt::machine::find_block(seg, &mcb) || mcb.is_free()) << seg;
   }
   EXPECT_EQ(kernel_tracks[0].state, -1);
   EXPECT_EQ(kernel_tracks[0].block_flag, -1);
@@ -117,7 +121,7 @@ TEST_F(LoadMusic, SectionOfTheFirstRecordWhoseDriverIsNumberZero) {
     m.sections = {MusicSection{0x1000, {}}, MusicSection{0x2000, {}}, MusicSection{0x3000, {}}};
     ASSERT_EQ(load(m), 0) << c.name;
     FarPtr table = kernel_music_table();
-    EXPECT_EQ(dosrt::memory().read16(table.seg, uint16_t(table.off + 1)), c.value) << c.name;
+    EXPECT_EQ(dosrt::base::memory().read16(table.seg, uint16_t(table.off + 1)), c.value) << c.name;
   }
 }
 
@@ -167,8 +171,8 @@ TEST_F(LoadMusic, OversizedTrackFailsAndItsPredecessorsWaitForTheNextLoad) {
   EXPECT_EQ(kernel_tracks[0].block_flag, 0);
   uint16_t kept = kernel_tracks[0].block.seg;
   EXPECT_EQ(load(MusicFile{}), 0);
-  dosrt::Mcb mcb{0};
-  EXPECT_TRUE(!dosrt::find_block(kept, &mcb) || mcb.is_free());
+  dosrt::machine::Mcb mcb{0};
+  EXPECT_TRUE(!dosrt::machine::find_block(kept, &mcb) || mcb.is_free());
 }
 
 TEST_F(LoadMusic, LargestTrackFits) {
@@ -211,7 +215,7 @@ TEST_F(LoadMusic, DamagedFilesFail) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(load(c.m), -1) << c.name;
-    EXPECT_EQ(dosrt::check_chain(), dosrt::ChainFault::kOk) << c.name;
+    EXPECT_EQ(dosrt::machine::check_chain(), dosrt::machine::ChainFault::kOk) << c.name;
   }
   EXPECT_EQ(load(with_tracks(32)), 32);
   EXPECT_EQ(kernel_load_music(write_file("x", "").c_str()), -1);
@@ -226,7 +230,7 @@ TEST_F(LoadMusic, EveryEarlyEndFails) {
   ASSERT_EQ(load_bytes(whole), 2);
   for (size_t n = 0; n < whole.size(); ++n) {
     ASSERT_EQ(load_bytes(whole.substr(0, n)), -1) << n;
-    ASSERT_EQ(dosrt::check_chain(), dosrt::ChainFault::kOk) << n;
+    ASSERT_EQ(dosrt::machine::check_chain(), dosrt::machine::ChainFault::kOk) << n;
   }
 }
 

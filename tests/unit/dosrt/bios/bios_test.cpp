@@ -20,17 +20,18 @@ class Bios : public ::testing::Test {
     machine_test::boot(640);
     bios::register_bios_services();
   }
-  static Regs call(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Regs r;
+  static base::Regs call(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    base::Regs r;
     r.ax = ax, r.bx = bx, r.cx = cx, r.dx = dx;
-    interrupt(vector, r);
+    machine::interrupt(vector, r);
     return r;
   }
 };
 
 TEST_F(Bios, EveryServedVectorHasItsService) {
-  for (uint8_t n : bios_rom::kServedVectors) EXPECT_NE(host_service(bios_rom::trap(n)), nullptr) << int(n);
-  EXPECT_NE(host_service(kTrapBiosRestart), nullptr);
+  for (uint8_t n : machine::bios_rom::kServedVectors)
+    EXPECT_NE(machine::host_service(machine::bios_rom::trap(n)), nullptr) << int(n);
+  EXPECT_NE(machine::host_service(machine::kTrapBiosRestart), nullptr);
 }
 
 // Row and column before, the character, row and column after.
@@ -51,15 +52,15 @@ TEST_F(Bios, TheTeletypeWrapsAtTheLastColumnAndScrollsOnTheLastRow) {
 
 // The buffer holds 15 keys; stored keys come back in order across its end.
 TEST_F(Bios, TheKeyBufferWrapsAndRefusesAKeyWhenFull) {
-  const BiosDataArea bda;
+  const machine::BiosDataArea bda;
   for (uint16_t k = 0; k < 10; ++k) ASSERT_EQ(call(0x16, 0x0500, 0, uint16_t(0x1000 + k)).al(), 0);
   for (uint16_t k = 0; k < 10; ++k) ASSERT_EQ(call(0x16, 0x0000).ax, 0x1000 + k);
   for (uint16_t k = 0; k < 15; ++k) ASSERT_EQ(call(0x16, 0x0500, 0, uint16_t(0x2000 + k)).al(), 0) << k;
   EXPECT_EQ(call(0x16, 0x0500, 0, 0x3000).al(), 1) << "full";
   EXPECT_LT(bda.kbd_tail(), bda.kbd_head()) << "the tail went round the end";
   for (uint16_t k = 0; k < 15; ++k) {
-    const Regs status = call(0x16, 0x0100);
-    ASSERT_FALSE(status.flags & kZero);
+    const base::Regs status = call(0x16, 0x0100);
+    ASSERT_FALSE(status.flags & base::kZero);
     ASSERT_EQ(status.ax, 0x2000 + k);
     ASSERT_EQ(call(0x16, 0x0000).ax, 0x2000 + k);
   }

@@ -4,7 +4,7 @@ namespace cpu_test {
 
 namespace {
 
-bool record_trap(void* context, uint16_t number, dosrt::Regs& regs) {
+bool record_trap(void* context, uint16_t number, dosrt::base::Regs& regs) {
   auto* rig = static_cast<Rig*>(context);
   rig->traps.push_back(number);
   rig->at_trap.push_back(regs);
@@ -28,13 +28,13 @@ void record_out(void* context, uint16_t port, uint16_t value, bool word) {
 
 }  // namespace
 
-void write_trap(dosrt::Memory& mem, uint16_t seg, uint16_t off, uint16_t number) {
+void write_trap(dosrt::base::Memory& mem, uint16_t seg, uint16_t off, uint16_t number) {
   mem.write8(seg, off, 0x0F);
   mem.write8(seg, uint16_t(off + 1), 0xFF);
   mem.write16(seg, uint16_t(off + 2), number);
 }
 
-Rig::Rig() : mem(std::make_unique<dosrt::Memory>()) {
+Rig::Rig() : mem(std::make_unique<dosrt::base::Memory>()) {
   regs.cs = kCodeSeg;
   regs.ip = kCodeStart;
   regs.ss = kStackSeg;

@@ -33,13 +33,13 @@ struct Rig {
   // The word at SS:SP + 2 * i of the final stack.
   uint16_t stack_word(int i) const;
 
-  std::unique_ptr<dosrt::Memory> mem;
-  dosrt::Regs regs;
+  std::unique_ptr<dosrt::base::Memory> mem;
+  dosrt::base::Regs regs;
   uint64_t executed = 0;              // instructions the last run counted
   std::vector<uint16_t> traps;       // numbers of the traps reached
-  std::vector<dosrt::Regs> at_trap;  // the registers each trap saw
+  std::vector<dosrt::base::Regs> at_trap;  // the registers each trap saw
   // Called for every trap other than the stop trap; may change the registers.
-  void (*service)(dosrt::Regs&) = nullptr;
+  void (*service)(dosrt::base::Regs&) = nullptr;
   struct PortAccess {
     bool out;
     uint16_t port, value;
@@ -56,6 +56,6 @@ struct Rig {
 };
 
 // Writes a host trap (0F FF lo hi) at seg:off.
-void write_trap(dosrt::Memory& mem, uint16_t seg, uint16_t off, uint16_t number);
+void write_trap(dosrt::base::Memory& mem, uint16_t seg, uint16_t off, uint16_t number);
 
 }  // namespace cpu_test

@@ -61,11 +61,11 @@ TEST(DecimalAdjust, DigitTestsFollowThe8086) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.regs.ax = c.ax;
-    rig.regs.flags = uint16_t(0xF002 | (c.af ? dosrt::kAux : 0) | (c.cf ? dosrt::kCarry : 0));
+    rig.regs.flags = uint16_t(0xF002 | (c.af ? dosrt::base::kAux : 0) | (c.cf ? dosrt::base::kCarry : 0));
     rig.code({c.opcode});
     ASSERT_EQ(rig.run(), Stop::kHostTrap);
     EXPECT_EQ(rig.regs.ax, c.ax_after);
-    EXPECT_EQ((rig.regs.flags & dosrt::kAux) != 0, c.af_after) << "AF";
+    EXPECT_EQ((rig.regs.flags & dosrt::base::kAux) != 0, c.af_after) << "AF";
     EXPECT_EQ(rig.regs.carry(), c.cf_after) << "CF";
   }
 }

@@ -53,8 +53,8 @@ TEST(Faults, ReturnToTheInstructionOrPastItAsTheProcessorDoes) {
     EXPECT_EQ(rig.regs.cs, kHandlerSeg) << "the interrupt was not taken";
     EXPECT_EQ(rig.stack_word(0), c.return_ip);
     EXPECT_EQ(rig.stack_word(1), kCodeSeg);
-    EXPECT_TRUE(rig.stack_word(2) & dosrt::kInterrupt);
-    EXPECT_FALSE(rig.regs.flags & dosrt::kInterrupt) << "the handler runs with interrupts off";
+    EXPECT_TRUE(rig.stack_word(2) & dosrt::base::kInterrupt);
+    EXPECT_FALSE(rig.regs.flags & dosrt::base::kInterrupt) << "the handler runs with interrupts off";
   }
 }
 
@@ -76,7 +76,7 @@ TEST(Faults, InRangeBoundAndSignedBoundaryQuotientsRaiseNothing) {
 
 TEST(HostTraps, ReportTheNumberAndTakeTheRegistersBack) {
   Rig rig;
-  rig.service = [](dosrt::Regs& r) { r.ax = uint16_t(r.ax + 1); };
+  rig.service = [](dosrt::base::Regs& r) { r.ax = uint16_t(r.ax + 1); };
   rig.regs.ax = 41;
   rig.code({0x0F, 0xFF, 0x34, 0x12, 0x40});  // trap 1234h; inc ax
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
@@ -87,7 +87,7 @@ TEST(HostTraps, ReportTheNumberAndTakeTheRegistersBack) {
 
 TEST(HostTraps, IntThroughAStubReachesTheServiceAndComesBack) {
   Rig rig;
-  rig.service = [](dosrt::Regs& r) { r.bx = 0xBEEF; };
+  rig.service = [](dosrt::base::Regs& r) { r.bx = 0xBEEF; };
   // vector 60h: a stub of trap 55h and IRET
   write_trap(*rig.mem, kHandlerSeg, 0, 0x55);
   rig.mem->write8(kHandlerSeg, 4, 0xCF);
@@ -97,7 +97,7 @@ TEST(HostTraps, IntThroughAStubReachesTheServiceAndComesBack) {
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
   ASSERT_EQ(rig.traps, (std::vector<uint16_t>{0x55, kStopTrap}));
   EXPECT_EQ(rig.at_trap[0].cs, kHandlerSeg);
-  EXPECT_FALSE(rig.at_trap[0].flags & dosrt::kInterrupt);
+  EXPECT_FALSE(rig.at_trap[0].flags & dosrt::base::kInterrupt);
   EXPECT_EQ(rig.regs.bx, 0xBEEF);
   EXPECT_EQ(rig.regs.cs, kCodeSeg);
   EXPECT_EQ(rig.regs.ip, kCodeStart + 2 + 4);
@@ -268,7 +268,7 @@ TEST(SingleStep, TrapFlagRaisesInterruptOneAfterTheNextInstruction) {
   ASSERT_EQ(rig.run(), Stop::kHostTrap);
   EXPECT_EQ(rig.regs.cs, kHandlerSeg);
   EXPECT_EQ(rig.stack_word(0), kCodeStart + 8) << "one instruction ran with TF on";
-  EXPECT_FALSE(rig.regs.flags & dosrt::kTrap);
+  EXPECT_FALSE(rig.regs.flags & dosrt::base::kTrap);
 }
 
 }  // namespace

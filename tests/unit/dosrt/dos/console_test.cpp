@@ -70,13 +70,13 @@ TEST_F(ConsoleTest, PrintFormatsLongTexts) {
 }
 
 TEST_F(ConsoleTest, DollarTextsEndAtDollarOrSegmentEnd) {
-  Memory& mem = memory();
-  mem.write(FarPtr{0x0100, 0x3000}, "title\r\n$rest", 12);
-  mem.write(FarPtr{0xFFFC, 0x3000}, "edge", 4);
-  mem.write(FarPtr{0x0000, 0x4000}, "beyond$", 7);  // 3000:FFFC + 4 is 4000:FFFC, not 4000:0000
+  base::Memory& mem = base::memory();
+  mem.write(base::FarPtr{0x0100, 0x3000}, "title\r\n$rest", 12);
+  mem.write(base::FarPtr{0xFFFC, 0x3000}, "edge", 4);
+  mem.write(base::FarPtr{0x0000, 0x4000}, "beyond$", 7);  // 3000:FFFC + 4 is 4000:FFFC, not 4000:0000
   Capture out(1);
-  dos::print_dollar(FarPtr{0x0100, 0x3000});
-  dos::print_dollar(FarPtr{0xFFFC, 0x3000});
+  dos::print_dollar(base::FarPtr{0x0100, 0x3000});
+  dos::print_dollar(base::FarPtr{0xFFFC, 0x3000});
   dos::console_flush();
   EXPECT_EQ(out.text(), "title\r\nedge");
 }

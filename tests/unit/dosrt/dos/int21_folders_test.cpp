@@ -59,44 +59,46 @@ class Folders : public GuestMachine {
     std::ofstream(folder_ / relative, std::ios::binary) << bytes;
   }
   // Calls interrupt 21h with AX; DS:DX at the text (written at kData), ES:DI at a second one.
-  dosrt::Regs call21(uint16_t ax, const std::string& text = "", uint16_t cx = 0, const std::string& second = "") {
-    dosrt::memory().write_string({kData, data_}, text);
-    dosrt::memory().write_string({kNames, data_}, second);
-    dosrt::Regs r;
+  dosrt::base::Regs call21(uint16_t ax, const std::string& text = "", uint16_t cx = 0, const std::string& second = "") {
+    dosrt::base::memory().write_string({kData, data_}, text);
+    dosrt::base::memory().write_string({kNames, data_}, second);
+    dosrt::base::Regs r;
     r.ax = ax;
     r.cx = cx;
     r.ds = r.es = data_;
     r.dx = kData;
     r.di = kNames;
-    dosrt::interrupt(0x21, r);
+    dosrt::machine::interrupt(0x21, r);
     return r;
   }
-  std::string current_folder(uint8_t drive, dosrt::Regs* out = nullptr) {
-    dosrt::Regs r;
+  std::string current_folder(uint8_t drive, dosrt::base::Regs* out = nullptr) {
+    dosrt::base::Regs r;
     r.ax = 0x4700;
     r.dx = drive;
     r.ds = data_;
     r.si = kOther;
-    dosrt::memory().fill({kOther, data_}, 0xEE, 64);
-    dosrt::interrupt(0x21, r);
+    dosrt::base::memory().fill({kOther, data_}, 0xEE, 64);
+    dosrt::machine::interrupt(0x21, r);
     if (out) *out = r;
-    return dosrt::memory().read_string({kOther, data_}, 64);
+    return dosrt::base::memory().read_string({kOther, data_}, 64);
   }
   void use_dta(uint16_t off) {
-    dosrt::Regs r;
+    dosrt::base::Regs r;
     r.ax = 0x1A00;
     r.ds = data_;
     r.dx = off;
-    dosrt::interrupt(0x21, r);
+    dosrt::machine::interrupt(0x21, r);
   }
-  std::string found_name(uint16_t dta) const { return dosrt::memory().read_string({uint16_t(dta + 0x1E), data_}, 13); }
+  std::string found_name(uint16_t dta) const {
+    return dosrt::base::memory().read_string({uint16_t(dta + 0x1E), data_}, 13);
+  }
 
   fs::path folder_, old_cwd_;
   uint16_t data_ = 0;
 };
 
 TEST_F(Folders, TheDiskTransferAreaStartsInThePspAndMoves) {
-  dosrt::Regs r = call21(0x2F00);
+  dosrt::base::Regs r = call21(0x2F00);
   EXPECT_EQ(r.es, psp_);
   EXPECT_EQ(r.bx, 0x80);
   use_dta(kDta);
@@ -118,9 +120,9 @@ TEST_F(Folders, FindFirstAndNextFillTheDosLayout) {
   ::utime((folder_ / "c/ALPHA.TXT").c_str(), &times);
   use_dta(kDta);
 
-  dosrt::Regs r = call21(0x4E00, "*.TXT", 0x16);
+  dosrt::base::Regs r = call21(0x4E00, "*.TXT", 0x16);
   ASSERT_FALSE(r.carry()) << "error " << r.ax;
-  const dosrt::Memory& m = dosrt::memory();
+  const dosrt::base::Memory& m = dosrt::base::memory();
   EXPECT_EQ(found_name(kDta), "ALPHA.TXT");
   EXPECT_EQ(m.read8(data_, kDta + 0x15), 0x20);
   EXPECT_EQ(m.read16(data_, kDta + 0x16), (4 << 11) | (5 << 5) | 3) << "time";
@@ -174,7 +176,7 @@ TEST_F(Folders, SearchErrors) {
   use_dta(kDta);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    const dosrt::Regs r = call21(0x4E00, c.pattern, c.attributes);
+    const dosrt::base::Regs r = call21(0x4E00, c.pattern, c.attributes);
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.ax, c.error);
   }
@@ -195,7 +197,7 @@ TEST_F(Folders, AttributesGetAndSet) {
   };
   for (const Case& c : gets) {
     SCOPED_TRACE(c.path);
-    const dosrt::Regs r = call21(0x4300, c.path);
+    const dosrt::base::Regs r = call21(0x4300, c.path);
     EXPECT_EQ(r.carry(), c.carry);
     EXPECT_EQ(c.carry ? r.ax : r.cx, c.result);
   }
@@ -210,11 +212,11 @@ TEST_F(Folders, AttributesGetAndSet) {
   EXPECT_EQ(call21(0x4300, "RO.DAT").cx, 0x06) << "kept as given, archive cleared";
 
   for (uint16_t refused : {0x08, 0x10}) {
-    const dosrt::Regs r = call21(0x4301, "RO.DAT", refused);
+    const dosrt::base::Regs r = call21(0x4301, "RO.DAT", refused);
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.ax, 5);
   }
-  const dosrt::Regs bad = call21(0x4302, "RO.DAT");
+  const dosrt::base::Regs bad = call21(0x4302, "RO.DAT");
   EXPECT_TRUE(bad.carry());
   EXPECT_EQ(bad.ax, 1);
 }
@@ -235,7 +237,7 @@ TEST_F(Folders, RenameAndDeleteErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.second);
-    const dosrt::Regs r = call21(c.ax, c.path, 0, c.second);
+    const dosrt::base::Regs r = call21(c.ax, c.path, 0, c.second);
     EXPECT_EQ(r.carry(), c.error != 0);
     if (c.error) {
       EXPECT_EQ(r.ax, c.error);
@@ -249,7 +251,7 @@ TEST_F(Folders, RenameAndDeleteErrors) {
 TEST_F(Folders, CurrentFolderMovesWithinTheDrive) {
   file("c/SUB/DEEP/IN.TXT", "deep");
   EXPECT_EQ(call21(0x1900).al(), 2) << "C: holds the host's current folder";
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   EXPECT_EQ(current_folder(0, &r), "");
   EXPECT_FALSE(r.carry());
   EXPECT_EQ(r.ax, 0x0100);
@@ -290,10 +292,10 @@ TEST_F(Folders, EachDriveKeepsItsFolderAndPathsFollowTheCurrentOne) {
   EXPECT_EQ(current_folder(0), "") << "C: stays where it was";
   ASSERT_FALSE(call21(0x3B00, "SUB").carry());
 
-  dosrt::Regs r;
+  dosrt::base::Regs r;
   r.ax = 0x0E00;
   r.dx = 3;  // D:
-  dosrt::interrupt(0x21, r);
+  dosrt::machine::interrupt(0x21, r);
   EXPECT_EQ(r.al(), 26) << "drive letters A: to Z:";
   EXPECT_EQ(call21(0x1900).al(), 3);
   EXPECT_EQ(current_folder(0), "DATA");
@@ -303,31 +305,31 @@ TEST_F(Folders, EachDriveKeepsItsFolderAndPathsFollowTheCurrentOne) {
 
   r.ax = 0x0E00;
   r.dx = 16;  // Q: has no folder: nothing changes
-  dosrt::interrupt(0x21, r);
+  dosrt::machine::interrupt(0x21, r);
   EXPECT_EQ(call21(0x1900).al(), 3);
   r.ax = 0x0E00;
   r.dx = 2;
-  dosrt::interrupt(0x21, r);
+  dosrt::machine::interrupt(0x21, r);
   EXPECT_EQ(current_folder(0), "SUB");
   EXPECT_FALSE(call21(0x3D00, "C.TXT").carry()) << "back in C:\\SUB";
   EXPECT_EQ(fs::current_path(), folder_ / "c");
 }
 
 TEST_F(Folders, FreeSpaceFitsSixteenBits) {
-  dosrt::Regs r = call21(0x3600);
+  dosrt::base::Regs r = call21(0x3600);
   EXPECT_EQ(r.cx, 512);
   EXPECT_TRUE(r.ax >= 1 && r.ax <= 64 && (r.ax & (r.ax - 1)) == 0) << "sectors per cluster " << r.ax;
   EXPECT_LE(r.bx, r.dx) << "free clusters no more than all";
   r.dx = 17;  // Q:
   r.ax = 0x3600;
-  r.flags |= dosrt::kCarry;
-  dosrt::interrupt(0x21, r);
+  r.flags |= dosrt::base::kCarry;
+  dosrt::machine::interrupt(0x21, r);
   EXPECT_EQ(r.ax, 0xFFFF);
 }
 
 TEST_F(Folders, DeviceInformationTellsDevicesFromFiles) {
   file("c/F.DAT", "");
-  dosrt::Regs r = call21(0x3D02, "F.DAT");
+  dosrt::base::Regs r = call21(0x3D02, "F.DAT");
   ASSERT_FALSE(r.carry());
   const uint16_t handle = r.ax;
   struct Case {
@@ -342,26 +344,26 @@ TEST_F(Folders, DeviceInformationTellsDevicesFromFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handle);
-    dosrt::Regs q;
+    dosrt::base::Regs q;
     q.ax = 0x4400;
     q.bx = c.handle;
-    dosrt::interrupt(0x21, q);
+    dosrt::machine::interrupt(0x21, q);
     EXPECT_EQ(q.carry(), c.carry);
     EXPECT_EQ(c.carry ? q.ax : q.dx, c.result);
   }
-  dosrt::Regs w;
+  dosrt::base::Regs w;
   w.ax = 0x4000;
   w.bx = handle;
   w.cx = 1;
   w.ds = data_;
-  dosrt::interrupt(0x21, w);
-  dosrt::Regs q;
+  dosrt::machine::interrupt(0x21, w);
+  dosrt::base::Regs q;
   q.ax = 0x4400;
   q.bx = handle;
-  dosrt::interrupt(0x21, q);
+  dosrt::machine::interrupt(0x21, q);
   EXPECT_EQ(q.dx, 0x0002) << "written";
   q.ax = 0x4401;
-  dosrt::interrupt(0x21, q);
+  dosrt::machine::interrupt(0x21, q);
   EXPECT_TRUE(q.carry());
   EXPECT_EQ(q.ax, 1) << "only subfunction 00h";
 }
@@ -369,10 +371,10 @@ TEST_F(Folders, DeviceInformationTellsDevicesFromFiles) {
 TEST_F(Folders, StandardInputIsTheConsoleUnlessAFileStandsThere) {
   file("c/IN.DAT", "");
   auto info_of_stdin = [] {
-    dosrt::Regs q;
+    dosrt::base::Regs q;
     q.ax = 0x4400;
     q.bx = 0;
-    dosrt::interrupt(0x21, q);
+    dosrt::machine::interrupt(0x21, q);
     return q.dx;
   };
   const int saved = ::dup(0);

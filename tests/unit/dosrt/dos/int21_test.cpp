@@ -51,7 +51,7 @@ class Int21 : public GuestMachine {
   // Loads a fixture that takes a path right after its last byte.
   uint16_t load_with_path(const std::string& name, const std::string& path) {
     uint16_t seg = load_fixture(name, path.size() + 1);
-    dosrt::memory().write_string({uint16_t(fixture_size()), seg}, path);
+    dosrt::base::memory().write_string({uint16_t(fixture_size()), seg}, path);
     return seg;
   }
   fs::path folder_;
@@ -61,7 +61,7 @@ using Int21DeathTest = Int21;
 
 TEST_F(Int21, ProgramPrintsThroughFunctions09h02hAnd40hAndReturns) {
   const uint16_t seg = load_fixture("hello");
-  dosrt::Regs out;
+  dosrt::base::Regs out;
   EXPECT_EQ(printed([&] { out = call(seg); }), "Hello, DOS! and bye\n");
   EXPECT_EQ(out.ax, 0x1234);
   EXPECT_EQ(out.sp, kStackTop);
@@ -86,16 +86,16 @@ TEST_F(Int21, ProgramReadsAHostFile) {
   const fs::path file = folder_ / "DATA.BIN";
   std::ofstream(file, std::ios::binary) << "driver data\x1a\r\n";
   const uint16_t seg = load_with_path("readfile", file.string());
-  const dosrt::Regs out = call(seg);
+  const dosrt::base::Regs out = call(seg);
   ASSERT_EQ(out.ax, 14) << "error " << out.bx;
   std::string buffer(14, '\0');
-  dosrt::memory().read({uint16_t(fixture_size() - 64), seg}, buffer.data(), buffer.size());
+  dosrt::base::memory().read({uint16_t(fixture_size() - 64), seg}, buffer.data(), buffer.size());
   EXPECT_EQ(buffer, "driver data\x1a\r\n") << "read as binary, byte for byte";
 }
 
 TEST_F(Int21, OpeningAMissingFileSetsCarryAndTheErrorCode) {
   const uint16_t seg = load_with_path("readfile", (folder_ / "NOFILE.DAT").string());
-  const dosrt::Regs out = call(seg);
+  const dosrt::base::Regs out = call(seg);
   EXPECT_EQ(out.ax, 0xFFFF);
   EXPECT_EQ(out.bx, 2) << "file not found";
 }
@@ -114,7 +114,7 @@ TEST_F(Int21, FilesThatNeverEndAreRefusedWithoutWaiting) {
   ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   for (const fs::path& special : {fifo, socket_path, fs::path("/dev/zero")}) {
     for (const char* routine : {"readfile", "writefile"}) {
-      const dosrt::Regs out = call(load_with_path(routine, special.string()));
+      const dosrt::base::Regs out = call(load_with_path(routine, special.string()));
       EXPECT_EQ(out.ax, 0xFFFF) << routine << " " << special;
       EXPECT_EQ(out.bx, 5) << routine << " " << special;
     }
@@ -126,7 +126,7 @@ TEST_F(Int21, FilesThatNeverEndAreRefusedWithoutWaiting) {
 TEST_F(Int21, ProgramCreatesWritesSeeksAndClosesAFile) {
   const fs::path file = folder_ / "OUT.TXT";
   const uint16_t seg = load_with_path("writefile", file.string());
-  const dosrt::Regs out = call(seg);
+  const dosrt::base::Regs out = call(seg);
   ASSERT_EQ(out.ax, 0) << "error " << out.bx;
   EXPECT_EQ(e2e::read_file(file), "hEllo");
 }
@@ -135,7 +135,7 @@ TEST_F(Int21, APointerBeforeTheStartIsKeptAndRefusesReadsAndWrites) {
   const fs::path file = folder_ / "TWELVE.DAT";
   std::ofstream(file, std::ios::binary) << "0123456789ABCDEF";
   const uint16_t seg = load_with_path("seekback", file.string());
-  const dosrt::Regs out = call(seg);
+  const dosrt::base::Regs out = call(seg);
   ASSERT_NE(out.ax, 0xFFFF) << "error " << out.bx;
   EXPECT_EQ(out.dx, 0xFFFF);
   EXPECT_EQ(out.ax, 0xFFA8) << "DX:AX = -88";
@@ -148,18 +148,18 @@ TEST_F(Int21, APointerBeforeTheStartIsKeptAndRefusesReadsAndWrites) {
 
 TEST_F(Int21, AllocateAndFreeWorkOnTheMemoryControlChain) {
   const uint16_t seg = load_fixture("memory");
-  dosrt::Regs in;
+  dosrt::base::Regs in;
   in.bx = 0x20;
-  const dosrt::Regs kept = call(seg, in);
+  const dosrt::base::Regs kept = call(seg, in);
   ASSERT_FALSE(kept.carry());
-  const dosrt::Memory& m = dosrt::memory();
+  const dosrt::base::Memory& m = dosrt::base::memory();
   const uint16_t mcb = uint16_t(kept.ax - 1);
   EXPECT_TRUE(m.read8(mcb, 0) == 'M' || m.read8(mcb, 0) == 'Z');
   EXPECT_EQ(m.read16(mcb, 1), psp_) << "owned by the running program";
   EXPECT_EQ(m.read16(mcb, 3), 0x20);
 
   in.si = 1;  // this time give it back
-  const dosrt::Regs freed = call(seg, in);
+  const dosrt::base::Regs freed = call(seg, in);
   ASSERT_FALSE(freed.carry());
   EXPECT_EQ(freed.cx, 0);
   EXPECT_EQ(m.read16(uint16_t(freed.ax - 1), 1), 0) << "the block is free again";
@@ -169,22 +169,22 @@ TEST_F(Int21, AllocationThatCannotBeMetReportsTheLargestBlock) {
   const uint16_t seg = load_fixture("memory");
   uint16_t largest = 0, unused = 0;
   EXPECT_EQ(dosrt::dos::allocate(0xFFFF, &unused, &largest), dosrt::dos::kInsufficientMemory);
-  dosrt::Regs in;
+  dosrt::base::Regs in;
   in.bx = 0xFFFF;
-  const dosrt::Regs out = call(seg, in);
+  const dosrt::base::Regs out = call(seg, in);
   EXPECT_TRUE(out.carry());
   EXPECT_EQ(out.ax, 8);
   EXPECT_EQ(out.bx, largest);
 }
 
 // Calls interrupt 21h directly from host code, with the runtime's own vector.
-dosrt::Regs int21(dosrt::Regs regs) {
-  dosrt::interrupt(0x21, regs);
+dosrt::base::Regs int21(dosrt::base::Regs regs) {
+  dosrt::machine::interrupt(0x21, regs);
   return regs;
 }
 
-dosrt::Regs with_ax(uint16_t ax, uint16_t bx = 0) {
-  dosrt::Regs r;
+dosrt::base::Regs with_ax(uint16_t ax, uint16_t bx = 0) {
+  dosrt::base::Regs r;
   r.ax = ax;
   r.bx = bx;
   return r;
@@ -196,13 +196,13 @@ dosrt::Regs with_ax(uint16_t ax, uint16_t bx = 0) {
 TEST_F(Int21, FunctionsOutsideTheSetAreRefusedAsDosRefusesThem) {
   for (uint16_t ax : {0x4B00, 0x5802, 0x4203, 0x6C00, 0x440D, 0x5703}) {
     SCOPED_TRACE(ax);
-    dosrt::Regs r = int21(with_ax(ax));
+    dosrt::base::Regs r = int21(with_ax(ax));
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.ax, 1);
   }
   for (uint16_t ax : {0x0000, 0x0155, 0x0F55, 0x6155, 0x7755, 0xFF55}) {
     SCOPED_TRACE(ax);
-    dosrt::Regs r = with_ax(ax);
+    dosrt::base::Regs r = with_ax(ax);
     r.set_carry(true);
     r = int21(r);
     EXPECT_TRUE(r.carry());
@@ -217,23 +217,23 @@ TEST_F(Int21, ExtendedErrorDescribesTheLastFailure) {
   EXPECT_EQ(int21(with_ax(0x5900)).ax, 0);
   EXPECT_TRUE(int21(with_ax(0x4800, 0xFFFF)).carry());
   EXPECT_FALSE(int21(with_ax(0x3000)).carry());
-  const dosrt::Regs memory = int21(with_ax(0x5900));
+  const dosrt::base::Regs memory = int21(with_ax(0x5900));
   EXPECT_EQ(memory.ax, 8);
   EXPECT_EQ(memory.bx, 0x0104) << "out of resource, abort";
   EXPECT_EQ(memory.ch(), 5) << "memory";
   EXPECT_TRUE(int21(with_ax(0x4200, 99)).carry());
-  const dosrt::Regs handle = int21(with_ax(0x5900));
+  const dosrt::base::Regs handle = int21(with_ax(0x5900));
   EXPECT_EQ(handle.ax, 6);
   EXPECT_EQ(handle.bx, 0x0704) << "application error, abort";
   EXPECT_EQ(handle.ch(), 1) << "unknown";
 }
 
 TEST_F(Int21, VectorsVersionPspAndStrategy) {
-  dosrt::Regs set = with_ax(0x2566);
+  dosrt::base::Regs set = with_ax(0x2566);
   set.ds = 0x1234;
   set.dx = 0x5678;
   int21(set);
-  const dosrt::Regs got = int21(with_ax(0x3566));
+  const dosrt::base::Regs got = int21(with_ax(0x3566));
   EXPECT_EQ(got.es, 0x1234);
   EXPECT_EQ(got.bx, 0x5678);
 
@@ -261,8 +261,8 @@ TEST_F(Int21, DateAndTimeOfAFixedClock) {
   for (const ClockCase& c : cases) {
     SCOPED_TRACE(c.setting);
     setenv("DOSRT_CLOCK", c.setting, 1);
-    const dosrt::Regs date = int21(with_ax(0x2A00));
-    const dosrt::Regs time = int21(with_ax(0x2C00));
+    const dosrt::base::Regs date = int21(with_ax(0x2A00));
+    const dosrt::base::Regs time = int21(with_ax(0x2C00));
     unsetenv("DOSRT_CLOCK");
     EXPECT_EQ(date.cx, c.year);
     EXPECT_EQ(date.dh(), c.month);
@@ -283,7 +283,7 @@ TEST_F(Int21, DateAgreesWithTheHostsLocalClock) {
     return std::vector<int>{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
   };
   const std::vector<int> before = today();
-  const dosrt::Regs date = int21(with_ax(0x2A00));
+  const dosrt::base::Regs date = int21(with_ax(0x2A00));
   const std::vector<int> after = today();
   const std::vector<int> got = {date.cx, date.dh(), date.dl(), date.al()};
   EXPECT_TRUE(got == before || got == after);

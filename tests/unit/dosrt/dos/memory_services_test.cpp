@@ -97,7 +97,7 @@ TEST_F(Holes, FailureReportsTheLargestFreeBlockAfterJoiningNeighbours) {
 }
 
 TEST_F(Holes, AllocatedBlockBelongsToTheCurrentProcessWithNoName) {
-  Mcb m{uint16_t(b - 1)};
+  machine::Mcb m{uint16_t(b - 1)};
   EXPECT_EQ(m.owner(), psp);
   EXPECT_EQ(m.name(), "");
 }
@@ -106,25 +106,25 @@ TEST_F(Holes, FreeRefusesWhatIsNotABlock) {
   for (uint16_t seg : {uint16_t(0), uint16_t(b - 1), uint16_t(b + 1), uint16_t(0x1000), kTop, uint16_t(0xFFFF)})
     EXPECT_EQ(free_block(seg), kInvalidBlock) << std::hex << seg;
   EXPECT_EQ(free_block(b), kOk);
-  EXPECT_EQ(Mcb{uint16_t(b - 1)}.owner(), 0);
+  EXPECT_EQ(machine::Mcb{uint16_t(b - 1)}.owner(), 0);
 }
 
 TEST_F(Holes, BrokenChainFailsEveryFunctionAndIsNotWalkedPast) {
-  memory().write8(uint16_t(c - 1), 0, 'X');
+  base::memory().write8(uint16_t(c - 1), 0, 'X');
   uint16_t seg = 0, largest = 0;
   EXPECT_EQ(allocate(1, &seg, &largest), kMcbDestroyed);
   EXPECT_EQ(free_block(d), kMcbDestroyed);
   EXPECT_EQ(resize(b, 1, &largest), kMcbDestroyed);
   EXPECT_EQ(chain(), std::string(kProcess) + " 0184:40:free 01C5:10:0083 BROKEN");
   uint16_t where = 0;
-  EXPECT_EQ(check_chain(&where), ChainFault::kBadMark);
+  EXPECT_EQ(machine::check_chain(&where), machine::ChainFault::kBadMark);
   EXPECT_EQ(where, c - 1);
 }
 
 TEST_F(Holes, ChainReachingPastTheTopIsBroken) {
-  Mcb{uint16_t(d - 1)}.set_size(0x3000);
+  machine::Mcb{uint16_t(d - 1)}.set_size(0x3000);
   uint16_t where = 0;
-  EXPECT_EQ(check_chain(&where), ChainFault::kPastTop);
+  EXPECT_EQ(machine::check_chain(&where), machine::ChainFault::kPastTop);
   EXPECT_EQ(where, d - 1);
   uint16_t seg = 0;
   EXPECT_EQ(allocate(1, &seg, nullptr), kMcbDestroyed);

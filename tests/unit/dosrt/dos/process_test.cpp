@@ -22,7 +22,7 @@ class Process : public machine_test::Machine {};
 
 std::string guest_bytes(uint16_t seg, uint16_t off, size_t n) {
   std::string s(n, '\0');
-  memory().read(FarPtr{off, seg}, s.data(), n);
+  base::memory().read(base::FarPtr{off, seg}, s.data(), n);
   return s;
 }
 
@@ -30,12 +30,12 @@ TEST_F(Process, StartGivesAPspBlockOwningItselfAndItsEnvironment) {
   uint16_t psp = create_process("DRVLOAD", {"C:\\BIN\\DRVLOAD.EXE", "a.qdr", "/vol=10"}, {"PATH=C:\\BIN;D:\\", "TMP=/tmp"});
   ASSERT_NE(psp, 0);
   EXPECT_EQ(current_psp(), psp);
-  Mcb own{uint16_t(psp - 1)};
+  machine::Mcb own{uint16_t(psp - 1)};
   EXPECT_EQ(own.owner(), psp);
   EXPECT_EQ(own.name(), "DRVLOAD");
   EXPECT_EQ(own.size(), kProgramBlockParagraphs);
 
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   EXPECT_EQ(guest_bytes(psp, psp::kInt20, 2), "\xCD\x20");
   EXPECT_EQ(m.read16(psp, psp::kMemoryTop), psp + kProgramBlockParagraphs);
   EXPECT_EQ(guest_bytes(psp, psp::kDosCall, 3), "\xCD\x21\xCB");
@@ -43,7 +43,7 @@ TEST_F(Process, StartGivesAPspBlockOwningItselfAndItsEnvironment) {
   EXPECT_EQ(guest_bytes(psp, psp::kTailLength, 16), std::string("\x0E a.qdr /vol=10\r", 16));
 
   uint16_t env = m.read16(psp, psp::kEnvironment);
-  EXPECT_EQ(Mcb{uint16_t(env - 1)}.owner(), psp);
+  EXPECT_EQ(machine::Mcb{uint16_t(env - 1)}.owner(), psp);
   static const char kEnv[] = "PATH=C:\\BIN;D:\\\0TMP=/tmp\0\0\1\0C:\\BIN\\DRVLOAD.EXE";  // and its NUL
   const std::string expected_env(kEnv, sizeof kEnv);
   EXPECT_EQ(guest_bytes(env, 0, expected_env.size()), expected_env);
@@ -82,9 +82,9 @@ TEST_F(Process, CommandTailIsCutWithoutSplittingADoubleByteCharacter) {
   for (const Row& r : rows) {
     machine_test::boot(kKib);
     uint16_t psp = create_process("TEST", {"TEST", r.arg}, {});
-    uint8_t n = memory().read8(psp, psp::kTailLength);
+    uint8_t n = base::memory().read8(psp, psp::kTailLength);
     EXPECT_EQ(guest_bytes(psp, psp::kTail, n), r.tail);
-    EXPECT_EQ(memory().read8(psp, uint16_t(psp::kTail + n)), 0x0D);
+    EXPECT_EQ(base::memory().read8(psp, uint16_t(psp::kTail + n)), 0x0D);
   }
 }
 
@@ -101,11 +101,11 @@ TEST_F(Process, EndFreesExactlyTheBlocksOfTheProcess) {
   ASSERT_EQ(allocate(0x30, &top, nullptr), kOk);
   ASSERT_EQ(allocate(0x40, &kept, nullptr), kOk);
   ASSERT_EQ(set_strategy(kFirstFit), kOk);
-  Mcb{uint16_t(kept - 1)}.set_owner(kept);  // kept resident: the block owns itself
+  machine::Mcb{uint16_t(kept - 1)}.set_owner(kept);  // kept resident: the block owns itself
 
   end_process(child);
   EXPECT_EQ(current_psp(), parent);
-  EXPECT_EQ(memory().read_far(layout::kVarsSeg, layout::kVarDta), (FarPtr{0x80, parent}));
+  EXPECT_EQ(base::memory().read_far(machine::layout::kVarsSeg, machine::layout::kVarDta), (base::FarPtr{0x80, parent}));
   // The child's blocks are gone and joined with the free memory around them;
   // the kept block and the parent's blocks stay.
   char expected[160];

@@ -77,7 +77,7 @@ TEST_F(StreamTest, TextModeInBlocks) {
   const std::string tail = "\x1A" "hidden\r\n";
   std::string written;
   for (char c : text) written += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const FarPtr buffer{0x0000, 0x2000};
+  const base::FarPtr buffer{0x0000, 0x2000};
   for (size_t buffer_size : {size_t(1), size_t(2), size_t(7), size_t(64), size_t(0)}) {
     for (size_t block : {size_t(1), size_t(5), size_t(100), size_t(5000)}) {
       const std::string where = "buffer " + std::to_string(buffer_size) + ", blocks of " + std::to_string(block);
@@ -261,14 +261,14 @@ TEST_F(StreamTest, SeeksInsideTheReadBufferKeepIt) {
 
 TEST_F(StreamTest, BufferInDosMemory) {
   // A buffer at 2000:0000: what is written waits there until the flush.
-  const FarPtr buffer{0x0000, 0x2000};
-  memory().fill(buffer, 0, 64);
+  const base::FarPtr buffer{0x0000, 0x2000};
+  base::memory().fill(buffer, 0, 64);
   dos::File* f = dos::file_open("out.bin", "wb");
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(dos::file_set_buffer(f, buffer, 64), 0);
   EXPECT_EQ(dos::file_write("held", 1, 4, f), 4u);
   char seen[4];
-  memory().read(buffer, seen, 4);
+  base::memory().read(buffer, seen, 4);
   EXPECT_EQ(std::string(seen, 4), "held");
   EXPECT_EQ(read("out.bin"), "");
   EXPECT_EQ(dos::file_write(std::string(100, 'x').data(), 1, 100, f), 100u);
@@ -276,7 +276,7 @@ TEST_F(StreamTest, BufferInDosMemory) {
   EXPECT_EQ(read("out.bin"), "held" + std::string(100, 'x'));
   // A buffer that would run past the end of memory is refused.
   f = dos::file_open("out.bin", "rb");
-  EXPECT_EQ(dos::file_set_buffer(f, FarPtr{0x0000, 0xFFFF}, 0x20), -1);
+  EXPECT_EQ(dos::file_set_buffer(f, base::FarPtr{0x0000, 0xFFFF}, 0x20), -1);
   EXPECT_EQ(dos::file_set_buffer(f, buffer, 0), -1);
   ASSERT_EQ(dos::file_set_buffer(f, buffer, 16), 0);
   EXPECT_EQ(dos::file_getc(f), 'h');

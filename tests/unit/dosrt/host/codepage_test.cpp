@@ -77,11 +77,11 @@ TEST_F(CodePageTest, UnknownSettingIsReportedAndTheLocaleDecides) {
 }
 
 TEST_F(CodePageTest, MessageTextsConvertOnce) {
-  const char* first = cp932("表示: %s");
+  const char* first = host::cp932("表示: %s");
   EXPECT_STREQ(first, "\x95\x5c\x8e\xa6: %s");
-  EXPECT_EQ(cp932("表示: %s"), first);
-  EXPECT_STREQ(cp932("plain"), "plain");
-  EXPECT_STREQ(cp932("ｱｲ"), "\xb1\xb2");
+  EXPECT_EQ(host::cp932("表示: %s"), first);
+  EXPECT_STREQ(host::cp932("plain"), "plain");
+  EXPECT_STREQ(host::cp932("ｱｲ"), "\xb1\xb2");
 }
 
 TEST_F(CodePageTest, ArgumentsConvertedInUtf8Mode) {

@@ -25,49 +25,55 @@ using namespace dosrt;
 TEST(Boot, EveryVectorPointsAtAHandlerThatAnswers) {
   machine_test::boot(640);
   const auto served = [](int n) {
-    for (uint8_t v : bios_rom::kServedVectors)
+    for (uint8_t v : machine::bios_rom::kServedVectors)
       if (v == n) return true;
     return false;
   };
-  const FarPtr rom_iret{bios_rom::kDummyIret, bios_rom::kSeg};
+  const base::FarPtr rom_iret{machine::bios_rom::kDummyIret, machine::bios_rom::kSeg};
   for (int n = 0; n < 256; ++n) {
-    const FarPtr v = get_vector(uint8_t(n));
+    const base::FarPtr v = machine::get_vector(uint8_t(n));
     uint16_t number = 0xFFFF;
-    if (n == 0x1D) EXPECT_EQ(v, (FarPtr{bios_rom::kVideoTable, bios_rom::kSeg}));
-    else if (n == 0x1E) EXPECT_EQ(v, (FarPtr{bios_rom::kDisketteTable, bios_rom::kSeg}));
+    if (n == 0x1D)
+      EXPECT_EQ(v, (base::FarPtr{machine::bios_rom::kVideoTable, machine::bios_rom::kSeg}));
+    else if (n == 0x1E)
+      EXPECT_EQ(v, (base::FarPtr{machine::bios_rom::kDisketteTable, machine::bios_rom::kSeg}));
     else if (n == 0x1F) EXPECT_TRUE(v.is_null());
-    else if (n == 0x08) EXPECT_EQ(v, (FarPtr{bios_rom::kTimerTick, bios_rom::kSeg}));
-    else if ((n >= 0x09 && n <= 0x0F)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrq, bios_rom::kSeg})) << n;
-    else if ((n >= 0x70 && n <= 0x77)) EXPECT_EQ(v, (FarPtr{bios_rom::kUnexpectedIrqSlave, bios_rom::kSeg})) << n;
+    else if (n == 0x08)
+      EXPECT_EQ(v, (base::FarPtr{machine::bios_rom::kTimerTick, machine::bios_rom::kSeg}));
+    else if ((n >= 0x09 && n <= 0x0F))
+      EXPECT_EQ(v, (base::FarPtr{machine::bios_rom::kUnexpectedIrq, machine::bios_rom::kSeg})) << n;
+    else if ((n >= 0x70 && n <= 0x77))
+      EXPECT_EQ(v, (base::FarPtr{machine::bios_rom::kUnexpectedIrqSlave, machine::bios_rom::kSeg})) << n;
     else if (served(n)) {
-      ASSERT_TRUE(is_host_stub(v, &number)) << n;
-      EXPECT_EQ(number, kTrapBios + n) << n;
-      EXPECT_EQ(v.seg, bios_rom::kSeg);
+      ASSERT_TRUE(machine::is_host_stub(v, &number)) << n;
+      EXPECT_EQ(number, machine::kTrapBios + n) << n;
+      EXPECT_EQ(v.seg, machine::bios_rom::kSeg);
     } else if (n <= 0x07 || n == 0x1B || n == 0x1C || n == 0x28 || n == 0x2A) {
       EXPECT_EQ(v, rom_iret) << n;
-      EXPECT_EQ(memory().read8(v.seg, v.off), kIretOpcode);
+      EXPECT_EQ(base::memory().read8(v.seg, v.off), machine::kIretOpcode);
     } else {
-      ASSERT_TRUE(is_host_stub(v, &number)) << n;
-      EXPECT_EQ(number, n == 0x20 ? kTrapInt20 : n == 0x21 ? kTrapInt21 : kTrapIret) << n;
+      ASSERT_TRUE(machine::is_host_stub(v, &number)) << n;
+      EXPECT_EQ(number, n == 0x20 ? machine::kTrapInt20 : n == 0x21 ? machine::kTrapInt21 : machine::kTrapIret) << n;
     }
   }
-  EXPECT_TRUE(is_host_stub(runtime_stub(kTrapReturn), nullptr));
+  EXPECT_TRUE(machine::is_host_stub(machine::runtime_stub(machine::kTrapReturn), nullptr));
 }
 
 // What programs read of the ROM: the model byte and the date, the restart
 // address jumping to a stop, the configuration table.
 TEST(Boot, TheRomHoldsTheModelDateAndTables) {
   machine_test::boot(640);
-  const Memory& m = memory();
+  const base::Memory& m = base::memory();
   EXPECT_EQ(m.read8(0xF000, 0xFFFE), 0xFC);
-  EXPECT_EQ(m.read_string(FarPtr{0xFFF5, 0xF000}, 8), "01/01/90");
+  EXPECT_EQ(m.read_string(base::FarPtr{0xFFF5, 0xF000}, 8), "01/01/90");
   EXPECT_EQ(m.read8(0xFFFF, 0x0000), 0xEA) << "jmp far";
   uint16_t number = 0;
-  EXPECT_TRUE(is_host_stub(m.read_far(0xFFFF, 0x0001), &number));
-  EXPECT_EQ(number, kTrapBiosRestart);
+  EXPECT_TRUE(machine::is_host_stub(m.read_far(0xFFFF, 0x0001), &number));
+  EXPECT_EQ(number, machine::kTrapBiosRestart);
   const uint8_t table[] = {0x08, 0x00, 0xFC, 0x01, 0x00, 0x60, 0, 0, 0, 0};
-  for (size_t i = 0; i < sizeof table; ++i) EXPECT_EQ(m.read8(0xF000, uint16_t(bios_rom::kConfigTable + i)), table[i]) << i;
-  EXPECT_NE(m.read_string(FarPtr{0x000A, get_vector(0x67).seg}, 8), "EMMXXXX0") << "no expanded memory";
+  for (size_t i = 0; i < sizeof table; ++i)
+    EXPECT_EQ(m.read8(0xF000, uint16_t(machine::bios_rom::kConfigTable + i)), table[i]) << i;
+  EXPECT_NE(m.read_string(base::FarPtr{0x000A, machine::get_vector(0x67).seg}, 8), "EMMXXXX0") << "no expanded memory";
 }
 
 TEST(Boot, OneFreeBlockFromTheFirstControlBlockToTheTop) {
@@ -75,13 +81,13 @@ TEST(Boot, OneFreeBlockFromTheFirstControlBlockToTheTop) {
   for (Row r : {Row{nullptr, 0xA000, "0081:9F7F:free"}, Row{"", 0xA000, "0081:9F7F:free"},
                 Row{"128", 0x2000, "0081:1F7F:free"}, Row{"16", 0x0400, "0081:37F:free"}}) {
     if (r.memory) setenv("DOSRT_MEMORY", r.memory, 1); else unsetenv("DOSRT_MEMORY");
-    boot_machine();
+    machine::boot_machine();
     unsetenv("DOSRT_MEMORY");
-    EXPECT_EQ(memory_top_seg(), r.top);
-    EXPECT_EQ(first_mcb_seg(), layout::kFirstMcbSeg);
+    EXPECT_EQ(machine::memory_top_seg(), r.top);
+    EXPECT_EQ(machine::first_mcb_seg(), machine::layout::kFirstMcbSeg);
     EXPECT_EQ(machine_test::chain(), r.chain);
-    EXPECT_TRUE(Mcb{layout::kFirstMcbSeg}.is_last());
-    EXPECT_EQ(memory().read16(layout::kVarsSeg, layout::kVarCurrentPsp), 0);
+    EXPECT_TRUE(machine::Mcb{machine::layout::kFirstMcbSeg}.is_last());
+    EXPECT_EQ(base::memory().read16(machine::layout::kVarsSeg, machine::layout::kVarCurrentPsp), 0);
   }
 }
 
@@ -91,10 +97,10 @@ TEST(Boot, FillsTheBiosDataArea) {
   struct Row { const char* memory; uint16_t kib; };
   for (Row r : {Row{nullptr, 640}, Row{"128", 128}, Row{"16", 16}}) {
     if (r.memory) setenv("DOSRT_MEMORY", r.memory, 1); else unsetenv("DOSRT_MEMORY");
-    memory().fill(FarPtr{0, bda::kSeg}, 0xAA, bda::kSize);
-    boot_machine();
+    base::memory().fill(base::FarPtr{0, machine::bda::kSeg}, 0xAA, machine::bda::kSize);
+    machine::boot_machine();
     unsetenv("DOSRT_MEMORY");
-    const Memory& m = memory();
+    const base::Memory& m = base::memory();
     EXPECT_EQ(m.read16(0x40, 0x13), r.kib);
     EXPECT_EQ(m.read16(0x40, 0x10), 0x0020) << "80 x 25 colour, nothing else";
     EXPECT_EQ(m.read16(0x40, 0x1A), 0x001E);
@@ -118,26 +124,27 @@ TEST(Boot, FillsTheBiosDataArea) {
 // Nothing clears memory by hand: a new machine's memory and a cleared one
 // must read as zero everywhere all the same.
 TEST(Boot, MemoryStartsAndIsClearedToZero) {
-  auto all_zero = [](const Memory& m) {
-    for (uint32_t a = 0; a < kMemorySize; ++a)
+  auto all_zero = [](const base::Memory& m) {
+    for (uint32_t a = 0; a < base::kMemorySize; ++a)
       if (m.read8(a) != 0) return false;
     return true;
   };
-  auto fresh = std::make_unique<Memory>();
+  auto fresh = std::make_unique<base::Memory>();
   EXPECT_TRUE(all_zero(*fresh));
-  fresh->fill(FarPtr{0, 0}, 0xAA, 0xFFFF);
-  fresh->write8(kMemorySize - 1, 0x55);
+  fresh->fill(base::FarPtr{0, 0}, 0xAA, 0xFFFF);
+  fresh->write8(base::kMemorySize - 1, 0x55);
   fresh->clear();
   EXPECT_TRUE(all_zero(*fresh));
-  memory().fill(FarPtr{0, 0x9000}, 0xAA, 0x100);
+  base::memory().fill(base::FarPtr{0, 0x9000}, 0xAA, 0x100);
   machine_test::boot(640);
-  EXPECT_EQ(memory().read8(0x9000, 0), 0) << "a boot starts from zero";
+  EXPECT_EQ(base::memory().read8(0x9000, 0), 0) << "a boot starts from zero";
 }
 
 TEST(BootDeathTest, RefusesAMemorySizeOutOfRange) {
   for (const char* bad : {"15", "641", "128k", "-64", " 64", "abc", "99999999999999999999"}) {
     setenv("DOSRT_MEMORY", bad, 1);
-    EXPECT_EXIT(boot_machine(), ::testing::ExitedWithCode(255), "DOSRT_MEMORY must be a size in KiB from 16 to 640")
+    EXPECT_EXIT(machine::boot_machine(), ::testing::ExitedWithCode(255),
+                "DOSRT_MEMORY must be a size in KiB from 16 to 640")
         << bad;
   }
   unsetenv("DOSRT_MEMORY");

@@ -22,9 +22,9 @@ using ExecuteDeathTest = GuestMachine;
 
 TEST_F(Execute, FarCallHandsBackWhateverTheCalleeLeftAndTheCallersStack) {
   const uint16_t seg = load_fixture("clobber");
-  dosrt::Regs in;
+  dosrt::base::Regs in;
   in.flags = 0xF203;  // carry set on the way in
-  const dosrt::Regs out = call(seg, in);
+  const dosrt::base::Regs out = call(seg, in);
   EXPECT_EQ(out.ax, 0xBEEF);
   EXPECT_EQ(out.bx, seg) << "CS at the entry";
   EXPECT_EQ(out.cx, seg) << "DS at the entry";
@@ -41,23 +41,23 @@ TEST_F(Execute, FarCallHandsBackWhateverTheCalleeLeftAndTheCallersStack) {
 
 constexpr uint16_t kOuterTrap = 0x7E60;
 
-void outer_service(dosrt::Regs& regs) {
-  dosrt::Regs inner;
+void outer_service(dosrt::base::Regs& regs) {
+  dosrt::base::Regs inner;
   inner.ss = regs.ss;
   inner.sp = regs.sp;
-  dosrt::interrupt(0x61, inner);  // runs x86 code again, inside this service
+  dosrt::machine::interrupt(0x61, inner);  // runs x86 code again, inside this service
   regs.ax = uint16_t(inner.bx + 1);
 }
 
 TEST_F(Execute, NestedRunsEachReturnToTheirOwnCaller) {
   // The x86 handler behind vector 61h: mov bx, 7; iret
   const uint16_t handler = load_code({0xBB, 0x07, 0x00, 0xCF});
-  dosrt::set_vector(0x61, {0, handler});
+  dosrt::machine::set_vector(0x61, {0, handler});
   const uint16_t stub = load_code({0, 0, 0, 0, 0, 0, 0, 0});
-  const dosrt::HostTrapVector vector60(0x60, {0, stub}, kOuterTrap, outer_service);
+  const dosrt::machine::HostTrapVector vector60(0x60, {0, stub}, kOuterTrap, outer_service);
   // The called routine: int 60h; inc ax; retf
   const uint16_t seg = load_code({0xCD, 0x60, 0x40, 0xCB});
-  const dosrt::Regs out = call(seg);
+  const dosrt::base::Regs out = call(seg);
   EXPECT_EQ(out.ax, 9);
   EXPECT_EQ(out.sp, kStackTop);
 }
@@ -65,34 +65,34 @@ TEST_F(Execute, NestedRunsEachReturnToTheirOwnCaller) {
 TEST_F(Execute, InterruptFromHostCodeRunsTheHandlerUntilItsIret) {
   // mov ax, 0AAAAh; pushf; pop bx; iret
   const uint16_t handler = load_code({0xB8, 0xAA, 0xAA, 0x9C, 0x5B, 0xCF});
-  dosrt::set_vector(0x62, {0, handler});
-  dosrt::Regs regs;
+  dosrt::machine::set_vector(0x62, {0, handler});
+  dosrt::base::Regs regs;
   regs.ss = stack_seg_;
   regs.sp = kStackTop;
   regs.flags = 0xF201;
-  dosrt::interrupt(0x62, regs);
+  dosrt::machine::interrupt(0x62, regs);
   EXPECT_EQ(regs.ax, 0xAAAA);
-  EXPECT_FALSE(regs.bx & dosrt::kInterrupt) << "the handler runs with interrupts off";
-  EXPECT_TRUE(regs.flags & dosrt::kInterrupt) << "IRET gives the caller's flags back";
+  EXPECT_FALSE(regs.bx & dosrt::base::kInterrupt) << "the handler runs with interrupts off";
+  EXPECT_TRUE(regs.flags & dosrt::base::kInterrupt) << "IRET gives the caller's flags back";
   EXPECT_TRUE(regs.carry());
   EXPECT_EQ(regs.sp, kStackTop);
 }
 
 TEST_F(Execute, AHookThatChainsOnLeavesTheCallerTheFlagsOfDos) {
   const uint16_t seg = load_fixture("hook21");
-  const dosrt::FarPtr before = dosrt::get_vector(0x21);
-  dosrt::Regs out;
+  const dosrt::base::FarPtr before = dosrt::machine::get_vector(0x21);
+  dosrt::base::Regs out;
   testing::internal::CaptureStdout();
   out = call(seg);
   dosrt::dos::console_flush();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), ".");
-  EXPECT_TRUE(out.ax & dosrt::kCarry) << "30h sets no flag: the caller's carry stays";
-  EXPECT_FALSE(out.bx & dosrt::kZero) << "02h sets no flag: the caller's ZF stays clear";
-  EXPECT_FALSE(out.cx & dosrt::kCarry) << "58h clears the carry on success";
-  EXPECT_TRUE(out.dx & dosrt::kCarry) << "3Eh sets the carry on failure";
+  EXPECT_TRUE(out.ax & dosrt::base::kCarry) << "30h sets no flag: the caller's carry stays";
+  EXPECT_FALSE(out.bx & dosrt::base::kZero) << "02h sets no flag: the caller's ZF stays clear";
+  EXPECT_FALSE(out.cx & dosrt::base::kCarry) << "58h clears the carry on success";
+  EXPECT_TRUE(out.dx & dosrt::base::kCarry) << "3Eh sets the carry on failure";
   EXPECT_EQ(out.si, 6) << "invalid handle";
-  EXPECT_EQ(dosrt::get_vector(0x21).seg, before.seg);
-  EXPECT_EQ(dosrt::get_vector(0x21).off, before.off);
+  EXPECT_EQ(dosrt::machine::get_vector(0x21).seg, before.seg);
+  EXPECT_EQ(dosrt::machine::get_vector(0x21).off, before.off);
 }
 
 // A chip that tells guest code the board's time: reading port 2F0h gives the
@@ -137,7 +137,7 @@ TEST_F(Execute, GuestTimeIsTheInstructionsExecutedAndWakeUpsComeOnTime) {
                                   0x29, 0xD8, 0x89, 0xC6,                    // mov si, ax
                                   0xB0, 0x09, 0xEE, 0x90, 0x90, 0x90, 0xB9, 0x0A, 0x00, 0xE2, 0xFE,
                                   0xB2, 0xF2, 0xED, 0xCB});
-  const dosrt::Regs out = call(seg);
+  const dosrt::base::Regs out = call(seg);
   EXPECT_EQ(out.si, 6) << "mov, four nops and the second in";
   EXPECT_EQ(out.ax, 9) << "the wake-up came nine instructions after the out";
 }
@@ -148,7 +148,7 @@ TEST_F(Execute, GuestTimeIsTheInstructionsExecutedAndWakeUpsComeOnTime) {
 TEST_F(Execute, AWaitingInterruptComesWhereTheProcessorTakesIt) {
   // mov bp, sp; mov dx, [bp]; mov al, 20h; out 20h, al; iret
   const uint16_t handler = load_code({0x89, 0xE5, 0x8B, 0x56, 0x00, 0xB0, 0x20, 0xE6, 0x20, 0xCF});
-  dosrt::set_vector(0x08, {0, handler});
+  dosrt::machine::set_vector(0x08, {0, handler});
   struct Case {
     const char* name;
     std::vector<uint8_t> enable;
@@ -165,7 +165,7 @@ TEST_F(Execute, AWaitingInterruptComesWhereTheProcessorTakesIt) {
     for (uint8_t b : {0xFA, 0xB0, 0x0A, 0xE6, 0x20, 0xE4, 0x20, 0xA8, 0x01, 0x74, 0xF6}) code.push_back(b);
     for (uint8_t b : c.enable) code.push_back(b);
     for (uint8_t b : {0x43, 0x41, 0xCB}) code.push_back(b);
-    const dosrt::Regs out = call(load_code(code));
+    const dosrt::base::Regs out = call(load_code(code));
     EXPECT_EQ(out.dx, c.interrupted);
     EXPECT_EQ(out.bx, 1);
     EXPECT_EQ(out.cx, 1);
@@ -175,7 +175,7 @@ TEST_F(Execute, AWaitingInterruptComesWhereTheProcessorTakesIt) {
 // STI; HLT waits for the timer; the BIOS's handler counts the tick and at
 // 24 hours starts again at 0 with the midnight flag set.
 TEST_F(Execute, HltWaitsForTheTickThatTheBiosCountsAndWrapsAtMidnight) {
-  const dosrt::BiosDataArea bda;
+  const dosrt::machine::BiosDataArea bda;
   struct Case {
     uint32_t before, after;
     uint8_t midnight;
@@ -234,7 +234,7 @@ TEST_F(ExecuteDeathTest, AWatchdogSettingThatIsNoNumberOrTooLargeIsRefused) {
       {
         setenv("DOSRT_WATCHDOG", "1000000000000", 1);
         call(seg);
-        std::exit(dosrt::watchdog_budget() == 1'000'000'000'000 ? 0 : 1);
+        std::exit(dosrt::machine::watchdog_budget() == 1'000'000'000'000 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

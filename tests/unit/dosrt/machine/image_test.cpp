@@ -62,13 +62,13 @@ void mark_machine(const char* name) {
   dos::set_strategy(dos::kLastFit);
   ASSERT_EQ(dos::allocate(1, &seg, nullptr), dos::kOk);
   dos::set_strategy(dos::kFirstFit);
-  Mcb{uint16_t(seg - 1)}.set_name(name);
+  machine::Mcb{uint16_t(seg - 1)}.set_name(name);
 }
 
 // The names of the named blocks, lowest first.
 std::string block_names() {
   std::string names;
-  walk_chain([&](Mcb m) {
+  machine::walk_chain([&](machine::Mcb m) {
     if (m.name().empty()) return true;
     if (!names.empty()) names += ' ';
     names += m.name();
@@ -86,56 +86,56 @@ class Image : public ::testing::Test {
     setenv("DOSRT_MEMORY", "128", 1);
   }
   void TearDown() override {
-    release_persistent_machine();
+    machine::release_persistent_machine();
     unsetenv("DOSRT_MACHINE");
     unsetenv("DOSRT_MEMORY");
     fs::remove_all(dir);
   }
   // An image holding a machine marked `name`.
   void save_machine(const char* name) {
-    load_persistent_machine(ImageLock::kExclusive);
+    machine::load_persistent_machine(machine::ImageLock::kExclusive);
     mark_machine(name);
-    commit_persistent_machine();
-    release_persistent_machine();
+    machine::commit_persistent_machine();
+    machine::release_persistent_machine();
   }
   fs::path dir, image;
 };
 
 TEST_F(Image, PathComesFromTheEnvironment) {
-  EXPECT_EQ(persistent_machine_path(), image.string());
+  EXPECT_EQ(machine::persistent_machine_path(), image.string());
   unsetenv("DOSRT_MACHINE");
   setenv("XDG_RUNTIME_DIR", "/run/user/77", 1);
-  EXPECT_EQ(persistent_machine_path(), "/run/user/77/dosrt/machine");
+  EXPECT_EQ(machine::persistent_machine_path(), "/run/user/77/dosrt/machine");
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(persistent_machine_path(), "/tmp/dosrt-" + std::to_string(getuid()) + "/machine");
+  EXPECT_EQ(machine::persistent_machine_path(), "/tmp/dosrt-" + std::to_string(getuid()) + "/machine");
 }
 
 TEST_F(Image, MissingImageIsAFreshMachine) {
-  memory().fill(FarPtr{0, 0}, 0xAA, 0x10000);
-  load_persistent_machine(ImageLock::kShared);
+  base::memory().fill(base::FarPtr{0, 0}, 0xAA, 0x10000);
+  machine::load_persistent_machine(machine::ImageLock::kShared);
   EXPECT_EQ(machine_test::chain(), "0081:1F7F:free");
   EXPECT_FALSE(fs::exists(image));
-  load_persistent_machine(ImageLock::kExclusive);
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
   EXPECT_EQ(machine_test::chain(), "0081:1F7F:free");
   EXPECT_FALSE(fs::exists(image)) << "nothing is written before the commit";
 }
 
 TEST_F(Image, ReaderOfAMissingFolderLeavesNoTrace) {
   setenv("DOSRT_MACHINE", (dir / "sub" / "machine").c_str(), 1);
-  load_persistent_machine(ImageLock::kShared);
+  machine::load_persistent_machine(machine::ImageLock::kShared);
   EXPECT_EQ(machine_test::chain(), "0081:1F7F:free");
   EXPECT_FALSE(fs::exists(dir / "sub"));
 }
 
 TEST_F(Image, CommitKeepsTheMachineForTheNextRun) {
   save_machine("FIRST");
-  EXPECT_EQ(fs::file_size(image), image_format::kFileSize);
+  EXPECT_EQ(fs::file_size(image), machine::image_format::kFileSize);
   EXPECT_EQ(mode_of(image), 0600u);
   EXPECT_FALSE(fs::exists(dir / "machine.new"));
   machine_test::boot(640);
-  load_persistent_machine(ImageLock::kShared);
+  machine::load_persistent_machine(machine::ImageLock::kShared);
   EXPECT_EQ(block_names(), "FIRST");
-  EXPECT_EQ(memory_top_seg(), 0x2000) << "the size is the image's, not DOSRT_MEMORY's";
+  EXPECT_EQ(machine::memory_top_seg(), 0x2000) << "the size is the image's, not DOSRT_MEMORY's";
 }
 
 TEST_F(Image, NewFoldersAndTheImageArePrivateWhateverTheUmask) {
@@ -155,7 +155,7 @@ TEST_F(Image, RunThatEndsWithoutCommitLeavesTheOldImage) {
   save_machine("OLD");
   std::string before = slurp(image);
   EXPECT_EQ(in_child([] {
-              load_persistent_machine(ImageLock::kExclusive);
+              machine::load_persistent_machine(machine::ImageLock::kExclusive);
               mark_machine("NEW");
               return 0;  // a crash or a fatal error: no commit
             }),
@@ -166,13 +166,13 @@ TEST_F(Image, RunThatEndsWithoutCommitLeavesTheOldImage) {
 TEST_F(Image, LeftoverOfACommitThatDiedIsReplaced) {
   save_machine("OLD");
   spit(dir / "machine.new", "half a machine");
-  load_persistent_machine(ImageLock::kExclusive);
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
   EXPECT_EQ(block_names(), "OLD");
   mark_machine("NEW");
-  commit_persistent_machine();
+  machine::commit_persistent_machine();
   EXPECT_FALSE(fs::exists(dir / "machine.new"));
-  release_persistent_machine();
-  load_persistent_machine(ImageLock::kShared);
+  machine::release_persistent_machine();
+  machine::load_persistent_machine(machine::ImageLock::kShared);
   EXPECT_EQ(block_names(), "NEW OLD");
 }
 
@@ -182,18 +182,18 @@ TEST_F(Image, ExclusiveRunsTakeTurns) {
   ASSERT_EQ(pipe(ready), 0);
   pid_t first = fork();
   if (first == 0) {
-    load_persistent_machine(ImageLock::kExclusive);
+    machine::load_persistent_machine(machine::ImageLock::kExclusive);
     (void)!write(ready[1], "x", 1);
     usleep(200 * 1000);
     mark_machine("FIRST");
-    commit_persistent_machine();
+    machine::commit_persistent_machine();
     _exit(0);
   }
   char c;
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   // The second run waits for the first one's commit and builds on it.
   EXPECT_EQ(in_child([] {
-              load_persistent_machine(ImageLock::kExclusive);
+              machine::load_persistent_machine(machine::ImageLock::kExclusive);
               return block_names() == "FIRST START" ? 0 : 1;
             }),
             0);
@@ -209,7 +209,7 @@ TEST_F(Image, ReadersShareTheLock) {
   ASSERT_EQ(pipe(done), 0);
   pid_t reader = fork();
   if (reader == 0) {
-    load_persistent_machine(ImageLock::kShared);
+    machine::load_persistent_machine(machine::ImageLock::kShared);
     (void)!write(ready[1], "x", 1);
     char c;
     (void)!read(done[0], &c, 1);
@@ -217,9 +217,9 @@ TEST_F(Image, ReadersShareTheLock) {
   }
   char c;
   ASSERT_EQ(read(ready[0], &c, 1), 1);
-  load_persistent_machine(ImageLock::kShared);  // would hang if readers excluded each other
+  machine::load_persistent_machine(machine::ImageLock::kShared);  // would hang if readers excluded each other
   EXPECT_EQ(block_names(), "START");
-  release_persistent_machine();
+  machine::release_persistent_machine();
   (void)!write(done[1], "x", 1);
   waitpid(reader, nullptr, 0);
 }
@@ -237,16 +237,24 @@ TEST_F(Image, CommitWritesOnlyAChangedMachine) {
        [] {
          uint16_t seg = 0;
          ASSERT_EQ(dos::allocate(0x100, &seg, nullptr), dos::kOk);
-         memory().fill(FarPtr{0, seg}, 0x5A, 0x1000);
+         base::memory().fill(base::FarPtr{0, seg}, 0x5A, 0x1000);
          ASSERT_EQ(dos::free_block(seg), dos::kOk);
-         merge_free_blocks();
+         machine::merge_free_blocks();
        },
        false},
-      {"bytes in free memory", [] { memory().fill(FarPtr{0, 0x1000}, 0x77, 0x100); }, false},
-      {"a vector", [] { set_vector(0x60, FarPtr{0x1234, 0x5678}); }, true},
+      {"bytes in free memory",
+       [] {
+         base::memory().fill(base::FarPtr{0, 0x1000}, 0x77, 0x100);
+       },
+       false},
+      {"a vector",
+       [] {
+         machine::set_vector(0x60, base::FarPtr{0x1234, 0x5678});
+       },
+       true},
       {"a block kept", [] { mark_machine("NEW"); }, true},
-      {"a byte of a kept block", [] { memory().write8(0x1FFF, 0, 0x42); }, true},
-      {"a byte past conventional memory", [] { memory().write8(0xB000, 0, 1); }, true},
+      {"a byte of a kept block", [] { base::memory().write8(0x1FFF, 0, 0x42); }, true},
+      {"a byte past conventional memory", [] { base::memory().write8(0xB000, 0, 1); }, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -255,10 +263,10 @@ TEST_F(Image, CommitWritesOnlyAChangedMachine) {
     struct stat before {};
     ASSERT_EQ(stat(image.c_str(), &before), 0);
     const std::string bytes = slurp(image);
-    load_persistent_machine(ImageLock::kExclusive);
+    machine::load_persistent_machine(machine::ImageLock::kExclusive);
     row.edit();
-    commit_persistent_machine();
-    release_persistent_machine();
+    machine::commit_persistent_machine();
+    machine::release_persistent_machine();
     struct stat after {};
     ASSERT_EQ(stat(image.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino != before.st_ino, row.changed);
@@ -267,10 +275,10 @@ TEST_F(Image, CommitWritesOnlyAChangedMachine) {
   // A missing image stays missing unless the fresh machine was changed.
   for (bool change : {false, true}) {
     fs::remove(image);
-    load_persistent_machine(ImageLock::kExclusive);
+    machine::load_persistent_machine(machine::ImageLock::kExclusive);
     if (change) mark_machine("NEW");
-    commit_persistent_machine();
-    release_persistent_machine();
+    machine::commit_persistent_machine();
+    machine::release_persistent_machine();
     EXPECT_EQ(fs::exists(image), change);
   }
 }
@@ -279,23 +287,23 @@ TEST_F(Image, CommitWritesOnlyAChangedMachine) {
 // does not: each run takes it from the host's clock.
 TEST_F(Image, TheChipsKeepTheirProgrammingAndTheTickComesFromTheClock) {
   devices::Board& board = devices::board();
-  load_persistent_machine(ImageLock::kExclusive);
-  start_hardware();
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
+  machine::start_hardware();
   board.write(0x21, 0xBC);  // line 1 closed, line 6 too
   board.write(0xA1, 0xEF);  // line 12 open
   board.write(0x43, 0x34);  // counter 0: mode 2, 100 Hz
   board.write(0x40, 0x9C);
   board.write(0x40, 0x2E);
   board.write(0x61, 0x03);
-  BiosDataArea{}.set_tick_count(12345);
-  commit_persistent_machine();
-  release_persistent_machine();
+  machine::BiosDataArea{}.set_tick_count(12345);
+  machine::commit_persistent_machine();
+  machine::release_persistent_machine();
 
   devices::pc().power_on();
   EXPECT_EQ(board.read(0x21), 0xB8);
   setenv("DOSRT_CLOCK", "2024-01-02 12:00:00", 1);
-  load_persistent_machine(ImageLock::kShared);
-  start_hardware();
+  machine::load_persistent_machine(machine::ImageLock::kShared);
+  machine::start_hardware();
   unsetenv("DOSRT_CLOCK");
   EXPECT_EQ(board.read(0x21), 0xBC);
   EXPECT_EQ(board.read(0xA1), 0xEF);
@@ -303,19 +311,19 @@ TEST_F(Image, TheChipsKeepTheirProgrammingAndTheTickComesFromTheClock) {
   EXPECT_EQ(counter.mode, 2);
   EXPECT_EQ(counter.count, 0x2E9Cu);
   EXPECT_EQ(board.read(0x61) & 0x0F, 0x03);
-  EXPECT_EQ(BiosDataArea{}.tick_count(), bda::kTicksPerDay / 2) << "noon";
-  release_persistent_machine();
+  EXPECT_EQ(machine::BiosDataArea{}.tick_count(), machine::bda::kTicksPerDay / 2) << "noon";
+  machine::release_persistent_machine();
 
   // A run that leaves the chips as it found them leaves the image alone,
   // whatever the tick did.
   struct stat before {}, after {};
   ASSERT_EQ(stat(image.c_str(), &before), 0);
-  load_persistent_machine(ImageLock::kExclusive);
-  start_hardware();
-  BiosDataArea{}.set_tick_count(777);
-  BiosDataArea{}.set_midnight(1);
-  commit_persistent_machine();
-  release_persistent_machine();
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
+  machine::start_hardware();
+  machine::BiosDataArea{}.set_tick_count(777);
+  machine::BiosDataArea{}.set_midnight(1);
+  machine::commit_persistent_machine();
+  machine::release_persistent_machine();
   ASSERT_EQ(stat(image.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
 }
@@ -324,18 +332,18 @@ TEST_F(Image, ImageIsWrittenSparseAndADenseOneReadsTheSame) {
   save_machine("KEPT");
   struct stat st {};
   ASSERT_EQ(stat(image.c_str(), &st), 0);
-  EXPECT_EQ(size_t(st.st_size), image_format::kFileSize);
+  EXPECT_EQ(size_t(st.st_size), machine::image_format::kFileSize);
   EXPECT_LT(st.st_blocks * 512, 64 * 1024) << "free memory is written as holes";
-  load_persistent_machine(ImageLock::kShared);
-  const std::string sparse(reinterpret_cast<const char*>(memory().raw()), kMemorySize);
-  release_persistent_machine();
+  machine::load_persistent_machine(machine::ImageLock::kShared);
+  const std::string sparse(reinterpret_cast<const char*>(base::memory().raw()), base::kMemorySize);
+  machine::release_persistent_machine();
   // An image with every byte written (as earlier runs wrote them) loads alike.
   const std::string bytes = slurp(image);
   fs::remove(image);
   spit(image, bytes);
-  memory().fill(FarPtr{0, 0}, 0xAA, 0x10000);
-  load_persistent_machine(ImageLock::kShared);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory().raw()), kMemorySize), sparse);
+  base::memory().fill(base::FarPtr{0, 0}, 0xAA, 0x10000);
+  machine::load_persistent_machine(machine::ImageLock::kShared);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(base::memory().raw()), base::kMemorySize), sparse);
   EXPECT_EQ(block_names(), "KEPT");
 }
 
@@ -346,8 +354,8 @@ struct Damage {
 };
 
 // Where the first control block and the last one (of the marked top block) sit in the file.
-const size_t kMcb0 = image_format::kHeaderSize + 0x800;
-const size_t kLastMcb = image_format::kHeaderSize + 0x1FFE0;
+const size_t kMcb0 = machine::image_format::kHeaderSize + 0x800;
+const size_t kLastMcb = machine::image_format::kHeaderSize + 0x1FFE0;
 
 const Damage kDamages[] = {
     {"WrongMagic", [](std::string& s) { s[0] = 'X'; }, "not a machine image"},
@@ -356,7 +364,8 @@ const Damage kDamages[] = {
     {"Truncated", [](std::string& s) { s.resize(s.size() - 1); }, "wrong size"},
     {"TooLong", [](std::string& s) { s += '\0'; }, "wrong size"},
     {"Empty", [](std::string& s) { s.clear(); }, "wrong size"},
-    {"NoRuntimeVariables", [](std::string& s) { s[image_format::kHeaderSize + 0x500] = 0; }, "variables are missing"},
+    {"NoRuntimeVariables", [](std::string& s) { s[machine::image_format::kHeaderSize + 0x500] = 0; },
+     "variables are missing"},
     {"BrokenMark", [](std::string& s) { s[kMcb0] = 'Q'; }, "broken at segment 0080"},
     {"ChainPastTheTop", [](std::string& s) { s[kMcb0 + 4] = char(0x7F); }, "past the top"},
     {"ChainShortOfTheTop", [](std::string& s) { s[kLastMcb + 3] = 0; }, "ends below the top"},
@@ -369,8 +378,8 @@ TEST_P(DamagedImage, IsRefusedWithStatus255AndLeftAsItWas) {
   std::string bytes = slurp(image);
   GetParam().apply(bytes);
   spit(image, bytes);
-  for (ImageLock lock : {ImageLock::kShared, ImageLock::kExclusive})
-    EXPECT_EXIT(load_persistent_machine(lock), ::testing::ExitedWithCode(255),
+  for (machine::ImageLock lock : {machine::ImageLock::kShared, machine::ImageLock::kExclusive})
+    EXPECT_EXIT(machine::load_persistent_machine(lock), ::testing::ExitedWithCode(255),
                 std::string("dosrt: the machine image .* is damaged: .*") + GetParam().message);
   EXPECT_EQ(slurp(image), bytes);
 }
@@ -380,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Load, DamagedImage, ::testing::ValuesIn(kDamages),
 
 TEST_F(Image, FolderInPlaceOfTheImageIsRefused) {
   fs::create_directory(image);
-  EXPECT_EXIT(load_persistent_machine(ImageLock::kShared), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(machine::load_persistent_machine(machine::ImageLock::kShared), ::testing::ExitedWithCode(255),
               "is damaged: not a regular file");
   EXPECT_TRUE(fs::is_directory(image));
 }
@@ -389,16 +398,17 @@ TEST_F(Image, ReaderNeedsNoWriteAccessToTheLock) {
   save_machine("KEPT");
   chmod((dir / "machine.lock").c_str(), 0400);
   if (access((dir / "machine.lock").c_str(), W_OK) == 0) GTEST_SKIP() << "the file modes do not bind this user";
-  load_persistent_machine(ImageLock::kShared);
+  machine::load_persistent_machine(machine::ImageLock::kShared);
   EXPECT_EQ(block_names(), "KEPT");
 }
 
 TEST_F(Image, BrokenChainIsNeverCommitted) {
   save_machine("OLD");
   std::string before = slurp(image);
-  load_persistent_machine(ImageLock::kExclusive);
-  memory().write8(first_mcb_seg(), 0, 'Q');
-  EXPECT_EXIT(commit_persistent_machine(), ::testing::ExitedWithCode(255), "not saved: memory control chain broken");
+  machine::load_persistent_machine(machine::ImageLock::kExclusive);
+  base::memory().write8(machine::first_mcb_seg(), 0, 'Q');
+  EXPECT_EXIT(machine::commit_persistent_machine(), ::testing::ExitedWithCode(255),
+              "not saved: memory control chain broken");
   EXPECT_EQ(slurp(image), before);
 }
 
@@ -419,16 +429,16 @@ TEST_F(Image, PrivateFolderCheckRefusesSharedOrForeignFolders) {
       checked = dir / (std::string(r.name) + "-link");
       fs::create_directory_symlink(target, checked);
     }
-    EXPECT_EXIT(check_private_folder(checked.string()), ::testing::ExitedWithCode(255), r.message) << r.name;
+    EXPECT_EXIT(machine::check_private_folder(checked.string()), ::testing::ExitedWithCode(255), r.message) << r.name;
   }
   fs::create_directory(dir / "private");
   chmod((dir / "private").c_str(), 0700);
-  check_private_folder((dir / "private").string());  // returns
+  machine::check_private_folder((dir / "private").string());  // returns
   if (getuid() == 0) {  // only the superuser can give a folder away
     fs::create_directory(dir / "foreign");
     chmod((dir / "foreign").c_str(), 0700);
     ASSERT_EQ(chown((dir / "foreign").c_str(), 65534, 65534), 0);
-    EXPECT_EXIT(check_private_folder((dir / "foreign").string()), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(machine::check_private_folder((dir / "foreign").string()), ::testing::ExitedWithCode(255),
                 "belongs to another user");
   }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using dosrt::trace;
+using dosrt::machine::trace;
 
 TEST(TraceDeathTest, RunsOfIdenticalLinesEndInOneCountLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -35,7 +35,7 @@ TEST(TraceDeathTest, TheCountGoesOutBeforeAFatalMessage) {
       {
         setenv("DOSRT_TRACE", "1", 1);
         for (int i = 0; i < 3; ++i) trace("int 16h AH=01h");
-        dosrt::fatal("watchdog");
+        dosrt::base::fatal("watchdog");
       },
       ::testing::ExitedWithCode(255),
       "AH=01h\ndosrt: trace: int 16h AH=01h \\(repeated 2 more times\\)\ndosrt: watchdog\n$");

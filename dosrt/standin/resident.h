@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dosrt::kernel {
+namespace dosrt::standin {
 
 // True when the block at seg holds the kernel's entry: signature and host trap.
 bool is_kernel_block(uint16_t seg);
@@ -16,4 +16,4 @@ uint16_t resident_kernel_segment();
 // when memory is short.
 uint16_t make_kernel_resident();
 
-}  // namespace dosrt::kernel
+}  // namespace dosrt::standin

@@ -8,24 +8,24 @@
 #include "dosrt/base/kernel_entry.h"
 #include "dosrt/base/memory.h"
 
-namespace dosrt::kernel {
+namespace dosrt::standin {
 
 inline constexpr int kDriverSlots = 16;
 inline constexpr const char* kBlockName = "KERNEL";
 
 #pragma pack(push, 1)
 struct BlockLayout {
-  KernelEntryLayout entry;             // the entry, jumping over the signature to the trap
-  uint8_t trap[5];                     // 0F FF 50 00 CF: host trap kTrapKernel, IRET
+  base::KernelEntryLayout entry;        // the entry, jumping over the signature to the trap
+  uint8_t trap[5];                      // 0F FF 50 00 CF: host trap kTrapKernel, IRET
   uint16_t driver_table[kDriverSlots];  // module segment per slot, 0 = free
-  uint16_t music_table[2];             // far pointer: music table of service 10h, null = none
-  uint16_t calls_12;                   // calls of service 12h
-  uint16_t calls_13;                   // calls of service 13h
-  uint16_t value_14;                   // last BX of service 14h
-  uint16_t data_block[2];              // far pointer: data block of the last service 20h
-  uint8_t data_driver;                 // its driver number (CL)
-  uint8_t data_ch;                     // its CH
-  uint8_t data_al;                     // its AL
+  uint16_t music_table[2];              // far pointer: music table of service 10h, null = none
+  uint16_t calls_12;                    // calls of service 12h
+  uint16_t calls_13;                    // calls of service 13h
+  uint16_t value_14;                    // last BX of service 14h
+  uint16_t data_block[2];               // far pointer: data block of the last service 20h
+  uint8_t data_driver;                  // its driver number (CL)
+  uint8_t data_ch;                      // its CH
+  uint8_t data_al;                      // its AL
   uint8_t unused[15];
 };
 #pragma pack(pop)
@@ -53,14 +53,14 @@ inline constexpr uint16_t slot_at(int slot) { return uint16_t(kDriverTable + 2 *
 struct KernelBlock {
   uint16_t seg;
 
-  uint16_t driver(int slot) const { return memory().read16(seg, slot_at(slot)); }
-  void set_driver(int slot, uint16_t module_seg) const { memory().write16(seg, slot_at(slot), module_seg); }
-  void set_music_table(FarPtr table) const { memory().write_far(seg, kMusicTable, table); }
+  uint16_t driver(int slot) const { return base::memory().read16(seg, slot_at(slot)); }
+  void set_driver(int slot, uint16_t module_seg) const { base::memory().write16(seg, slot_at(slot), module_seg); }
+  void set_music_table(base::FarPtr table) const { base::memory().write_far(seg, kMusicTable, table); }
   // Counts one more call in the word at `at` (kCalls12, kCalls13).
-  void count_call(uint16_t at) const { memory().write16(seg, at, uint16_t(memory().read16(seg, at) + 1)); }
-  void set_value_14(uint16_t value) const { memory().write16(seg, kValue14, value); }
-  void set_data(FarPtr block, uint8_t driver, uint8_t ch, uint8_t al) const {
-    Memory& m = memory();
+  void count_call(uint16_t at) const { base::memory().write16(seg, at, uint16_t(base::memory().read16(seg, at) + 1)); }
+  void set_value_14(uint16_t value) const { base::memory().write16(seg, kValue14, value); }
+  void set_data(base::FarPtr block, uint8_t driver, uint8_t ch, uint8_t al) const {
+    base::Memory& m = base::memory();
     m.write_far(seg, kDataBlock, block);
     m.write8(seg, kDataDriver, driver);
     m.write8(seg, kDataCh, ch);
@@ -68,4 +68,4 @@ struct KernelBlock {
   }
 };
 
-}  // namespace dosrt::kernel
+}  // namespace dosrt::standin

@@ -1,13 +1,13 @@
-#include "dosrt/kernel/resident.h"
+#include "dosrt/standin/resident.h"
 
 #include "dosrt/dos/memory_services.h"
-#include "dosrt/kernel/kernel_block.h"
-#include "dosrt/kernel/standin.h"
 #include "dosrt/machine/host_trap.h"
 #include "dosrt/machine/interrupts.h"
 #include "dosrt/machine/mcb.h"
+#include "dosrt/standin/kernel_block.h"
+#include "dosrt/standin/standin.h"
 
-namespace dosrt::kernel {
+namespace dosrt::standin {
 
 namespace {
 
@@ -16,22 +16,22 @@ inline constexpr uint8_t kJmpShort = 0xEB;
 }  // namespace
 
 bool is_kernel_block(uint16_t seg) {
-  if (!has_kernel_signature({kEntry, seg})) return false;
+  if (!base::has_kernel_signature({kEntry, seg})) return false;
   uint16_t number = 0;
-  return is_host_stub({kTrapAt, seg}, &number) && number == kTrapKernel;
+  return machine::is_host_stub({kTrapAt, seg}, &number) && number == machine::kTrapKernel;
 }
 
 namespace {
 
 void write_block(uint16_t seg) {
-  Memory& m = memory();
+  base::Memory& m = base::memory();
   m.fill({0, seg}, 0, kBlockBytes);
   m.write8(seg, kEntry, kJmpShort);
-  m.write8(seg, kEntry + 1, uint8_t(kTrapAt - kKernelSignatureAt));
-  m.write({kKernelSignatureAt, seg}, kKernelSignature, sizeof kKernelSignature);
-  write_host_stub({kTrapAt, seg}, kTrapKernel);
+  m.write8(seg, kEntry + 1, uint8_t(kTrapAt - base::kKernelSignatureAt));
+  m.write({base::kKernelSignatureAt, seg}, base::kKernelSignature, sizeof base::kKernelSignature);
+  machine::write_host_stub({kTrapAt, seg}, machine::kTrapKernel);
   // The block is its own owner, so no program's end releases it.
-  Mcb control{uint16_t(seg - 1)};
+  machine::Mcb control{uint16_t(seg - 1)};
   control.set_owner(seg);
   control.set_name(kBlockName);
 }
@@ -39,7 +39,7 @@ void write_block(uint16_t seg) {
 }  // namespace
 
 uint16_t resident_kernel_segment() {
-  FarPtr entry = get_vector(kKernelVector);
+  base::FarPtr entry = machine::get_vector(base::kKernelVector);
   return entry.off == kEntry && is_kernel_block(entry.seg) ? entry.seg : 0;
 }
 
@@ -52,8 +52,8 @@ uint16_t make_kernel_resident() {
   if (e != dos::kOk) return 0;
   write_block(seg);
   register_kernel_service();
-  set_vector(kKernelVector, {kEntry, seg});
+  machine::set_vector(base::kKernelVector, {kEntry, seg});
   return seg;
 }
 
-}  // namespace dosrt::kernel
+}  // namespace dosrt::standin

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "dosrt/kernel/kernel_block.h"
-#include "dosrt/kernel/resident.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/interrupts.h"
+#include "dosrt/standin/kernel_block.h"
+#include "dosrt/standin/resident.h"
 #include "kernel/kernel_call.h"
 #include "kernel/library_area.h"
 #include "kernel/qorvzn.h"
@@ -16,8 +16,8 @@
 namespace kernel_test {
 namespace {
 
-namespace k = dosrt::kernel;
-using dosrt::Regs;
+namespace k = dosrt::standin;
+using dosrt::base::Regs;
 
 class StandIn : public KernelMachine {
  protected:
@@ -32,7 +32,7 @@ class StandIn : public KernelMachine {
   // Service 04h, 05h or 07h with the padded form of id.
   Regs call_with_name(uint8_t service, const std::string& id) {
     Regs r;
-    dosrt::FarPtr name = qorvzn::padded_name_in_area(id.c_str());
+    dosrt::base::FarPtr name = qorvzn::padded_name_in_area(id.c_str());
     r.es = name.seg;
     r.bx = name.off;
     return call(service, r);
@@ -41,10 +41,10 @@ class StandIn : public KernelMachine {
 };
 
 TEST_F(StandIn, EntryCarriesTheSignatureBehindAJumpAndOwnsItsBlock) {
-  dosrt::FarPtr entry = dosrt::get_vector(0x50);
-  EXPECT_EQ(entry, (dosrt::FarPtr{0, kernel_}));
+  dosrt::base::FarPtr entry = dosrt::machine::get_vector(0x50);
+  EXPECT_EQ(entry, (dosrt::base::FarPtr{0, kernel_}));
   EXPECT_EQ(guest_bytes({2, kernel_}, 9), "QORkernel");
-  EXPECT_EQ(dosrt::memory().read16(uint16_t(kernel_ - 1), 1), kernel_);
+  EXPECT_EQ(dosrt::base::memory().read16(uint16_t(kernel_ - 1), 1), kernel_);
   EXPECT_EQ(k::resident_kernel_segment(), kernel_);
 }
 
@@ -52,7 +52,7 @@ TEST_F(StandIn, RegistersIntoTheFirstFreeSlotUntilTheTableIsFull) {
   for (int slot = 0; slot < 16; ++slot) {
     uint16_t seg = 0;
     EXPECT_EQ(register_module({std::string("DRV").append(std::to_string(slot))}, &seg), slot);
-    EXPECT_EQ(dosrt::memory().read16(kernel_, k::slot_at(slot)), seg);
+    EXPECT_EQ(dosrt::base::memory().read16(kernel_, k::slot_at(slot)), seg);
   }
   uint16_t extra = place_module({"EXTRA"});
   Regs r;
@@ -64,7 +64,10 @@ TEST_F(StandIn, RegistersIntoTheFirstFreeSlotUntilTheTableIsFull) {
 TEST_F(StandIn, SlotQueryPointsAtTheIdFieldOfTheModule) {
   uint16_t seg = 0;
   register_module({"FIRST"}, &seg);
-  struct Case { uint8_t slot; uint16_t ax; };
+  struct Case {
+    uint8_t slot;
+    uint16_t ax;
+  };
   for (Case c : {Case{0, 0}, Case{1, 1}, Case{15, 1}, Case{16, 1}, Case{0xFF, 1}}) {
     Regs r;
     r.set_al(c.slot);
@@ -78,14 +81,21 @@ TEST_F(StandIn, SlotQueryPointsAtTheIdFieldOfTheModule) {
 }
 
 TEST_F(StandIn, LookupComparesPaddedNamesOfSixteenBytes) {
-  register_module({"ABC"});                  // slot 0
-  register_module({"FIFTEEN_CHARS_X"});      // slot 1
-  register_module({"SIXTEEN_CHARS_XY"});     // slot 2, ID field without NUL
-  register_module({"ABC"});                  // slot 3, a second driver of the same name
-  struct Case { const char* id; uint16_t ax; };
+  register_module({"ABC"});               // slot 0
+  register_module({"FIFTEEN_CHARS_X"});   // slot 1
+  register_module({"SIXTEEN_CHARS_XY"});  // slot 2, ID field without NUL
+  register_module({"ABC"});               // slot 3, a second driver of the same name
+  struct Case {
+    const char* id;
+    uint16_t ax;
+  };
   const Case cases[] = {
-      {"ABC", 0},          {"ABC ", 0},    // trailing blanks are padding either way
-      {"abc", 0xFFFF},     {"AB", 0xFFFF}, {"ABCD", 0xFFFF}, {"", 0xFFFF},
+      {"ABC", 0},
+      {"ABC ", 0},  // trailing blanks are padding either way
+      {"abc", 0xFFFF},
+      {"AB", 0xFFFF},
+      {"ABCD", 0xFFFF},
+      {"", 0xFFFF},
       {"FIFTEEN_CHARS_X", 1},
       {"SIXTEEN_CHARS_XY", 2},
       {"SIXTEEN_CHARS_XYZ", 2},  // the kernel reads 16 bytes only
@@ -98,7 +108,12 @@ TEST_F(StandIn, NameQueriesAnswerFromTheFirstDriverOfThatName) {
   register_module({"SOUND", 0x0000, 1, 5, 6});
   register_module({"TIMER", 0x1000, 12, 0, 0});
   register_module({"SOUND", 0x2000, 9, 9, 9});
-  struct Case { const char* id; uint16_t ax4; uint16_t cx4; uint16_t ax7; };
+  struct Case {
+    const char* id;
+    uint16_t ax4;
+    uint16_t cx4;
+    uint16_t ax7;
+  };
   const Case cases[] = {
       {"SOUND", 0x0600, 0x0105, 0x0000},
       {"TIMER", 0x0000, 0x0C00, 0x1000},
@@ -115,17 +130,17 @@ TEST_F(StandIn, NameQueriesAnswerFromTheFirstDriverOfThatName) {
 }
 
 TEST_F(StandIn, MusicTableIsKeptUntilCleared) {
-  dosrt::FarPtr table{0x200, qorvzn::library_area()};
-  dosrt::memory().fill(table, 0, 131);
-  dosrt::memory().write_far(table.seg, uint16_t(table.off + 3), {0, 0x1234});
-  dosrt::memory().write_far(table.seg, uint16_t(table.off + 3 + 4 * 31), {0x10, 0});
+  dosrt::base::FarPtr table{0x200, qorvzn::library_area()};
+  dosrt::base::memory().fill(table, 0, 131);
+  dosrt::base::memory().write_far(table.seg, uint16_t(table.off + 3), {0, 0x1234});
+  dosrt::base::memory().write_far(table.seg, uint16_t(table.off + 3 + 4 * 31), {0x10, 0});
   Regs r;
   r.es = table.seg;
   r.bx = table.off;
   EXPECT_EQ(call(0x10, r).ax, 2);
-  EXPECT_EQ(dosrt::memory().read_far(kernel_, k::kMusicTable), table);
+  EXPECT_EQ(dosrt::base::memory().read_far(kernel_, k::kMusicTable), table);
   call(0x11);
-  EXPECT_TRUE(dosrt::memory().read_far(kernel_, k::kMusicTable).is_null());
+  EXPECT_TRUE(dosrt::base::memory().read_far(kernel_, k::kMusicTable).is_null());
 }
 
 TEST_F(StandIn, OtherServicesAreRecorded) {
@@ -144,11 +159,11 @@ TEST_F(StandIn, OtherServicesAreRecorded) {
   r20.cx = 0x0703;
   r20.set_al(0x55);
   call(0x20, r20);
-  const dosrt::Memory& m = dosrt::memory();
+  const dosrt::base::Memory& m = dosrt::base::memory();
   EXPECT_EQ(m.read16(kernel_, k::kCalls12), 1);
   EXPECT_EQ(m.read16(kernel_, k::kCalls13), 2);
   EXPECT_EQ(m.read16(kernel_, k::kValue14), 0xBEEF);
-  EXPECT_EQ(m.read_far(kernel_, k::kDataBlock), (dosrt::FarPtr{0x0010, 0x4321}));
+  EXPECT_EQ(m.read_far(kernel_, k::kDataBlock), (dosrt::base::FarPtr{0x0010, 0x4321}));
   EXPECT_EQ(m.read8(kernel_, k::kDataDriver), 0x03);
   EXPECT_EQ(m.read8(kernel_, k::kDataCh), 0x07);
   EXPECT_EQ(m.read8(kernel_, k::kDataAl), 0x55);
@@ -158,10 +173,10 @@ TEST_F(StandIn, OtherServicesAreRecorded) {
 // persisted image holds it, still has the drivers.
 TEST_F(StandIn, StateTravelsWithTheMemory) {
   register_module({"KEPT", 0x1000, 2, 3, 4});
-  std::vector<uint8_t> saved(dosrt::memory().raw(), dosrt::memory().raw() + dosrt::kMemorySize);
-  dosrt::boot_machine();
+  std::vector<uint8_t> saved(dosrt::base::memory().raw(), dosrt::base::memory().raw() + dosrt::base::kMemorySize);
+  dosrt::machine::boot_machine();
   EXPECT_EQ(k::resident_kernel_segment(), 0);
-  std::copy(saved.begin(), saved.end(), dosrt::memory().raw());
+  std::copy(saved.begin(), saved.end(), dosrt::base::memory().raw());
   EXPECT_EQ(k::resident_kernel_segment(), kernel_);
   EXPECT_EQ(call_with_name(0x05, "KEPT").ax, 0);
   EXPECT_EQ(call_with_name(0x07, "KEPT").ax, 0x1000);
