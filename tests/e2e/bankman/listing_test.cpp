@@ -24,7 +24,9 @@ TEST(BankmanListing, RowsInLibraryOrder) {
 TEST(BankmanListing, LongLibrariesListEveryRow) {
   Bankman b;
   std::vector<Entry> entries;
-  for (int i = 0; i < 9000; ++i) entries.push_back({"o" + std::to_string(i) + ".sbj", object("ID", "")});
+  // Names built by append: GCC 12 warns (-Wrestrict) wrongly on a literal + a temporary string.
+  for (int i = 0; i < 9000; ++i)
+    entries.push_back({std::string("o").append(std::to_string(i)).append(".sbj"), object("ID", "")});
   b.write("music.lis", library(entries));
   e2e::Result r = b.run({"music"});
   EXPECT_EQ(r.out, Bankman::start() + listing(entries));

@@ -35,8 +35,10 @@ TEST_F(DatabindTest, ListsEveryEntryOfALongLibrary) {
   std::string rows;
   char row[80];
   for (int i = 0; i < 9000; ++i) {
-    entries.push_back(entry(0x20, kTime94, kDate94, "e" + std::to_string(i), "ab"));
-    std::snprintf(row, sizeof row, " %-12s %8d %8d 05-Mar-94 13:07:42 DATABIND\n", ("e" + std::to_string(i)).c_str(), 2,
+    // Built by append: GCC 12 warns (-Wrestrict) wrongly on a literal + a temporary string.
+    const std::string name = std::string("e").append(std::to_string(i));
+    entries.push_back(entry(0x20, kTime94, kDate94, name, "ab"));
+    std::snprintf(row, sizeof row, " %-12s %8d %8d 05-Mar-94 13:07:42 DATABIND\n", name.c_str(), 2,
                   4 + 26 * (i + 1) - 2);
     rows += row;
   }

@@ -43,8 +43,6 @@ std::string peek(uint16_t seg, uint16_t off, uint8_t count) {
   return out;
 }
 
-constexpr uint16_t kNone = 0xFFFF;
-
 // The call until it returns ZF set, each other answer followed by a call with
 // AX=between.
 std::string repeat(uint8_t vector, uint16_t ax, uint16_t between, uint16_t count) {
