@@ -3,7 +3,8 @@
 #
 #   scripts/format-check.sh [BASE]
 #
-# checks every C++ line changed since BASE, the working tree included; BASE
+# checks every C++ line changed since BASE, the working tree included (a new
+# file once it is added to git's index); BASE
 # is the branch's upstream by default, else HEAD (the uncommitted changes
 # alone). Lines nobody touched stay as they are. Prints what clang-format
 # would change and fails when there is anything.
