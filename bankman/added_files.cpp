@@ -1,21 +1,15 @@
 #include "bankman/added_files.h"
 
 #include "bankman/format/lis_writer.h"
+#include "bankman/messages.h"
 #include "bankman/names.h"
 #include "bankman/temporary_file.h"
-#include "dosrt/dos/console.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
 namespace dos = dosrt::dos;
 
 namespace {
-
-[[noreturn]] void damaged_object(const char* argument) {
-  dos::print(dosrt::host::cp932("Damaged sound object file '%s'\n"), argument);
-  fatal_end();
-}
 
 // Opens the file of an argument and reads its header into entry; on kUsable
 // the stream is left open at offset 0 in *f.
@@ -33,6 +27,7 @@ Usability open_object(const char* argument, lis_entry* entry, dos::File** f) {
     case SbjHeader::kDamaged:
       dos::file_close(*f);
       damaged_object(argument);
+      fatal_end();
   }
   dos::file_close(*f);
   return Usability::kNotObject;
@@ -42,18 +37,14 @@ void warn(const char* argument, Usability state) {
   switch (state) {
     case Usability::kUsable: break;
     case Usability::kNotFound: {
-      dos::print(dosrt::host::cp932("Warning: file not found '%s'.\n"), argument);
+      file_not_found(argument);
       char path[kDosPathMax + 1];
       added_file_path(argument, path);
       note_longer_name(argument, ".sbj", path);
       break;
     }
-    case Usability::kNotObject:
-      dos::print(dosrt::host::cp932("Warning: '%s' isn't sound object format\n"), argument);
-      break;
-    case Usability::kTooLarge:
-      dos::print(dosrt::host::cp932("Warning: '%s' is too large for a sound library (2GB or more)\n"), argument);
-      break;
+    case Usability::kNotObject: not_sound_object(argument); break;
+    case Usability::kTooLarge: object_too_large(argument); break;
   }
 }
 
@@ -72,8 +63,14 @@ bool append_one(const char* argument) {
   RecordStream object(f);
   EntryWrite written = lis_write_entry(temporary(), entry, object);
   dos::file_close(f);
-  if (written == EntryWrite::kWriteFailed) temporary_write_failed();
-  if (written == EntryWrite::kShortObject) damaged_object(argument);  // shrank since it was checked
+  if (written == EntryWrite::kWriteFailed) {
+    temporary_write_failed();
+    fatal_end();
+  }
+  if (written == EntryWrite::kShortObject) {  // shrank since it was checked
+    damaged_object(argument);
+    fatal_end();
+  }
   return true;
 }
 

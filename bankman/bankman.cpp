@@ -5,16 +5,14 @@
 #include "bankman/copy_back.h"
 #include "bankman/format/lis_writer.h"
 #include "bankman/listing.h"
+#include "bankman/messages.h"
 #include "bankman/names.h"
 #include "bankman/temporary_file.h"
-#include "bankman/version.h"
 #include "bankman/walk.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/safe_files.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -22,42 +20,30 @@ namespace dos = dosrt::dos;
 
 namespace {
 
-void print_banner() {
-  dos::print(dosrt::host::cp932("music driver QORVZN VORX3.00 sound library manager BANKMAN version %1d.%02d%c\n"),
-             kVersionMajor, kVersionMinor, kRevision);
-  dos::print("%s\n", kCredit);
-}
-
-void print_usage() {
-  dos::print("%s", dosrt::host::cp932("Syntax ;\n"
-                                      "         bankman.exe <option> [libfile] [[cmd]filename]...\n"
-                                      "Option ;\n"
-                                      "Cmd    ;\n"
-                                      "         +         Add     sound object\n"
-                                      "         -         Delete  sound object\n"
-                                      "         *         Extract sound object\n"
-                                      "         -+ or +-  Replace sound object\n"
-                                      "         -* or *-  Extract and delete sound object\n"));
-}
-
 // Writes the new library into the temporary file and puts it in place.
 int rebuild(const char* library, const CommandLists& lists) {
   // Another run changing the library goes first; this one then works on its result.
   dos::lock_for_change(library);
   dos::File* out = create_temporary();
   if (out == nullptr) {
-    dos::print(dosrt::host::cp932("Can't creat temporary file '%s'\n"), temporary_file_path());
+    cant_create_temporary(temporary_file_path());
     dos::note_failure("bankman", temporary_file_path());
     return 1;
   }
-  if (lis_write_header(out) != 0) temporary_write_failed();
+  if (lis_write_header(out) != 0) {
+    temporary_write_failed();
+    fatal_end();
+  }
   std::vector<Usability> checked = check_added_files(lists.add);
   GivenUp given_up;
   walk_library(library, lists, &checked, &given_up);
   NameIndex appended;
   append_added_files(lists.add, checked, &appended);
   int carried_back = carry_back_unreplaced(&given_up, library, appended);
-  if (lis_write_end(out) != 0 || close_temporary() != 0) temporary_write_failed();
+  if (lis_write_end(out) != 0 || close_temporary() != 0) {
+    temporary_write_failed();
+    fatal_end();
+  }
   int status = copy_back(library);
   // A replacement that did not arrive is a failure, though nothing was lost.
   return carried_back > 0 ? 1 : status;
@@ -66,11 +52,11 @@ int rebuild(const char* library, const CommandLists& lists) {
 }  // namespace
 
 int bankman_main(int argc, char** argv) {
-  print_banner();
+  banner();
   int first = library_argument(argc, argv);
   if (first < 0) {
     // No argument at all, or options only: nothing names a library.
-    print_usage();
+    usage();
     return 0;
   }
   char library[kDosPathMax + 1];
@@ -79,7 +65,7 @@ int bankman_main(int argc, char** argv) {
   if (!dos::exists(library)) note_longer_name(argv[first], ".lis", library);
   CommandLists lists;
   collect_commands(argc, argv, first + 1, &lists);
-  dos::print("%s:\n", library);
+  library_heading(library);
   set_temporary_path(temporary_path(dos::get_env("TMP")).c_str());
   if (lists.empty()) return list_library(library);
   return rebuild(library, lists);

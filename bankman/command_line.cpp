@@ -1,8 +1,7 @@
 #include "bankman/command_line.h"
 
+#include "bankman/messages.h"
 #include "bankman/names.h"
-#include "dosrt/dos/console.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -72,7 +71,7 @@ void collect_commands(int argc, char** argv, int first, CommandLists* lists) {
         lists->extract.push_back(arg.text);
         lists->remove.push_back({arg.text, -1});
         break;
-      case Prefix::kError: dosrt::dos::print(dosrt::host::cp932("Command prefix error: %s\n"), arg.text); break;
+      case Prefix::kError: command_prefix_error(arg.text); break;
     }
   }
 }

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "bankman/handle_copy.h"
+#include "bankman/messages.h"
 #include "bankman/temporary_file.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/safe_files.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -29,17 +29,17 @@ void note_incomplete(bool written_over, const char* library_path) {
 // The failures of the copy-back; written_over: the library itself had begun
 // to be written (in place).
 int cannot_read_temporary(const char* library_path, bool written_over = false) {
-  dos::print(dosrt::host::cp932("Can't read temporary file '%s'\n"), temporary_file_path());
+  cant_read_temporary(temporary_file_path());
   dos::note_failure("bankman", temporary_file_path());
   note_incomplete(written_over, library_path);
-  return kept_in_temporary(library_path);
+  return keep_in_temporary(library_path);
 }
 
 int cannot_write(const char* library_path, bool written_over = false) {
-  dos::print(dosrt::host::cp932("Can't write file '%s'\n"), library_path);
+  cant_write_file(library_path);
   dos::note_failure("bankman", library_path);
   note_incomplete(written_over, library_path);
-  return kept_in_temporary(library_path);
+  return keep_in_temporary(library_path);
 }
 
 // Copies into the replacement and commits it; the run's status.
@@ -47,9 +47,7 @@ int copy_into(uint16_t source, dos::Replacement& library, const char* library_pa
   const bool in_place = library.in_place();
   switch (copy_to_end(source, library.handle())) {
     case HandleCopy::kOk: break;
-    case HandleCopy::kNoBuffer:
-      dos::print("%s", dosrt::host::cp932("Not enough memory to copy the new library\n"));
-      return kept_in_temporary(library_path);
+    case HandleCopy::kNoBuffer: no_memory_to_copy(); return keep_in_temporary(library_path);
     case HandleCopy::kReadFailed: return cannot_read_temporary(library_path, in_place);
     case HandleCopy::kWriteFailed: return cannot_write(library_path, in_place);
   }
@@ -76,9 +74,9 @@ int copy_back(const char* library_path) {
   dos::Replacement library;
   int status = 0;
   if (library.begin(library_path) != dos::kOk) {
-    dos::print(dosrt::host::cp932("Can't creat file '%s'\n"), library_path);
+    cant_create_file(library_path);
     dos::note_failure("bankman", library_path);
-    status = kept_in_temporary(library_path);
+    status = keep_in_temporary(library_path);
   } else if (reserve_in_place(source, library) != 0) {
     library.abandon();
     status = cannot_write(library_path);
@@ -86,9 +84,8 @@ int copy_back(const char* library_path) {
     // Written over in place, the library is only touched once a complete
     // copy of the new one is safe on the disk.
     library.abandon();
-    dos::print(dosrt::host::cp932("Can't write temporary file '%s'\n"), temporary_path);
-    dos::note_failure("bankman", temporary_path);
-    status = kept_in_temporary(library_path);
+    temporary_write_failed();
+    status = keep_in_temporary(library_path);
   } else {
     status = copy_into(source, library, library_path);
   }

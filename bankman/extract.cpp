@@ -3,10 +3,8 @@
 #include "bankman/format/stream_copy.h"
 #include "bankman/messages.h"
 #include "bankman/temporary_file.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/no_follow.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -16,26 +14,26 @@ void extract_object(RecordStream& library, const char* library_path, const lis_e
   int64_t start = library.position();
   dos::File* out = dos::file_create_no_follow(name, "wb");
   if (out == nullptr) {
-    dos::print("%s", dosrt::host::cp932("Can't make file.\n"));
+    cant_make_file();
     dos::note_failure("bankman", name);
     fatal_end();
   }
-  dos::print(dosrt::host::cp932("%s: Extracting(%ldbytes)..."), name, long(entry.size()));
+  extracting(name, entry.size());
   CopyResult copied = copy_bytes(library, out, entry.size());
   bool closed = dos::file_close(out) == 0;
   if (copied == CopyResult::kShortRead) {
-    dos::print("\n");
-    report_damaged_library(library_path);
+    extraction_cut_short();
+    damaged_library(library_path);
     fatal_end();
   }
   if (copied == CopyResult::kWriteFailed || !closed) {
-    dos::print(dosrt::host::cp932("\nCan't write file '%s'\n"), name);
+    cant_write_extracted(name);
     dos::note_failure("bankman", name);
     fatal_end();
   }
-  dos::print("%s", dosrt::host::cp932("done\n"));
+  extracted();
   if (!library.seek(start)) {
-    report_damaged_library(library_path);
+    damaged_library(library_path);
     fatal_end();
   }
 }

@@ -3,8 +3,7 @@
 #include "bankman/format/lis_writer.h"
 #include "bankman/messages.h"
 #include "bankman/temporary_file.h"
-#include "dosrt/dos/console.h"
-#include "dosrt/host/codepage.h"
+#include "dosrt/dos/streams.h"
 
 namespace bankman {
 
@@ -17,17 +16,15 @@ int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const Nam
     o.entry.name(name);
     if (appended.find(name) != nullptr) continue;
     if (!given_up->library.seek(o.at)) {
-      report_damaged_library(library_path);
+      damaged_library(library_path);
       fatal_end();
     }
     switch (lis_write_entry(temporary(), o.entry, given_up->library)) {
       case EntryWrite::kOk: break;
-      case EntryWrite::kShortObject:
-        report_damaged_library(library_path);
-        fatal_end();
-      case EntryWrite::kWriteFailed: temporary_write_failed();
+      case EntryWrite::kShortObject: damaged_library(library_path); fatal_end();
+      case EntryWrite::kWriteFailed: temporary_write_failed(); fatal_end();
     }
-    dos::print(dosrt::host::cp932("Warning: '%s' is not replaced, the old object is kept.\n"), name);
+    not_replaced(name);
     ++carried;
   }
   if (given_up->library.file() != nullptr) dos::file_close(given_up->library.file());

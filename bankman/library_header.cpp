@@ -10,7 +10,7 @@ void accept_library_header(RecordStream& library, const char* path) {
   LisVersion version;
   LisHeader header = lis_read_header(library, &version);
   if (header == LisHeader::kOk) return;
-  report_refused_header(header, path, version);
+  refused_header(header, path, version);
   fatal_end();
 }
 

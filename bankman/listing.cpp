@@ -6,9 +6,7 @@
 #include "bankman/library_header.h"
 #include "bankman/messages.h"
 #include "bankman/temporary_file.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -45,7 +43,7 @@ void print_rows(int first, const std::vector<lis_entry>& rows) {
     char name[lis_entry::kNameSize + 1], id[lis_entry::kIdSize + 1];
     entry.name(name);
     entry.driver_id(id);
-    dos::print(dosrt::host::cp932(" %3d %-12s %-16s %11ld\n"), first++, name, id, long(entry.size()));
+    listing_row(first++, name, id, entry.size());
   }
 }
 
@@ -54,13 +52,13 @@ void print_rows(int first, const std::vector<lis_entry>& rows) {
 int list_library(const char* library_path) {
   dos::File* file = dos::file_open(library_path, "rb");
   if (file == nullptr) {
-    dos::print(dosrt::host::cp932("Can't read library file '%s'.\n"), library_path);
+    cant_read_library(library_path);
     dos::note_failure("bankman", library_path);
     return 0;
   }
   RecordStream library(file);
   accept_library_header(library, library_path);
-  dos::print("%s", dosrt::host::cp932(" No_ Filename____ Driver-ID_______ Size(bytes)\n"));
+  listing_heading();
   std::vector<lis_entry> rows;
   int first = 1;
   for (;;) {
@@ -69,7 +67,7 @@ int list_library(const char* library_path) {
     first += int(rows.size());
     if (end == ListingEnd::kEnd) break;
     if (end == ListingEnd::kDamaged) {
-      report_damaged_library(library_path);
+      damaged_library(library_path);
       fatal_end();
     }
   }

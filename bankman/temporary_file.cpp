@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "dosrt/dos/console.h"
+#include "bankman/messages.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/dos/safe_files.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -49,8 +48,8 @@ int close_temporary() {
 
 int protect_temporary() { return dos::keep_claimed(path.c_str()) == dos::kOk ? 0 : -1; }
 
-int kept_in_temporary(const char* library_path) {
-  dos::print(dosrt::host::cp932("The new library for '%s' is kept in '%s'\n"), library_path, path.c_str());
+int keep_in_temporary(const char* library_path) {
+  kept_in_temporary(library_path, path.c_str());
   return 1;
 }
 
@@ -64,9 +63,8 @@ void fatal_end() {
 }
 
 void temporary_write_failed() {
-  dos::print(dosrt::host::cp932("Can't write temporary file '%s'\n"), path.c_str());
+  cant_write_temporary(path.c_str());
   dos::note_failure("bankman", path.c_str());
-  fatal_end();
 }
 
 void reset_temporary() {

@@ -25,16 +25,17 @@ int close_temporary();
 int protect_temporary();
 // The new library stays in the temporary file: says so.  Returns the run's
 // status, 1.
-int kept_in_temporary(const char* library_path);
+int keep_in_temporary(const char* library_path);
 // Deletes the temporary file of a run whose new library is in place.
 void remove_temporary();
 
-// Ends the run with status 1: closes the temporary file if it is open and
-// deletes it, or in a listing deletes a leftover of an earlier run (only
-// this user's plain file that no run holds).
+// Ends the run with status 1, after its message: closes the temporary file
+// if it is open and deletes it, or in a listing deletes a leftover of an
+// earlier run (only this user's plain file that no run holds).
 [[noreturn]] void fatal_end();
-// A write into the temporary file failed (a full disk, say).
-[[noreturn]] void temporary_write_failed();
+// A write into the temporary file failed (a full disk, say): says so and
+// why.  The caller ends the run.
+void temporary_write_failed();
 
 // Forgets the state of a run (for tests that run several in one process).
 void reset_temporary();

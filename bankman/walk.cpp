@@ -9,9 +9,7 @@
 #include "bankman/name_index.h"
 #include "bankman/names.h"
 #include "bankman/temporary_file.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
-#include "dosrt/host/codepage.h"
 
 namespace bankman {
 
@@ -56,13 +54,11 @@ void recheck_added(Walk& w, const char* name) {
     for (size_t i : *hits) w.checked[i] = check_added_file(w.lists.add[i]);
 }
 
-[[noreturn]] void damaged(const Walk& w) {
-  report_damaged_library(w.library_path);
-  fatal_end();
-}
-
 void skip_object(const Walk& w, RecordStream& library, const lis_entry& entry) {
-  if (!library.skip(entry.size())) damaged(w);
+  if (!library.skip(entry.size())) {
+    damaged_library(w.library_path);
+    fatal_end();
+  }
 }
 
 // Copies the entries kept so far into the temporary file, before anything
@@ -71,16 +67,25 @@ void skip_object(const Walk& w, RecordStream& library, const lis_entry& entry) {
 void copy_kept(Walk& w, RecordStream& library) {
   if (w.kept_from == w.kept_to) return;
   int64_t here = library.position();
-  if (!library.seek(w.kept_from)) damaged(w);
+  if (!library.seek(w.kept_from)) {
+    damaged_library(w.library_path);
+    fatal_end();
+  }
   switch (copy_bytes(library, temporary(), w.kept_to - w.kept_from)) {
     case CopyResult::kOk: break;
-    case CopyResult::kShortRead: damaged(w);
-    case CopyResult::kWriteFailed: temporary_write_failed();
+    case CopyResult::kShortRead: damaged_library(w.library_path); fatal_end();
+    case CopyResult::kWriteFailed: temporary_write_failed(); fatal_end();
   }
   // What the library's read buffer still held went into the temporary
   // file's buffer: out with it now, so that a full disk shows here.
-  if (dos::file_flush(temporary()) != 0) temporary_write_failed();
-  if (!library.seek(here)) damaged(w);
+  if (dos::file_flush(temporary()) != 0) {
+    temporary_write_failed();
+    fatal_end();
+  }
+  if (!library.seek(here)) {
+    damaged_library(w.library_path);
+    fatal_end();
+  }
   w.kept_from = w.kept_to = 0;
 }
 
@@ -123,7 +128,7 @@ void handle_entry(Walk& w, RecordStream& library, int64_t start, uint8_t marker,
     // a warning.
     if (w.remove.find(name) == nullptr) {
       object_name(argument, argument_name);
-      dos::print(dosrt::host::cp932("Warning: '%s' is already registerd.\n"), argument_name);
+      already_registered(argument_name);
     }
     w.given_up->objects.push_back({library.position(), entry});
     skip_object(w, library, entry);
@@ -131,8 +136,8 @@ void handle_entry(Walk& w, RecordStream& library, int64_t start, uint8_t marker,
   }
   switch (lis_write_entry(temporary(), entry, library)) {
     case EntryWrite::kOk: return;
-    case EntryWrite::kShortObject: damaged(w);
-    case EntryWrite::kWriteFailed: temporary_write_failed();
+    case EntryWrite::kShortObject: damaged_library(w.library_path); fatal_end();
+    case EntryWrite::kWriteFailed: temporary_write_failed(); fatal_end();
   }
 }
 
@@ -148,12 +153,12 @@ void walk_library(const char* library_path, const CommandLists& lists, std::vect
   dos::File* file = dos::file_open(library_path, "rb");
   if (file == nullptr && dos::exists(library_path)) {
     // A library that is there but cannot be read is not replaced by a new one.
-    dos::print(dosrt::host::cp932("Can't read library file '%s'.\n"), library_path);
+    cant_read_library(library_path);
     dos::note_failure("bankman", library_path);
     fatal_end();
   }
   if (file == nullptr) {
-    dos::print("%s", dosrt::host::cp932("New library file.\n"));
+    new_library_file();
     return;
   }
   RecordStream library(file);
@@ -165,7 +170,10 @@ void walk_library(const char* library_path, const CommandLists& lists, std::vect
     NextEntry next = lis_next_entry(library, &entry, &marker);
     if (next != NextEntry::kEntry) copy_kept(w, library);
     if (next == NextEntry::kEnd) break;
-    if (next == NextEntry::kDamaged) damaged(w);
+    if (next == NextEntry::kDamaged) {
+      damaged_library(library_path);
+      fatal_end();
+    }
     handle_entry(w, library, start, marker, entry);
   }
   given_up->library = library;
