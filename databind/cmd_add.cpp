@@ -8,16 +8,14 @@
 #include "databind/diagnostic.h"
 #include "databind/format/bundle_format.h"
 #include "databind/library_output.h"
-#include "dosrt/dos/console.h"
+#include "databind/messages.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/dos/search.h"
-#include "dosrt/host/codepage.h"
 
 namespace databind {
 
 namespace dos = dosrt::dos;
-using dosrt::host::cp932;
 
 namespace {
 
@@ -25,7 +23,7 @@ constexpr ProgressMarks kCopyMarks = {'o', 16384};
 
 // Prints the fatal message with the reason the last file service failed on
 // name, then undoes what this run wrote.
-CommandResult abandon(LibraryOutput& out, const char* message, const char* name) {
+CommandResult abandon(LibraryOutput& out, void (*message)(), const char* name) {
   if (name)
     fail_because(message, name);
   else
@@ -37,19 +35,19 @@ CommandResult abandon(LibraryOutput& out, const char* message, const char* name)
 // The file is read through its handle in blocks of the size the search
 // reported, so that a small file takes one read.
 CommandResult add_file(LibraryOutput& out, const char* path, const dos::FindData* found) {
-  dos::print("%-14s : ", found->name);
+  adding_file(found->name);
   uint16_t in;
-  if (found->size < 0 || dos::open(path, dos::kRead, &in) != dos::kOk) return abandon(out, "ファイルが不正です.", path);
+  if (found->size < 0 || dos::open(path, dos::kRead, &in) != dos::kOk) return abandon(out, bad_file, path);
   bundle_entry entry = {found->attribute, found->time, found->date, found->size, {}};
   std::memcpy(entry.name, found->name, sizeof found->name);  // NUL-terminated, as the search leaves it
   EntryWrite written = out.write_entry(&entry, handle_source(&in), &kCopyMarks);
   dos::close(in);
-  if (written == EntryWrite::kDiskFull) return abandon(out, "ディスクがいっぱいです.", out.library());
+  if (written == EntryWrite::kDiskFull) return abandon(out, disk_full, out.library());
   if (written == EntryWrite::kInputShort) {
     note("%s: the file gave fewer than the %ld bytes the directory reported", path, long(found->size));
-    return abandon(out, "ファイルが不正です.", nullptr);
+    return abandon(out, bad_file, nullptr);
   }
-  dos::print(" done.\n");
+  file_added();
   return CommandResult::kDone;
 }
 
@@ -75,7 +73,7 @@ CommandResult add_pattern(LibraryOutput& out, const char* pattern, const dos::Fi
 // commits the library.
 CommandResult add_all(LibraryOutput& out, char* const* patterns, int pattern_count) {
   dos::FileId excluded;
-  if (out.file_id(&excluded) != 0) return abandon(out, "ディスクがいっぱいです.", out.library());
+  if (out.file_id(&excluded) != 0) return abandon(out, disk_full, out.library());
   int matched = 0;
   for (int i = 0; i < pattern_count; ++i) {
     CommandResult added = add_pattern(out, patterns[i], excluded, &matched);
@@ -83,13 +81,13 @@ CommandResult add_all(LibraryOutput& out, char* const* patterns, int pattern_cou
   }
   if (matched == 0 && !out.creating()) {
     out.close_untouched();  // nothing was written: the library stays as it was
-    return fail("ファイルが見つかりません.");
+    return fail(file_not_found);
   }
-  if (matched == 0) return abandon(out, "ファイルが見つかりません.", nullptr);
+  if (matched == 0) return abandon(out, file_not_found, nullptr);
   switch (out.commit()) {
     case LibraryOutput::Commit::kCommitted: return CommandResult::kDone;
-    case LibraryOutput::Commit::kDiskFull: return abandon(out, "ディスクがいっぱいです.", out.library());
-    case LibraryOutput::Commit::kNotRenamed: return abandon(out, "libファイルが作成できません.", out.library());
+    case LibraryOutput::Commit::kDiskFull: return abandon(out, disk_full, out.library());
+    case LibraryOutput::Commit::kNotRenamed: return abandon(out, cant_create_library, out.library());
   }
   return CommandResult::kFatal;
 }
@@ -97,16 +95,16 @@ CommandResult add_all(LibraryOutput& out, char* const* patterns, int pattern_cou
 CommandResult create_library(LibraryOutput& out, char* const* patterns, int pattern_count) {
   switch (out.create()) {
     case LibraryOutput::Creation::kCreated: break;
-    case LibraryOutput::Creation::kRefused: return fail_because("libファイルが作成できません.", out.library());
-    case LibraryOutput::Creation::kDiskFull: return abandon(out, "ディスクがいっぱいです.", out.library());
+    case LibraryOutput::Creation::kRefused: return fail_because(cant_create_library, out.library());
+    case LibraryOutput::Creation::kDiskFull: return abandon(out, disk_full, out.library());
   }
-  dos::print(cp932("★File creating... %s\n"), out.library());
+  creating_library(out.library());
   return add_all(out, patterns, pattern_count);
 }
 
 CommandResult extend_library(LibraryOutput& out, char* const* patterns, int pattern_count) {
-  if (out.extend() != 0) return fail_because("libファイルがupdateできません.", out.library());
-  dos::print(cp932("★File Adding... %s\n"), out.library());
+  if (out.extend() != 0) return fail_because(cant_update_library, out.library());
+  adding_to_library(out.library());
   return add_all(out, patterns, pattern_count);
 }
 

@@ -8,21 +8,17 @@
 #include "databind/diagnostic.h"
 #include "databind/format/bound_writer.h"
 #include "databind/format/bundle_format.h"
-#include "dosrt/dos/console.h"
+#include "databind/messages.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/dos/safe_files.h"
 #include "dosrt/dos/streams.h"
-#include "dosrt/host/codepage.h"
 
 namespace databind {
 
 namespace dos = dosrt::dos;
-using dosrt::host::cp932;
 
 namespace {
-
-void print_piece_mark() { dos::print("o"); }
 
 // True when the file behind handle begins with the n bytes of head.
 bool begins_with(uint16_t handle, const char* head, size_t n) {
@@ -60,16 +56,15 @@ CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib
   int64_t start = 0;
   if (exe_length < 0 || exe_length > INT32_MAX) {
     note("%s: the executable's length does not fit the bind trailer", executable);
-    return fail("EXEファイルがupdateできません.");
+    return fail(cant_update_executable);
   }
-  if (lib_length < 0 || dos::seek(lib, 0, dos::kSeekSet, &start) != dos::kOk) return fail("ファイル名が不正です.");
-  dos::print(cp932("★EXE File Packing Overlay ... %s\n"), executable);
-  dos::print("  (dbd:%ldbytes exe:%ldbytes) ", long(lib_length), long(exe_length));
-  BindResult bound = bundle_bind(exe, lib, buffer, exe_length, lib_length, print_piece_mark);
-  if (bound == BindResult::kDone) return CommandResult::kDone;
+  if (lib_length < 0 || dos::seek(lib, 0, dos::kSeekSet, &start) != dos::kOk) return fail(bad_file_name);
+  binding(executable, lib_length, exe_length);
+  BindResult result = bundle_bind(exe, lib, buffer, exe_length, lib_length, piece_mark);
+  if (result == BindResult::kDone) return CommandResult::kDone;
   dos::close(exe);
   bool undone = dos::set_file_length(executable, exe_length) == dos::kOk;
-  note("%s: %s; %s", executable, bound == BindResult::kReadFailed ? "reading the library failed" : "the disk is full",
+  note("%s: %s; %s", executable, result == BindResult::kReadFailed ? "reading the library failed" : "the disk is full",
        undone ? "the executable is as it was" : "the executable could not be cut back to its old length");
   return CommandResult::kFatal;
 }
@@ -78,18 +73,17 @@ CommandResult bind_open_files(const char* executable, uint16_t exe, uint16_t lib
 
 CommandResult command_bind(const char* executable, const char* library) {
   dosrt::base::FarPtr buffer = block_alloc(kBindBlockSize);
-  if (buffer.is_null()) return fail("メモリーが足りません.");
+  if (buffer.is_null()) return fail(not_enough_memory);
   uint16_t exe, lib;
   dos::lock_for_change(executable);
-  if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk)
-    return fail_because("EXEファイルがupdateできません.", executable);
-  if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail_because("ファイル名が不正です.", library);
+  if (dos::open(executable, dos::kReadWrite, &exe) != dos::kOk) return fail_because(cant_update_executable, executable);
+  if (dos::open(library, dos::kRead, &lib) != dos::kOk) return fail_because(bad_file_name, library);
   note_if_swapped(executable, exe, library, lib);
   CommandResult result = bind_open_files(executable, exe, lib, buffer);
   if (result != CommandResult::kDone) return result;
   dos::close(exe);
   dos::close(lib);
-  dos::print("  done.\n\nThe DATABINDED file was installed in EXE file.\n");
+  bound();
   block_free(buffer);
   return CommandResult::kDone;
 }

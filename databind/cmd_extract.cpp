@@ -5,15 +5,14 @@
 #include "databind/diagnostic.h"
 #include "databind/entry_name.h"
 #include "databind/format/bundle_reader.h"
+#include "databind/messages.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/no_follow.h"
-#include "dosrt/host/codepage.h"
 
 namespace databind {
 
 namespace dos = dosrt::dos;
-using dosrt::host::cp932;
 
 namespace {
 
@@ -22,15 +21,15 @@ constexpr size_t kTargetMax = 512;
 
 // Asks whether to overwrite target; Enter and the end of input mean no.
 bool may_overwrite(const char* target) {
-  dos::print("%s is already staying. overwrite (y/[n])?", target);
+  overwrite_question(target);
   for (;;) {
     int key = dos::read_key();
     if (key == 'Y' || key == 'y') {
-      dos::print(" Overwrite!\n");
+      overwriting();
       return true;
     }
     if (key == 'N' || key == 'n' || key == kEnter || key < 0) {
-      dos::print(" Skip!\n");
+      skipping();
       return false;
     }
   }
@@ -54,21 +53,21 @@ enum class EntryOutcome {
 EntryOutcome extract_entry(RecordStream* in, const bundle_entry* entry, const char* target, Target how,
                            uint16_t handle) {
   int64_t end = in->position() + entry->size;
-  dos::print("%-20s extracting ", entry->name);
+  extracting_entry(entry->name);
   if (how == Target::kRefused || (how == Target::kToOverwrite && dos::create_no_follow(target, &handle) != dos::kOk))
     return EntryOutcome::kTargetFailed;
   static const ProgressMarks kDots = {'.', 4096};
   CopyOutcome copied = copy_bytes(record_source(in), entry->size, handle_sink(&handle), &kDots);
   EntryOutcome outcome = EntryOutcome::kExtracted;
   if (copied.end == CopyEnd::kWriteFailed) {
-    dos::print("Disk full?\n");
+    disk_full_question();
     dos::note_failure("databind", target);
     outcome = in->skip_to(end) ? EntryOutcome::kNotExtracted : EntryOutcome::kStopReading;
   } else if (copied.end == CopyEnd::kReadShort) {
     outcome = EntryOutcome::kStopReading;
   }
   dos::close(handle);
-  dos::print("\n");
+  entry_done();
   return outcome;
 }
 
@@ -106,7 +105,7 @@ Decision decide(const char* file, const char* output_dir, const bundle_entry* en
 }  // namespace
 
 CommandResult command_extract(const char* file, const char* output_dir) {
-  dos::print(cp932("★DATABIND extracting... %s\n"), file);
+  extracting_title(file);
   LinkType link;
   RecordStream in;
   CommandResult opened = open_bundle_input(file, &in, &link);
@@ -122,7 +121,7 @@ CommandResult command_extract(const char* file, const char* output_dir) {
     Decision decision = decide(file, output_dir, &entry, target, &how, &handle, &result);
     if (decision == Decision::kCannotMake) {
       dos::file_close(in.file());
-      return fail_because("Can't make a file.", target[0] ? target : entry.name);
+      return fail_because(cant_make_a_file, target[0] ? target : entry.name);
     }
     if (decision == Decision::kPass) {
       if (in.skip_to(end)) continue;
@@ -132,7 +131,7 @@ CommandResult command_extract(const char* file, const char* output_dir) {
     EntryOutcome outcome = extract_entry(&in, &entry, target, how, handle);
     if (outcome == EntryOutcome::kTargetFailed) {
       dos::file_close(in.file());
-      return fail_because("Can't make a file.", target);
+      return fail_because(cant_make_a_file, target);
     }
     if (outcome != EntryOutcome::kExtracted) result = CommandResult::kIncomplete;
     if (outcome == EntryOutcome::kStopReading) {

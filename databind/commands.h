@@ -19,10 +19,10 @@ CommandResult command_list(const char* file);
 // x: every entry into output_dir (empty: the current folder).
 CommandResult command_extract(const char* file, const char* output_dir);
 
-// Prints text and a line feed, for the fatal messages.
-CommandResult fail(const char* text);
+// Prints a fatal message (one of messages.h); the result that ends the run.
+CommandResult fail(void (*message)());
 // The same, then a note on standard error with the host's reason why the
 // last file service failed on name.
-CommandResult fail_because(const char* text, const char* name);
+CommandResult fail_because(void (*message)(), const char* name);
 
 }  // namespace databind
