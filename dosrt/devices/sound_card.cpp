@@ -83,14 +83,14 @@ class SoundChip final : public Device {
 void install_sound_cards(Board& board) {
   const char* value = host::host_setting("DOSRT_SOUND");
   std::string error;
-  const auto specs = sound::parse_sound_setting(value ? value : "", &error);
-  if (!specs)
+  const auto settings = sound::parse_sound_setting(value ? value : "", &error);
+  if (!settings)
     base::fatal("DOSRT_SOUND=" + std::string(value) + ": " + error +
                 " (give none, or opn, opna, opl2 or sb, each with @port and :irq if wanted, joined with +)");
-  for (const sound::BoardSpec& spec : *specs) {
-    sound::Card card = sound::build_card(spec);
+  for (const sound::BoardSetting& setting : *settings) {
+    sound::Card card = sound::build_card(setting);
     for (size_t i = 0; i < card.chips.size(); ++i) {
-      const int irq = int(i) == card.irq_chip ? spec.irq : -1;
+      const int irq = int(i) == card.irq_chip ? setting.irq : -1;
       SoundChip& chip = board.add(std::make_unique<SoundChip>(board, std::move(card.chips[i]), irq));
       for (const sound::PortUse& use : card.ports)
         if (use.chip == i) chip.map(use.port, use.pins);

@@ -23,10 +23,10 @@ void bind(Card& card, uint16_t port, size_t chip, uint8_t pins) { card.ports.pus
 // The cards of the OPN family put the chip's A0 and A1 on the port's bits 1
 // and 2, the odd ports between them belonging to other devices; the OPL2
 // cards put A0 on bit 0.
-Card build_card(const BoardSpec& spec) {
-  Card card{spec, {}, {}, -1};
-  const uint16_t p = spec.port;
-  switch (spec.kind) {
+Card build_card(const BoardSetting& board) {
+  Card card{board, {}, {}, -1};
+  const uint16_t p = board.port;
+  switch (board.kind) {
     case BoardKind::kOpn: {
       const size_t opn = add(card, std::make_unique<Ym2203>());
       for (uint8_t pins = 0; pins < 2; ++pins) bind(card, uint16_t(p + 2 * pins), opn, pins);
@@ -58,7 +58,7 @@ Card build_card(const BoardSpec& spec) {
       break;
     }
   }
-  if (spec.irq < 0) card.irq_chip = -1;
+  if (board.irq < 0) card.irq_chip = -1;
   return card;
 }
 

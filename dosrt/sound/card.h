@@ -19,12 +19,12 @@ struct PortUse {
 };
 
 struct Card {
-  BoardSpec spec;
+  BoardSetting board;
   std::vector<std::unique_ptr<Chip>> chips;
   std::vector<PortUse> ports;
-  int irq_chip = -1;  // index of the chip that drives spec.irq, or -1
+  int irq_chip = -1;  // index of the chip that drives board.irq, or -1
 };
 
-Card build_card(const BoardSpec& spec);
+Card build_card(const BoardSetting& board);
 
 }  // namespace dosrt::sound

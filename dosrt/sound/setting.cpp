@@ -63,7 +63,7 @@ std::string hex(unsigned port) {
 }
 
 // One board: kind[@port][:irq].
-std::optional<BoardSpec> parse_board(std::string_view item, std::string* error) {
+std::optional<BoardSetting> parse_board(std::string_view item, std::string* error) {
   const size_t colon = item.find(':');
   const std::string_view irq_text = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
   item = item.substr(0, colon);
@@ -74,7 +74,7 @@ std::optional<BoardSpec> parse_board(std::string_view item, std::string* error) 
     *error = "unknown board " + quoted(item.substr(0, at));
     return std::nullopt;
   }
-  BoardSpec board{kind->kind, kind->port, kind->irq};
+  BoardSetting board{kind->kind, kind->port, kind->irq};
   if (at != std::string_view::npos) {
     const auto port = parse_number(port_text, 16);
     if (!port || *port > 0xFFFF) {
@@ -110,7 +110,7 @@ const char* board_word(BoardKind kind) {
   return "?";
 }
 
-std::vector<uint16_t> board_ports(const BoardSpec& board) {
+std::vector<uint16_t> board_ports(const BoardSetting& board) {
   const unsigned p = board.port;
   std::vector<unsigned> ports;
   switch (board.kind) {
@@ -126,8 +126,8 @@ std::vector<uint16_t> board_ports(const BoardSpec& board) {
   return result;
 }
 
-std::optional<std::vector<BoardSpec>> parse_sound_setting(std::string_view value, std::string* error) {
-  std::vector<BoardSpec> boards;
+std::optional<std::vector<BoardSetting>> parse_sound_setting(std::string_view value, std::string* error) {
+  std::vector<BoardSetting> boards;
   if (value.empty()) value = kDefaultSound;
   std::string lowered(value);
   for (char& c : lowered) c = char(std::tolower(uint8_t(c)));
@@ -145,7 +145,7 @@ std::optional<std::vector<BoardSpec>> parse_sound_setting(std::string_view value
       }
       taken.push_back(port);
     }
-    for (const BoardSpec& earlier : boards)
+    for (const BoardSetting& earlier : boards)
       if (board->irq >= 0 && earlier.irq == board->irq) {
         *error =
             "IRQ " + std::to_string(board->irq) + " of " + board_word(board->kind) + " is taken by an earlier card";

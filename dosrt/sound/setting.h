@@ -21,7 +21,7 @@ namespace dosrt::sound {
 
 enum class BoardKind { kOpn, kOpna, kOpl2, kSb };
 
-struct BoardSpec {
+struct BoardSetting {
   BoardKind kind;
   uint16_t port;  // the board's first port
   int irq;        // -1: the board raises no interrupt
@@ -30,10 +30,10 @@ struct BoardSpec {
 inline constexpr const char* kDefaultSound = "opna";
 
 // The boards a value names, or nullopt with *error saying what is wrong.
-std::optional<std::vector<BoardSpec>> parse_sound_setting(std::string_view value, std::string* error);
+std::optional<std::vector<BoardSetting>> parse_sound_setting(std::string_view value, std::string* error);
 
 // The ports a board answers at, in ascending order.
-std::vector<uint16_t> board_ports(const BoardSpec& board);
+std::vector<uint16_t> board_ports(const BoardSetting& board);
 
 // The setting's word for a kind ("opna").
 const char* board_word(BoardKind kind);

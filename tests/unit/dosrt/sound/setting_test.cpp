@@ -7,11 +7,11 @@
 namespace {
 
 using dosrt::sound::BoardKind;
-using dosrt::sound::BoardSpec;
+using dosrt::sound::BoardSetting;
 
-std::string describe(const std::vector<BoardSpec>& boards) {
+std::string describe(const std::vector<BoardSetting>& boards) {
   std::string s;
-  for (const BoardSpec& b : boards) {
+  for (const BoardSetting& b : boards) {
     char one[40];
     std::snprintf(one, sizeof one, "%s%s@%X:%d", s.empty() ? "" : " ", dosrt::sound::board_word(b.kind), b.port, b.irq);
     s += one;
@@ -71,7 +71,7 @@ TEST(SoundSetting, BadValuesSayWhatIsWrong) {
 
 TEST(SoundCard, EachPortReachesItsChipWithItsPins) {
   const struct {
-    BoardSpec spec;
+    BoardSetting board;
     std::vector<std::pair<uint16_t, std::pair<std::string, int>>> ports;
     const char* irq_chip;
   } cases[] = {
@@ -91,7 +91,7 @@ TEST(SoundCard, EachPortReachesItsChipWithItsPins) {
        "SB DSP"},
   };
   for (const auto& c : cases) {
-    const dosrt::sound::Card card = dosrt::sound::build_card(c.spec);
+    const dosrt::sound::Card card = dosrt::sound::build_card(c.board);
     ASSERT_EQ(card.ports.size(), c.ports.size());
     for (size_t i = 0; i < c.ports.size(); ++i) {
       EXPECT_EQ(card.ports[i].port, c.ports[i].first);
@@ -101,7 +101,7 @@ TEST(SoundCard, EachPortReachesItsChipWithItsPins) {
     std::vector<uint16_t> sorted;
     for (const auto& p : card.ports) sorted.push_back(p.port);
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, dosrt::sound::board_ports(c.spec)) << "the setting checks the ports the card takes";
+    EXPECT_EQ(sorted, dosrt::sound::board_ports(c.board)) << "the setting checks the ports the card takes";
     EXPECT_STREQ(card.irq_chip >= 0 ? card.chips[size_t(card.irq_chip)]->name() : nullptr, c.irq_chip);
   }
 }
