@@ -7,6 +7,7 @@
 #include "databind/bundle_input.h"
 #include "databind/diagnostic.h"
 #include "databind/format/bundle_reader.h"
+#include "dosrt/dos/devices.h"
 #include "dosrt/dos/no_follow.h"
 #include "dosrt/dos/streams.h"
 
@@ -85,7 +86,15 @@ int LibraryOutput::extend() {
   return 0;
 }
 
-int LibraryOutput::file_id(dos::FileId* id) const { return dos::handle_file_id(handle_, id) == dos::kOk ? 0 : -1; }
+int LibraryOutput::file_id(dos::FileId* id) const {
+  // A device (NUL, say) is no file that a pattern could find.
+  uint16_t info = 0;
+  if (dos::device_info(handle_, &info) == dos::kOk && (info & dos::kIsDevice) != 0) {
+    *id = dos::FileId{};
+    return 0;
+  }
+  return dos::handle_file_id(handle_, id) == dos::kOk ? 0 : -1;
+}
 
 int LibraryOutput::write_pending_magic() {
   if (!magic_pending_) return 0;

@@ -95,6 +95,19 @@ TEST_F(DatabindTest, ExtendingAnEmptyFileStartsWithTheMagic) {
   EXPECT_EQ(scratch.read("music.dat"), library({entry(0x20, kTime94, kDate94, "A.TXT", "A")}));
 }
 
+// The null device takes a library as DOS's NUL takes any file: every
+// entry is written into nothing, and no file of that name appears.
+TEST_F(DatabindTest, LibraryOnTheNullDeviceIsWrittenIntoNothing) {
+  file("a.txt", "A");
+  for (const char* device : {"NUL", "nul.dat"}) {
+    e2e::Result r = run({"a", device, "a.txt"});
+    EXPECT_EQ(r.out, printed(std::string("★File Adding... ") + device + "\nA.TXT          : o done.\n\n")) << device;
+    EXPECT_EQ(r.status, 0) << device << r.err;
+    EXPECT_EQ(r.err, "") << device;
+    EXPECT_FALSE(scratch.exists(device));
+  }
+}
+
 // A killed extension leaves new bytes behind the old end marker, where
 // readers never look.  The next extension writes from that end marker on, so
 // every entry is found and nothing of the leftovers stays.
