@@ -1,10 +1,10 @@
 #include "drvload/init_call.h"
 
-#include "dosrt/dos/console.h"
 #include "dosrt/machine/execute.h"
 #include "dosrt/machine/host_trap.h"
 #include "drvload/driver_service.h"
 #include "drvload/loader_memory.h"
+#include "drvload/messages.h"
 
 namespace drvload {
 
@@ -17,7 +17,7 @@ constexpr uint16_t kInterruptsEnabled = 0xF202;
 uint16_t run_init_entry(const dosrt::base::ModuleHeader& header) {
   const dosrt::machine::HostTrapVector service(kDriverServiceVector, driver_service_stub(),
                                                dosrt::machine::kTrapDriverService, driver_service);
-  dosrt::dos::print_dollar({header.title(), header.seg});
+  module_title({header.title(), header.seg});
   // Nothing but the segments and the stack carries a value for the driver;
   // the loader keeps its own registers on the host side, out of its reach.
   dosrt::base::Regs regs;

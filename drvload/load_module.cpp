@@ -1,12 +1,11 @@
 #include "drvload/load_module.h"
 
 #include "common/support.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/process.h"
-#include "dosrt/host/codepage.h"
 #include "drvload/file_block.h"
+#include "drvload/messages.h"
 #include "drvload/module_check.h"
 #include "drvload/path_search.h"
 #include "drvload/runtime_note.h"
@@ -25,11 +24,11 @@ int open_module_file(const char* resolved_name, uint16_t* handle) {
   if (dosrt::dos::open(resolved_name, dosrt::dos::kRead, handle) == dosrt::dos::kOk) return 0;
   char found[kSearchPathMax + 1];
   if (search_module_file(resolved_name, found) != 0) {
-    dosrt::dos::print(dosrt::host::cp932("'%s' が見つかりません。\n"), resolved_name);
+    module_not_found(resolved_name);
     return -1;
   }
   if (dosrt::dos::open(found, dosrt::dos::kRead, handle) != dosrt::dos::kOk) {
-    dosrt::dos::print(dosrt::host::cp932("'%s' が open できません。\n"), resolved_name);
+    module_cant_open(resolved_name);
     dosrt::dos::note_failure("drvload", found);
     return -1;
   }
@@ -50,18 +49,17 @@ int refuse_unless_driver_module(const char* resolved_name) {
 }  // namespace
 
 int load_module(const char* resolved_name) {
-  dosrt::dos::print("loading...");
+  loading();
   uint16_t handle = 0;
   if (open_module_file(resolved_name, &handle) != 0) return -1;
-  dosrt::dos::print("\r");
+  loading_done();
   const int64_t size = file_size(handle);
   // The request is counted whole, so a file too large for a block is
   // refused instead of wrapping into a small request.
   const int64_t request = (size < 0 ? 0 : size) + kImageOffset;
   const dosrt::base::FarPtr block = request <= 0xFFFF ? block_alloc(uint16_t(request)) : dosrt::base::kNullPtr;
   if (block.is_null()) {
-    dosrt::dos::print(dosrt::host::cp932("メモリーが %llubytes 足りません。\n"),
-                      static_cast<unsigned long long>(request));
+    not_enough_memory(request);
     dosrt::dos::terminate(255);
   }
   read_file_into(handle, block + kImageOffset, uint32_t(request - kImageOffset));

@@ -1,15 +1,14 @@
 #include <string>
 
 #include "common/name_cut.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/handles.h"
-#include "dosrt/host/codepage.h"
 #include "drvload/drvload.h"
 #include "drvload/install_module.h"
 #include "drvload/kernel_client.h"
 #include "drvload/load_module.h"
 #include "drvload/loader_memory.h"
 #include "drvload/loader_state.h"
+#include "drvload/messages.h"
 #include "drvload/module_name.h"
 #include "drvload/query_option.h"
 #include "drvload/request_text.h"
@@ -18,15 +17,6 @@
 namespace drvload {
 
 namespace {
-
-void print_usage() {
-  dosrt::dos::print("Multi module music driver DEDEDO/VZN qdr driver loader version %s\n", kDrvloadVersion);
-  dosrt::dos::print("        by the DEDEDO/VZN development team\n");
-  dosrt::dos::print("usage ;\n");
-  dosrt::dos::print("        drvload.exe <-|/[w]> [filename] <driver's option...>\n");
-  dosrt::dos::print("option ;\n");
-  dosrt::dos::print("%s", dosrt::host::cp932("        w     強制組み込み\n"));
-}
 
 bool shows_usage(int argc) { return argc < 2; }
 
@@ -37,7 +27,7 @@ void read_switches(const char* arg) {
     if (*p == 'w' || *p == 'W')
       force_switch = true;
     else
-      dosrt::dos::print("%s", dosrt::host::cp932("オプションのエラーです。\n"));
+      option_error();
   }
 }
 
@@ -70,11 +60,11 @@ dosrt::run::MachineUse drvload_machine(int argc) {
 
 int drvload_main(int argc, char** argv) {
   if (shows_usage(argc)) {
-    print_usage();
+    usage();
     return 255;
   }
   if (kernel_init(dosrt::base::kNullPtr) == -1) {
-    dosrt::dos::print("%s", dosrt::host::cp932("DEDEDO/VZN が常駐してません。\n"));
+    kernel_not_resident();
     return 255;
   }
   loader_memory_init();
