@@ -1,11 +1,10 @@
 #include "tuneconv/song_converter.h"
 
 #include "common/config_text.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
-#include "dosrt/host/codepage.h"
 #include "tuneconv/channel_line.h"
 #include "tuneconv/line_kind.h"
+#include "tuneconv/messages.h"
 #include "tuneconv/song_lines.h"
 #include "tuneconv/song_output.h"
 
@@ -22,16 +21,10 @@ static_assert(kSongLineMax <= size_t(kConfigTextMax));
 const char* input_path = "";
 long line_number = 0;
 
-void report_problem(LineProblem problem) {
-  dos::print("%s(L%05ld):", input_path, line_number);
-  if (problem == LineProblem::kBadNParameter)
-    dos::print("%s", dosrt::host::cp932("n のパラメータが 0,1 ではありません。\n"));
-  else
-    dos::print("%s", dosrt::host::cp932("チャンネル数が 3チャンネルを越えています。\n"));
-}
+void report_problem(LineProblem problem) { line_problem(input_path, line_number, problem); }
 
 int write_failed() {
-  dos::print("Can't write file '%s'\n", song_output_path());
+  cant_write_file(song_output_path());
   dos::note_failure("tuneconv", song_output_path());
   return kFailed;
 }
@@ -39,16 +32,16 @@ int write_failed() {
 // Closes the current song and begins the next one.  0, or the exit status.
 int next_song(const SongNames* names, int* song) {
   if (song_output_finish() != 0) return write_failed();
-  dos::print("Converted  %s!  \n", song_output_path());
+  converted(song_output_path());
   ++*song;
   char path[kSongPathMax];
   song_output_path(names, *song, path);
   if (!song_output_create(path)) {
-    dos::print("Can't creat file '%s'\n", path);
+    cant_create_file(path);
     dos::note_failure("tuneconv", path);
     return kFailed;
   }
-  dos::print("Converting %s...\r", path);
+  converting(path);
   return song_output_header(false) == 0 ? 0 : write_failed();
 }
 
@@ -81,8 +74,8 @@ int convert_songs(dos::File* input, const SongNames* names) {
   input_path = names->input_path;
   line_number = 0;
   int song = 1;
-  dos::print("%s:\n", input_path);
-  dos::print("Converting %s...\r", song_output_path());
+  conversion_heading(input_path);
+  converting(song_output_path());
   if (song_output_header(true) != 0) return write_failed();
 
   song_lines_start(input);
@@ -94,7 +87,7 @@ int convert_songs(dos::File* input, const SongNames* names) {
   }
   dos::file_close(input);
   if (song_output_finish() != 0) return write_failed();
-  dos::print("Converted  %s! Thank you.\n", song_output_path());
+  converted_last(song_output_path());
   return 0;
 }
 

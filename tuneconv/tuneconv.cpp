@@ -3,11 +3,11 @@
 #include <string>
 
 #include "common/name_cut.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/streams.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/config_reader.h"
+#include "tuneconv/messages.h"
 #include "tuneconv/song_converter.h"
 #include "tuneconv/song_names.h"
 #include "tuneconv/song_output.h"
@@ -19,23 +19,14 @@ namespace dos = dosrt::dos;
 
 namespace {
 
-constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 20;
-constexpr char kVersionSuffix = ' ';
 constexpr int kFailed = 255;
-
-void print_banner() {
-  dos::print("rarede -> vorx3.00 format converter tuneconv version %1d.%02d%c\n", kVersionMajor, kVersionMinor,
-             kVersionSuffix);
-  dos::print("Copyright (C) the DEDEDO/VZN tool makers\n");
-}
 
 }  // namespace
 
 int tuneconv_main(int argc, char** argv) {
-  print_banner();
+  banner();
   if (argc < 2) {
-    dos::print("usage ; tuneconv [filename].bgm\n");
+    usage();
     return kFailed;
   }
   channel_table_reset();
@@ -51,14 +42,14 @@ int tuneconv_main(int argc, char** argv) {
 
   dos::File* input = dos::file_open(names.input_path, "r");
   if (!input) {
-    dos::print("Can't open file '%s'\n", names.input_path);
+    cant_open_file(names.input_path);
     dos::note_failure("tuneconv", names.input_path);
     if (cut) note_longer_name("tuneconv", names.input_path, uncut);
     return kFailed;
   }
   give_stream_buffer(input, StreamRole::kInput);
   if (!song_output_create(first_output)) {
-    dos::print("Can't creat file '%s'\n", first_output);
+    cant_create_file(first_output);
     dos::note_failure("tuneconv", first_output);
     return kFailed;
   }
