@@ -19,6 +19,7 @@ class MusicReader {
   // Moves the reading to offset from the start of the file.
   bool seek(int64_t offset) { return in_.seek(offset); }
   int64_t position() const { return in_.position(); }
+  int64_t length() const { return in_.length(); }
   // Stores bytes until a NUL has been stored or size bytes have been read; a
   // text that fills the buffer is cut to size - 1 characters.
   bool text_field(char* buffer, int size);

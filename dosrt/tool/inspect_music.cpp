@@ -35,7 +35,9 @@ std::string candidates(const TrackEntry& e) {
   return out;
 }
 
-// The CRC-32 of the track's unpacked data, or why it cannot be had.
+// The CRC-32 of the track's unpacked data, or why it cannot be had.  The
+// entry's data offset field stands just before its size field; a damage is
+// named at the field that points past the file, else where its data begins.
 bool track_crc(MusicReader& in, dos::File* f, const TrackEntry& e, int64_t size_field, Report* r, Fields* track) {
   if (e.data_size > kLargestTrack) {
     r->damage(size_field, "a track holds at most " + std::to_string(kLargestTrack) + " bytes of data");
@@ -53,17 +55,28 @@ bool track_crc(MusicReader& in, dos::File* f, const TrackEntry& e, int64_t size_
   }
   block_free(block);
   if (read) return true;
-  r->damage(e.data_offset, e.method == kMethodFz ? "the FZ data of this track cannot be unpacked"
-                                                 : "the data of this track runs past the end of the file");
+  if (int64_t(e.data_offset) + (e.method == kMethodFz ? 0 : int64_t(e.data_size)) > in.length())
+    r->damage(int64_t(e.data_offset) > in.length() ? size_field - 4 : size_field,
+              "the data of this track runs past the end of the file");
+  else
+    r->damage(e.data_offset, e.method == kMethodFz ? "the FZ data of this track cannot be unpacked"
+                                                   : "the data of this track cannot be read");
   return false;
 }
 
-// The tracks of the section at offset; false when the walk met damage.
-bool walk_section(MusicReader& in, dos::File* f, size_t section, uint32_t offset, Report* r) {
+// Where a section begins, and the byte that says so (its record's offset
+// field; for the section after the table, that section's first byte).
+struct SectionStart {
+  uint32_t offset;
+  int64_t named_at;
+};
+
+// The tracks of the section; false when the walk met damage.
+bool walk_section(MusicReader& in, dos::File* f, size_t section, SectionStart start, Report* r) {
   std::vector<Fields>& tracks = r->list("tracks");
   uint16_t value;
-  if (!in.seek(offset) || !in.u16(&value)) {
-    r->damage(offset, "section " + std::to_string(section) + " lies past the end of the file");
+  if (!in.seek(start.offset) || !in.u16(&value)) {
+    r->damage(start.named_at, "section " + std::to_string(section) + " lies past the end of the file");
     return false;
   }
   r->list("sections")[section - 1].push_back({"value", hex(value, 4)});
@@ -105,7 +118,7 @@ bool probe_music(RecordStream& stream, Report* r) {
   for (size_t i = 0; i < kTextFields; ++i) r->add("text_" + std::to_string(i + 1), std::string(header.texts[i]));
   for (size_t i = 0; i < 6; ++i) r->add("value_" + std::to_string(i + 1), header.values[i]);
   std::vector<Fields> records;
-  std::vector<uint32_t> offsets;
+  std::vector<SectionStart> starts;
   for (;;) {
     int64_t start = in.position();
     char id[256];
@@ -117,7 +130,7 @@ bool probe_music(RecordStream& stream, Report* r) {
       return true;
     }
     records.push_back({{"record_offset", start}, {"driver", std::string(id)}, {"data_offset", int64_t(offset)}});
-    offsets.push_back(offset);
+    starts.push_back({offset, in.position() - 4});
   }
   // The section after the table is the one a load takes when no record's
   // driver is the first registered; the records name the others.
@@ -125,9 +138,9 @@ bool probe_music(RecordStream& stream, Report* r) {
   std::vector<Fields>& sections = r->list("sections");
   sections.push_back({{"record_offset", int64_t(-1)}, {"driver", std::string()}, {"data_offset", in.position()}});
   sections.insert(sections.end(), records.begin(), records.end());
-  offsets.insert(offsets.begin(), uint32_t(in.position()));
-  for (size_t s = 0; s < offsets.size(); ++s)
-    if (!walk_section(in, stream.file(), s + 1, offsets[s], r)) break;
+  starts.insert(starts.begin(), SectionStart{uint32_t(in.position()), in.position()});
+  for (size_t s = 0; s < starts.size(); ++s)
+    if (!walk_section(in, stream.file(), s + 1, starts[s], r)) break;
   return true;
 }
 

@@ -191,6 +191,18 @@ TEST_F(Inspect, DamagedMusicIsNamedWhereItStopsFitting) {
   wrong_version.version = 3;
   kernel_test::MusicFile past_end = base;
   past_end.sections[0].tracks[0].declared_size = 5000;
+  // The track's data offset field: the only place the file holds where its
+  // data ("hello", the last five bytes) begins.
+  const size_t offset_field = whole.find(le32(uint32_t(whole.size() - 5)));
+  ASSERT_NE(offset_field, std::string::npos);
+  std::string offset_past_end = whole;
+  offset_past_end.replace(offset_field, 4, le32(0x7FFFFFF0));
+  kernel_test::MusicFile section_past_end = base;
+  section_past_end.records = {{"FM", 1}};
+  section_past_end.sections.push_back({0x0200, {}});
+  std::string section_cut = kernel_test::build_music(section_past_end);
+  const size_t record_field = section_cut.find(std::string("FM\0", 3)) + 3;  // the record's section offset
+  section_cut.replace(record_field, 4, le32(0x7FFFFFF0));
   kernel_test::MusicFile bad_fz = base;
   bad_fz.sections[0].tracks = {kernel_test::music_track({{"OPN", 0x11}}, "hello", true)};
   bad_fz.sections[0].tracks[0].packed = std::string("\xE5\xE5\xFF\xFF", 4);
@@ -201,7 +213,12 @@ TEST_F(Inspect, DamagedMusicIsNamedWhereItStopsFitting) {
   } cases[] = {
       {"header cut", whole.substr(0, 20), "damaged at byte 20: the file ends inside the header"},
       {"version", kernel_test::build_music(wrong_version), "damaged at byte 5: version 3 is not the version 2"},
-      {"data past the end", kernel_test::build_music(past_end), ": the data of this track runs past the end"},
+      {"data past the end", kernel_test::build_music(past_end),
+       "damaged at byte " + std::to_string(offset_field + 4) + ": the data of this track runs past the end"},
+      {"data offset past the end", offset_past_end,
+       "damaged at byte " + std::to_string(offset_field) + ": the data of this track runs past the end"},
+      {"section past the end", section_cut,
+       "damaged at byte " + std::to_string(record_field) + ": section 2 lies past the end of the file"},
       {"damaged FZ data", kernel_test::build_music(bad_fz), ": the FZ data of this track cannot be unpacked"},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// Any file as a sound library and as a sound object.  The library walk ends,
+// Any file as a sound library and as a sound object, and to dosrt inspect
+// (tests/fuzz/inspect_check.h).  The library walk ends,
 // and every entry it reports lies inside the file with a size that is not
 // negative; an accepted object's size is the file's length, its driver ID at
 // most 16 characters, and the stream is back at offset 0.
@@ -15,6 +16,7 @@
 #include "bankman/format/sbj_reader.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
+#include "tests/fuzz/inspect_check.h"
 
 namespace dos = dosrt::dos;
 using namespace bankman;
@@ -78,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ::close(fd);
   walk_library(int64_t(size));
   read_object(int64_t(size));
+  fuzz_inspect::check_inspect(g_path.c_str(), int64_t(size));
   ::unlink(g_path.c_str());
   return 0;
 }

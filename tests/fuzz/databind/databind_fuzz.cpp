@@ -1,7 +1,8 @@
 // Any file as a bundle: identifying it ends, and every entry the reader
 // reports lies inside the file, with its name terminated; the reader's idea
 // of where it stands is the stream's; the walk ends within one entry per 24
-// bytes; the end of the entries is found inside the file.
+// bytes; the end of the entries is found inside the file.  dosrt inspect
+// reads it too (tests/fuzz/inspect_check.h).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "databind/format/bundle_reader.h"
 #include "dosrt/dos/handles.h"
 #include "dosrt/dos/streams.h"
+#include "tests/fuzz/inspect_check.h"
 
 namespace dos = dosrt::dos;
 using namespace databind;
@@ -71,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (found == LibraryEnd::kFound)
     check(end >= int64_t(sizeof kBundleMagic) && end <= length && (end == length || data[end] != kEntryMarker));
   dos::file_close(walked);
+  fuzz_inspect::check_inspect(g_path.c_str(), length);
   ::unlink(g_path.c_str());
   return 0;
 }

@@ -2,7 +2,8 @@
 // input byte picks the target: even bytes unpack the rest as FZ data into an
 // area followed by guard bytes, odd bytes load the rest as a music data file.
 // Either way nothing may be written outside the blocks: the guard bytes and
-// the memory control chain are checked after every run.
+// the memory control chain are checked after every run, and a music data
+// file goes through dosrt inspect too (tests/fuzz/inspect_check.h).
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "dosrt/standin/resident.h"
 #include "dosrt/standin/standin.h"
 #include "kernel/qorvzn10.h"
+#include "tests/fuzz/inspect_check.h"
 #include "tests/unit/kernel/fake_module.h"
 
 namespace {
@@ -62,6 +64,7 @@ void load(const uint8_t* data, size_t size) {
   write_input(data, size);
   qorvzn10::kernel_load_music(input_path.c_str());
   require(dosrt::machine::check_chain() == dosrt::machine::ChainFault::kOk);
+  fuzz_inspect::check_inspect(input_path.c_str(), int64_t(size));
 }
 
 }  // namespace
