@@ -19,7 +19,7 @@ namespace dos = dosrt::dos;
 
 namespace {
 
-constexpr ProgressMarks kCopyMarks = {'o', 16384};
+constexpr ProgressMarks kCopyMarks = {'o', 16384, progress_marks};
 
 // Prints the fatal message with the reason the last file service failed on
 // name, then undoes what this run wrote.

@@ -56,7 +56,7 @@ EntryOutcome extract_entry(RecordStream* in, const bundle_entry* entry, const ch
   extracting_entry(entry->name);
   if (how == Target::kRefused || (how == Target::kToOverwrite && dos::create_no_follow(target, &handle) != dos::kOk))
     return EntryOutcome::kTargetFailed;
-  static const ProgressMarks kDots = {'.', 4096};
+  static const ProgressMarks kDots = {'.', 4096, progress_marks};
   CopyOutcome copied = copy_bytes(record_source(in), entry->size, handle_sink(&handle), &kDots);
   EntryOutcome outcome = EntryOutcome::kExtracted;
   if (copied.end == CopyEnd::kWriteFailed) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dosrt/dos/console.h"
-
 namespace databind {
 
 namespace dos = dosrt::dos;
@@ -42,16 +40,10 @@ ByteSource handle_source(uint16_t* handle) { return {read_handle, handle}; }
 ByteSink stream_sink(dos::File* out) { return {write_stream, out}; }
 ByteSink handle_sink(uint16_t* handle) { return {write_handle, handle}; }
 
-void print_marks(const ProgressMarks* marks, int64_t from, int64_t to) {
+void show_marks(const ProgressMarks* marks, int64_t from, int64_t to) {
   if (marks == nullptr) return;
   int64_t count = marks_below(to, marks->every) - marks_below(from, marks->every);
-  char line[64];
-  std::fill(line, line + sizeof line, marks->mark);
-  while (count > 0) {
-    size_t n = size_t(std::min<int64_t>(count, sizeof line));
-    dos::console_write(1, line, n);
-    count -= int64_t(n);
-  }
+  if (count > 0) marks->show(marks->mark, count);
 }
 
 CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMarks* marks, const void* head,
@@ -67,7 +59,7 @@ CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMa
     if (put < lead) return {CopyEnd::kWriteFailed, outcome.copied, outcome.read};
     size_t contents = put - lead;
     lead = 0;
-    print_marks(marks, outcome.copied, outcome.copied + int64_t(contents));
+    show_marks(marks, outcome.copied, outcome.copied + int64_t(contents));
     outcome.copied += int64_t(contents);
     if (contents < got) return {CopyEnd::kWriteFailed, outcome.copied, outcome.read};
     if (got < want) return {CopyEnd::kReadShort, outcome.copied, outcome.read};

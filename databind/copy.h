@@ -9,11 +9,13 @@
 
 namespace databind {
 
-// mark is printed after each written byte whose number, counted from 0, is a
-// multiple of every.
+// mark is shown after each written byte whose number, counted from 0, is a
+// multiple of every; show puts count marks out (the caller's messages: the
+// copy itself prints nothing).
 struct ProgressMarks {
   char mark;
   uint32_t every;
+  void (*show)(char mark, int64_t count);
 };
 
 // Where copied bytes come from: read returns how many of the n bytes it gave,
@@ -47,7 +49,7 @@ struct CopyOutcome {
 CopyOutcome copy_bytes(ByteSource in, int64_t n, ByteSink sink, const ProgressMarks* marks,
                        const void* head = nullptr, size_t head_size = 0);
 
-// Prints the marks of the bytes numbered from .. to - 1.
-void print_marks(const ProgressMarks* marks, int64_t from, int64_t to);
+// Shows the marks of the bytes numbered from .. to - 1.
+void show_marks(const ProgressMarks* marks, int64_t from, int64_t to);
 
 }  // namespace databind

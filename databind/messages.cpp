@@ -1,5 +1,7 @@
 #include "databind/messages.h"
 
+#include <algorithm>
+
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
 
@@ -71,6 +73,16 @@ void creating_library(const char* library) { dos::print(cp932("★File creating.
 void adding_to_library(const char* library) { dos::print(cp932("★File Adding... %s\n"), library); }
 void adding_file(const char* name) { dos::print("%-14s : ", name); }
 void file_added() { dos::print(" done.\n"); }
+
+void progress_marks(char mark, int64_t count) {
+  char line[64];
+  std::fill(line, line + sizeof line, mark);
+  while (count > 0) {
+    size_t n = size_t(std::min<int64_t>(count, sizeof line));
+    dos::console_write(1, line, n);
+    count -= int64_t(n);
+  }
+}
 
 void binding(const char* executable, int64_t library_length, int64_t executable_length) {
   dos::print(cp932("★EXE File Packing Overlay ... %s\n"), executable);

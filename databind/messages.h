@@ -41,6 +41,9 @@ void adding_to_library(const char* library);
 void adding_file(const char* name);
 void file_added();
 
+// a and x: count progress marks of a copy (see ProgressMarks).
+void progress_marks(char mark, int64_t count);
+
 // e: the binding, with a mark for each piece of the library copied.
 void binding(const char* executable, int64_t library_length, int64_t executable_length);
 void piece_mark();

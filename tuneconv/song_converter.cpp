@@ -14,7 +14,6 @@ namespace dos = dosrt::dos;
 
 namespace {
 
-constexpr int kFailed = 255;
 // A line as read is what a channel line's translation has room for.
 static_assert(kSongLineMax <= size_t(kConfigTextMax));
 

@@ -17,12 +17,6 @@ namespace tuneconv {
 
 namespace dos = dosrt::dos;
 
-namespace {
-
-constexpr int kFailed = 255;
-
-}  // namespace
-
 int tuneconv_main(int argc, char** argv) {
   banner();
   if (argc < 2) {
