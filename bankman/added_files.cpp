@@ -1,9 +1,11 @@
 #include "bankman/added_files.h"
 
+#include "bankman/fatal_end.h"
 #include "bankman/format/lis_writer.h"
+#include "bankman/format/sbj_reader.h"
 #include "bankman/messages.h"
 #include "bankman/names.h"
-#include "bankman/temporary_file.h"
+#include "bankman/rebuild.h"
 
 namespace bankman {
 
@@ -48,32 +50,6 @@ void warn(const char* argument, Usability state) {
   }
 }
 
-// True when the file is appended.
-bool append_one(const char* argument) {
-  lis_entry entry{};
-  dos::File* f;
-  Usability state = open_object(argument, &entry, &f);
-  if (state != Usability::kUsable) {
-    warn(argument, state);
-    return false;
-  }
-  char name[kObjectNameMax + 1];
-  object_name(argument, name);
-  entry.set_name(name);
-  RecordStream object(f);
-  EntryWrite written = lis_write_entry(temporary(), entry, object);
-  dos::file_close(f);
-  if (written == EntryWrite::kWriteFailed) {
-    temporary_write_failed();
-    fatal_end();
-  }
-  if (written == EntryWrite::kShortObject) {  // shrank since it was checked
-    damaged_object(argument);
-    fatal_end();
-  }
-  return true;
-}
-
 }  // namespace
 
 Usability check_added_file(const char* argument) {
@@ -84,18 +60,55 @@ Usability check_added_file(const char* argument) {
   return state;
 }
 
-std::vector<Usability> check_added_files(const std::vector<const char*>& add) {
-  std::vector<Usability> checked;
-  checked.reserve(add.size());
-  for (const char* argument : add) checked.push_back(check_added_file(argument));
-  return checked;
+void Rebuild::check_added() {
+  checked_.reserve(lists_.add.size());
+  for (const char* argument : lists_.add) checked_.push_back(check_added_file(argument));
 }
 
-void append_added_files(const std::vector<const char*>& add, const std::vector<Usability>& checked,
-                        NameIndex* appended) {
-  for (size_t i = 0; i < add.size(); ++i) {
-    if (checked[i] != Usability::kUsable) warn(add[i], checked[i]);
-    else if (append_one(add[i])) appended->add(add[i], i);
+// An extraction may write the very file an addition of its name reads: the
+// old object is then given up for the file as it is once written.
+void Rebuild::check_again(const char* name) {
+  if (const std::vector<size_t>* hits = add_.find(name))
+    for (size_t i : *hits) checked_[i] = check_added_file(lists_.add[i]);
+}
+
+// Appends the usable files in list order, and warns of every other one, and
+// of one that is no longer usable (it vanished or changed since the check):
+// that one counts as unusable from then on.
+void Rebuild::append_added() {
+  for (size_t i = 0; i < lists_.add.size(); ++i) {
+    if (checked_[i] != Usability::kUsable)
+      warn(lists_.add[i], checked_[i]);
+    else
+      append_one(i);
+  }
+}
+
+// Appends one usable file; one that is no longer usable gets its new state
+// in checked_, and its warning.
+void Rebuild::append_one(size_t index) {
+  const char* argument = lists_.add[index];
+  lis_entry entry{};
+  dos::File* f;
+  Usability state = open_object(argument, &entry, &f);
+  if (state != Usability::kUsable) {
+    checked_[index] = state;
+    warn(argument, state);
+    return;
+  }
+  char name[kObjectNameMax + 1];
+  object_name(argument, name);
+  entry.set_name(name);
+  RecordStream object(f);
+  EntryWrite written = lis_write_entry(temporary_.stream(), entry, object);
+  dos::file_close(f);
+  if (written == EntryWrite::kWriteFailed) {
+    temporary_write_failed();
+    fatal_end();
+  }
+  if (written == EntryWrite::kShortObject) {  // shrank since it was checked
+    damaged_object(argument);
+    fatal_end();
   }
 }
 

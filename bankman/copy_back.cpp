@@ -1,59 +1,29 @@
-#include "bankman/copy_back.h"
-
+// Putting the complete new library from the temporary file under the
+// library's name, through the library's replacement (see
+// dosrt::dos::Replacement): a new file beside the file the library's name
+// stands for (a symbolic link followed), committed to the disk and renamed
+// over it, so that the name always stands for the old library or the whole
+// new one.  A library with other hard links or of another user is written
+// over in place instead; the temporary file is then committed and made
+// read-only first, and so holds a complete copy that no later run takes over
+// until the library's rewrite is on the disk.  On success the temporary file
+// is deleted and the result is 0; on failure the library's name still stands
+// for the old library (except in place), the temporary file is kept, a
+// message says why and where the new library is, and the result is 1.
 #include <string>
 
 #include "bankman/handle_copy.h"
 #include "bankman/messages.h"
-#include "bankman/temporary_file.h"
+#include "bankman/rebuild.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
-#include "dosrt/dos/safe_files.h"
 
 namespace bankman {
 
 namespace dos = dosrt::dos;
 
 namespace {
-
-// Written over in place and failed midway, the library holds part of the
-// new one: standard error says so beside the message of the failure.
-void note_incomplete(bool written_over, const char* library_path) {
-  if (!written_over) return;
-  const std::string line = std::string("bankman: ") + library_path +
-                           " is incomplete (it was being written over in place); the complete new library is in '" +
-                           temporary_file_path() + "'\n";
-  dos::console_write(2, line.data(), line.size());
-}
-
-// The failures of the copy-back; written_over: the library itself had begun
-// to be written (in place).
-int cannot_read_temporary(const char* library_path, bool written_over = false) {
-  cant_read_temporary(temporary_file_path());
-  dos::note_failure("bankman", temporary_file_path());
-  note_incomplete(written_over, library_path);
-  return keep_in_temporary(library_path);
-}
-
-int cannot_write(const char* library_path, bool written_over = false) {
-  cant_write_file(library_path);
-  dos::note_failure("bankman", library_path);
-  note_incomplete(written_over, library_path);
-  return keep_in_temporary(library_path);
-}
-
-// Copies into the replacement and commits it; the run's status.
-int copy_into(uint16_t source, dos::Replacement& library, const char* library_path) {
-  const bool in_place = library.in_place();
-  switch (copy_to_end(source, library.handle())) {
-    case HandleCopy::kOk: break;
-    case HandleCopy::kNoBuffer: no_memory_to_copy(); return keep_in_temporary(library_path);
-    case HandleCopy::kReadFailed: return cannot_read_temporary(library_path, in_place);
-    case HandleCopy::kWriteFailed: return cannot_write(library_path, in_place);
-  }
-  if (library.commit() != dos::kOk) return cannot_write(library_path, in_place);
-  return 0;
-}
 
 // Written over in place, the disk must take the whole new library before its
 // first byte is written; 0, or -1 with the library untouched.
@@ -66,31 +36,74 @@ int reserve_in_place(uint16_t source, dos::Replacement& library) {
 
 }  // namespace
 
-int copy_back(const char* library_path) {
+// The new library stays in the temporary file: says so.  The run's status, 1.
+int Rebuild::keep_in_temporary() {
+  temporary_.keep();
+  kept_in_temporary(library_path_, temporary_path_);
+  return 1;
+}
+
+// Written over in place and failed midway, the library holds part of the
+// new one: standard error says so beside the message of the failure.
+void Rebuild::note_incomplete(bool written_over) const {
+  if (!written_over) return;
+  const std::string line = std::string("bankman: ") + library_path_ +
+                           " is incomplete (it was being written over in place); the complete new library is in '" +
+                           temporary_path_ + "'\n";
+  dos::console_write(2, line.data(), line.size());
+}
+
+// The failures of the copy-back; written_over: the library itself had begun
+// to be written (in place).
+int Rebuild::cannot_read_temporary(bool written_over) {
+  cant_read_temporary(temporary_path_);
+  dos::note_failure("bankman", temporary_path_);
+  note_incomplete(written_over);
+  return keep_in_temporary();
+}
+
+int Rebuild::cannot_write(bool written_over) {
+  cant_write_file(library_path_);
+  dos::note_failure("bankman", library_path_);
+  note_incomplete(written_over);
+  return keep_in_temporary();
+}
+
+// Copies into the replacement and commits it; the run's status.
+int Rebuild::copy_into(uint16_t source) {
+  const bool in_place = library_.in_place();
+  switch (copy_to_end(source, library_.handle())) {
+    case HandleCopy::kOk: break;
+    case HandleCopy::kNoBuffer: no_memory_to_copy(); return keep_in_temporary();
+    case HandleCopy::kReadFailed: return cannot_read_temporary(in_place);
+    case HandleCopy::kWriteFailed: return cannot_write(in_place);
+  }
+  if (library_.commit() != dos::kOk) return cannot_write(in_place);
+  return 0;
+}
+
+int Rebuild::copy_back() {
   uint16_t source;
-  const char* temporary_path = temporary_file_path();
-  if (!dos::is_claimed(temporary_path) || dos::open(temporary_path, dos::kRead, &source) != dos::kOk)
-    return cannot_read_temporary(library_path);
-  dos::Replacement library;
+  if (temporary_.open_for_reading(&source) != dos::kOk) return cannot_read_temporary();
   int status = 0;
-  if (library.begin(library_path) != dos::kOk) {
-    cant_create_file(library_path);
-    dos::note_failure("bankman", library_path);
-    status = keep_in_temporary(library_path);
-  } else if (reserve_in_place(source, library) != 0) {
-    library.abandon();
-    status = cannot_write(library_path);
-  } else if (library.in_place() && protect_temporary() != 0) {
+  if (library_.begin(library_path_) != dos::kOk) {
+    cant_create_file(library_path_);
+    dos::note_failure("bankman", library_path_);
+    status = keep_in_temporary();
+  } else if (reserve_in_place(source, library_) != 0) {
+    library_.abandon();
+    status = cannot_write();
+  } else if (library_.in_place() && temporary_.protect() != dos::kOk) {
     // Written over in place, the library is only touched once a complete
     // copy of the new one is safe on the disk.
-    library.abandon();
+    library_.abandon();
     temporary_write_failed();
-    status = keep_in_temporary(library_path);
+    status = keep_in_temporary();
   } else {
-    status = copy_into(source, library, library_path);
+    status = copy_into(source);
   }
   dos::close(source);
-  if (status == 0) remove_temporary();
+  if (status == 0) temporary_.remove();
   return status;
 }
 

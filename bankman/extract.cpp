@@ -1,8 +1,8 @@
 #include "bankman/extract.h"
 
+#include "bankman/fatal_end.h"
 #include "bankman/format/stream_copy.h"
 #include "bankman/messages.h"
-#include "bankman/temporary_file.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/no_follow.h"
 

@@ -2,13 +2,12 @@
 // library stays open with them until the added files are appended, so that
 // an object whose replacement does not arrive after all (its file vanished or
 // changed after it was checked) is carried into the new library instead of
-// being lost.
+// being lost (see Rebuild).
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "bankman/format/lis_entry.h"
-#include "bankman/name_index.h"
 #include "common/record_stream.h"
 
 namespace bankman {
@@ -18,13 +17,8 @@ struct GivenUp {
     int64_t at;  // the object's first byte in the old library
     lis_entry entry;
   };
-  RecordStream library;                 // the old library, still open (file() null: there was none)
-  std::vector<Object> objects;          // in library order
+  RecordStream library;         // the old library, still open (file() null: there was none)
+  std::vector<Object> objects;  // in library order
 };
-
-// Appends to the temporary file, after the added objects, every given-up
-// object whose name no appended file took, each with a warning; then closes
-// the old library.  Returns how many were carried back.
-int carry_back_unreplaced(GivenUp* given_up, const char* library_path, const NameIndex& appended);
 
 }  // namespace bankman

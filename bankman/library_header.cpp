@@ -1,8 +1,8 @@
 #include "bankman/library_header.h"
 
+#include "bankman/fatal_end.h"
 #include "bankman/format/lis_reader.h"
 #include "bankman/messages.h"
-#include "bankman/temporary_file.h"
 
 namespace bankman {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "bankman/fatal_end.h"
 #include "bankman/format/lis_reader.h"
 #include "bankman/library_header.h"
 #include "bankman/messages.h"
-#include "bankman/temporary_file.h"
 #include "dosrt/dos/failure_reason.h"
 
 namespace bankman {

@@ -11,16 +11,60 @@
 
 namespace dosrt::dos {
 
-Error claim_private(const char* path) {
+Error PrivateFile::claim(const char* path) {
   forget_host_failure();
-  return error_from_errno(host::claim_private_file(path), FileOp::kCreate);
+  if (Error e = error_from_errno(host_.claim(path), FileOp::kCreate)) return e;
+  kept_ = false;
+  return kOk;
 }
 
-bool is_claimed(const char* path) { return host::is_claimed_file(path); }
+namespace {
 
-Error keep_claimed(const char* path) { return error_from_errno(host::keep_claimed_file(path), FileOp::kWrite); }
+// A handle of its own on the claimed file, at the file's start.
+Error open_claimed(const host::PrivateFile& file, uint8_t access, uint16_t* handle) {
+  forget_host_failure();
+  int fd;
+  if (Error e = error_from_errno(file.open(&fd), FileOp::kOpen)) return e;
+  if (Error e = adopt_host_file(fd, access, handle)) return e;
+  int64_t at;
+  if (Error e = seek(*handle, 0, kSeekSet, &at)) {
+    close(*handle);
+    return e;
+  }
+  return kOk;
+}
 
-Error remove_claimed(const char* path) { return error_from_errno(host::remove_claimed_file(path), FileOp::kRemove); }
+}  // namespace
+
+File* PrivateFile::open_stream() {
+  uint16_t handle;
+  if (open_claimed(host_, kReadWrite, &handle) == kOk) stream_ = file_adopt(handle, "r+b");
+  if (stream_ == nullptr) host_.remove();
+  return stream_;
+}
+
+int PrivateFile::close_stream() {
+  if (stream_ == nullptr) return 0;
+  bool failed = file_flush(stream_) != 0 || file_error(stream_) != 0;
+  failed = file_close(stream_) != 0 || failed;
+  stream_ = nullptr;
+  return failed ? -1 : 0;
+}
+
+Error PrivateFile::open_for_reading(uint16_t* handle) { return open_claimed(host_, kRead, handle); }
+
+Error PrivateFile::protect() {
+  if (Error e = error_from_errno(host_.keep(), FileOp::kWrite)) return e;
+  kept_ = true;
+  return kOk;
+}
+
+Error PrivateFile::remove() { return error_from_errno(host_.remove(), FileOp::kRemove); }
+
+void PrivateFile::discard() {
+  close_stream();
+  if (!kept_ && host_.claimed()) host_.remove();
+}
 
 Error remove_leftover(const char* path) { return error_from_errno(host::remove_leftover_file(path), FileOp::kRemove); }
 

@@ -6,27 +6,57 @@
 #include <cstdint>
 
 #include "dosrt/dos/errors.h"
+#include "dosrt/dos/streams.h"
 #include "dosrt/host/safe_files.h"
 
 namespace dosrt::dos {
 
-// Creates path, or empties it when it is this user's own writable regular
-// file, and claims it for this run: a symbolic link at path is not followed,
-// a file of another user, with other hard links or read-only (a kept file,
-// see keep_claimed) is refused (kAccessDenied).  While another run holds
-// the claim on it, this one waits (a note on standard error says so).  The
-// claim lasts until the process ends.  The caller then opens it by name.
-Error claim_private(const char* path);
-// True while path still names the file this run claimed.
-bool is_claimed(const char* path);
-// Commits the claimed file to the disk and makes it read-only: it holds
-// something that must outlive the run, and no later claim or leftover
-// removal touches it.
-Error keep_claimed(const char* path);
-// Deletes the file at path while it is the one this run claimed.
-Error remove_claimed(const char* path);
-// Deletes a leftover of an earlier run at path: only this user's own
-// writable regular file with no other hard link that no run holds.
+// The run's private temporary file (see host::PrivateFile).  claim makes
+// path, or empties it when it is this user's own writable regular file, and
+// claims it for this run: a symbolic link at path is not followed, a file of
+// another user, with other hard links or read-only (a kept file, see
+// protect) is refused (kAccessDenied).  While another run holds the claim on
+// it, this one waits (a note on standard error says so).  The name is
+// resolved only then: the file is written through a stream and read back
+// through a handle, both on the file claimed, and in the end it is removed,
+// or kept for the user.  Destroying a claimed file that was not kept
+// (discard) closes its stream and removes it.  Not copyable.
+class PrivateFile {
+ public:
+  ~PrivateFile() { discard(); }
+
+  Error claim(const char* path);
+  // A binary stream that writes the file from its start; the object closes
+  // it (close_stream, discard).  Null, and the file removed, when it cannot
+  // be opened.
+  File* open_stream();
+  File* stream() const { return stream_; }
+  // Flushes and closes the stream; -1 when its last bytes could not be
+  // written.
+  int close_stream();
+  // A handle that reads the file from its start; the caller closes it.
+  Error open_for_reading(uint16_t* handle);
+  // Commits the file to the disk and makes it read-only: it holds something
+  // that must outlive the run, and no later claim or leftover removal
+  // touches it.  Also keeps it.
+  Error protect();
+  // Leaves the file where it is when the object goes: it holds what a
+  // message points the user to.
+  void keep() { kept_ = true; }
+  // Deletes the file while its name still stands for it.
+  Error remove();
+  // Closes the stream and, unless the file is kept, deletes it.
+  void discard();
+
+ private:
+  host::PrivateFile host_;
+  File* stream_ = nullptr;
+  bool kept_ = false;
+};
+
+// Deletes a leftover of an earlier run at path, a file no PrivateFile of
+// this run claimed: only this user's own writable regular file with no other
+// hard link that no run holds.
 // kFileNotFound when nothing is there, kAccessDenied when it stays.
 Error remove_leftover(const char* path);
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "dosrt/host/faults.h"
 #include "dosrt/host/folder_cache.h"
@@ -20,18 +19,6 @@
 namespace dosrt::host {
 
 namespace {
-
-struct Claim {
-  dev_t dev;
-  ino_t ino;
-  int fd;  // holds the lock
-  std::string host;
-};
-
-std::vector<Claim>& claims() {
-  static std::vector<Claim> all;
-  return all;
-}
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -48,7 +35,7 @@ bool is_own_single_file(int fd, const std::string& host, struct stat* st) {
 // replaced meanwhile).
 int open_and_lock(const std::string& host, int* fd, struct stat* st) {
   int opened;
-  if (int err = open_no_follow(host, O_WRONLY | O_CREAT, &opened)) return err;
+  if (int err = open_no_follow(host, O_RDWR | O_CREAT, &opened)) return err;
   struct stat now;
   int err = is_own_single_file(opened, host, st) ? lock_waiting(opened, "the temporary file " + host) : EACCES;
   if (err == EACCES && st->st_nlink == 0) err = EAGAIN;  // the run that held it has just removed it
@@ -61,15 +48,6 @@ int open_and_lock(const std::string& host, int* fd, struct stat* st) {
   note_created(host);
   *fd = opened;
   return 0;
-}
-
-// The claim that dos names, or null.
-Claim* claim_at(std::string_view dos, std::string* host) {
-  struct stat st;
-  if (map_existing(dos, host) != 0 || ::lstat(host->c_str(), &st) != 0) return nullptr;
-  for (Claim& c : claims())
-    if (c.dev == st.st_dev && c.ino == st.st_ino) return &c;
-  return nullptr;
 }
 
 int sync_fd(int fd) {
@@ -110,7 +88,8 @@ mode_t replacement_mode(int fd, bool target_exists, const struct stat& target) {
 
 }  // namespace
 
-int claim_private_file(std::string_view dos) {
+int PrivateFile::claim(std::string_view dos) {
+  if (fd_ >= 0) return EBUSY;  // one claim an object
   if (fault_refuses(FaultOp::kCreate)) return EACCES;
   std::string host;
   if (int err = map_new(dos, &host)) return err;
@@ -125,32 +104,40 @@ int claim_private_file(std::string_view dos) {
     ::close(fd);
     return err;
   }
-  claims().push_back({st.st_dev, st.st_ino, fd, host});
+  fd_ = fd;
+  host_ = std::move(host);
+  st_ = st;
   return 0;
 }
 
-bool is_claimed_file(std::string_view dos) {
-  std::string host;
-  return claim_at(dos, &host) != nullptr;
+PrivateFile::~PrivateFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-int keep_claimed_file(std::string_view dos) {
-  std::string host;
-  Claim* c = claim_at(dos, &host);
-  if (c == nullptr) return ENOENT;
-  if (int err = sync_fd(c->fd)) return err;
-  return ::fchmod(c->fd, 0400) == 0 ? 0 : errno;
+int PrivateFile::open(int* fd) const {
+  if (fd_ < 0) return EBADF;
+  if (fault_refuses(FaultOp::kOpen)) return EACCES;
+  return duplicate_file(fd_, fd);
 }
 
-int remove_claimed_file(std::string_view dos) {
-  std::string host;
-  Claim* c = claim_at(dos, &host);
-  if (c == nullptr) return ENOENT;
-  if (::unlink(host.c_str()) != 0) return errno;
-  note_removed(host);
+bool PrivateFile::still_named() const {
+  struct stat now;
+  return fd_ >= 0 && ::lstat(host_.c_str(), &now) == 0 && same_file(st_, now);
+}
+
+int PrivateFile::keep() {
+  if (!still_named()) return ENOENT;
+  if (int err = sync_fd(fd_)) return err;
+  return ::fchmod(fd_, 0400) == 0 ? 0 : errno;
+}
+
+int PrivateFile::remove() {
+  if (!still_named()) return ENOENT;
+  if (::unlink(host_.c_str()) != 0) return errno;
+  note_removed(host_);
   // A run waiting for the lock now finds the name gone and makes its own.
-  ::close(c->fd);
-  claims().erase(claims().begin() + (c - claims().data()));
+  ::close(fd_);
+  fd_ = -1;
   return 0;
 }
 

@@ -11,20 +11,46 @@
 
 namespace dosrt::host {
 
-// Creates or empties a file private to this run without following a symbolic
-// link.  A file that is not this user's own writable, single-linked regular
-// file is refused (EACCES).  A file another run has claimed is waited for,
-// with a note on standard error; what that run leaves is taken over.  The
-// claim (a lock) is held until the process ends or the file is removed.
-int claim_private_file(std::string_view dos);
-// True while dos still names, without a link on the last step, a file this
-// run has claimed.
-bool is_claimed_file(std::string_view dos);
-// Commits the claimed file at dos to the disk and makes it read-only, so that
-// no later run takes it over or removes it as a leftover.
-int keep_claimed_file(std::string_view dos);
-// Removes the file at dos while it is the one this run claimed.
-int remove_claimed_file(std::string_view dos);
+// A file private to this run (the temporary file).  claim maps the name once
+// and creates or empties the file there without following a symbolic link;
+// a file that is not this user's own writable, single-linked regular file is
+// refused (EACCES).  A file another run has claimed is waited for, with a
+// note on standard error; what that run leaves is taken over.  The object
+// then holds the file open, with the claim (a lock) on it, and every later
+// step works on that open file, or, where it acts by name (keep, remove),
+// first makes sure the name still stands for it.  The claim lasts until the
+// file is removed or the object goes; the file itself is only ever removed
+// when asked.  Honours DOSRT_FAULT: the claim as one create, each open as
+// one open.
+class PrivateFile {
+ public:
+  PrivateFile() = default;
+  ~PrivateFile();
+  PrivateFile(const PrivateFile&) = delete;
+  PrivateFile& operator=(const PrivateFile&) = delete;
+
+  int claim(std::string_view dos);
+  bool claimed() const { return fd_ >= 0; }
+  const std::string& host_path() const { return host_; }
+  // A further descriptor of the claimed file, to read and write it (a
+  // duplicate: all of them share one position in the file).
+  int open(int* fd) const;
+  // True while the host path still names, without a link on the last step,
+  // the claimed file.
+  bool still_named() const;
+  // Commits the file to the disk and makes it read-only, so that no later
+  // run takes it over or removes it as a leftover.  ENOENT when the name no
+  // longer stands for it.
+  int keep();
+  // Removes the file, and with it the claim, while the name stands for it
+  // (ENOENT, and nothing removed, when it does not).
+  int remove();
+
+ private:
+  int fd_ = -1;  // holds the lock
+  std::string host_;
+  struct stat st_ {};
+};
 // Removes what an earlier run left at dos: only this user's writable,
 // single-linked regular file that no run holds.  ENOENT when nothing is
 // there; EACCES, leaving it alone, for anything else (a link, a kept file,
