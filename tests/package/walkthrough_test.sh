@@ -42,6 +42,9 @@ expect "The DATABINDED file was installed in EXE file."
 expect "Converted  fantas03.mmd!"
 # The sample mapping, read from the user's configuration folder.
 expect "RAREde_Ch1 = OPN(0);"
+expect "bankman/music.lis: sound-library"
+expect "3: offset=2073 name=drums.sbj driver_id=RHYTHM16CHANNELS size=348 data_offset=2107"
+expect "databind/hello.exe: bound-program"
 samples="$work/home/dosrt-samples"
 for made in bankman/music.lis databind/songs.dat tuneconv/fantas01.mmd tuneconv/fantas03.mmd; do
   [ -s "$samples/$made" ] || fail "the walkthrough made no $made"
