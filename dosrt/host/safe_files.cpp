@@ -98,8 +98,9 @@ int PrivateFile::claim(std::string_view dos) {
   for (int round = 0; round < kClaimRounds && err == EAGAIN; ++round) err = open_and_lock(host, &fd, &st);
   if (err != 0) return err == EAGAIN ? EACCES : err;
   // Only a file with bytes in it is cut: cutting an empty one would make some
-  // file systems write the whole new contents out at close.
-  if (st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+  // file systems write the whole new contents out at close.  The open did
+  // not wait (O_NONBLOCK); the file's reads and writes block again.
+  if ((st.st_size > 0 && ::ftruncate(fd, 0) != 0) || ::fcntl(fd, F_SETFL, 0) != 0) {
     err = errno;
     ::close(fd);
     return err;
