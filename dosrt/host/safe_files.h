@@ -31,13 +31,9 @@ class PrivateFile {
 
   int claim(std::string_view dos);
   bool claimed() const { return fd_ >= 0; }
-  const std::string& host_path() const { return host_; }
   // A further descriptor of the claimed file, to read and write it (a
   // duplicate: all of them share one position in the file).
   int open(int* fd) const;
-  // True while the host path still names, without a link on the last step,
-  // the claimed file.
-  bool still_named() const;
   // Commits the file to the disk and makes it read-only, so that no later
   // run takes it over or removes it as a leftover.  ENOENT when the name no
   // longer stands for it.
@@ -47,6 +43,10 @@ class PrivateFile {
   int remove();
 
  private:
+  // True while the host path still names, without a link on the last step,
+  // the claimed file.
+  bool still_named() const;
+
   int fd_ = -1;  // holds the lock
   std::string host_;
   struct stat st_ {};
