@@ -10,12 +10,9 @@
 // is deleted and the result is 0; on failure the library's name still stands
 // for the old library (except in place), the temporary file is kept, a
 // message says why and where the new library is, and the result is 1.
-#include <string>
-
 #include "bankman/handle_copy.h"
 #include "bankman/messages.h"
 #include "bankman/rebuild.h"
-#include "dosrt/dos/console.h"
 #include "dosrt/dos/failure_reason.h"
 #include "dosrt/dos/handles.h"
 
@@ -46,11 +43,7 @@ int Rebuild::keep_in_temporary() {
 // Written over in place and failed midway, the library holds part of the
 // new one: standard error says so beside the message of the failure.
 void Rebuild::note_incomplete(bool written_over) const {
-  if (!written_over) return;
-  const std::string line = std::string("bankman: ") + library_path_ +
-                           " is incomplete (it was being written over in place); the complete new library is in '" +
-                           temporary_path_ + "'\n";
-  dos::console_write(2, line.data(), line.size());
+  if (written_over) library_incomplete(library_path_, temporary_path_);
 }
 
 // The failures of the copy-back; written_over: the library itself had begun

@@ -1,5 +1,7 @@
 #include "bankman/messages.h"
 
+#include <string>
+
 #include "bankman/version.h"
 #include "dosrt/dos/console.h"
 #include "dosrt/host/codepage.h"
@@ -98,6 +100,13 @@ void no_memory_to_copy() { dos::print("%s", cp932("Not enough memory to copy the
 
 void kept_in_temporary(const char* library_path, const char* temporary_path) {
   dos::print(cp932("The new library for '%s' is kept in '%s'\n"), library_path, temporary_path);
+}
+
+void library_incomplete(const char* library_path, const char* temporary_path) {
+  const std::string line = std::string("bankman: ") + library_path +
+                           " is incomplete (it was being written over in place); the complete new library is in '" +
+                           temporary_path + "'\n";
+  dos::console_write(2, line.data(), line.size());
 }
 
 }  // namespace bankman

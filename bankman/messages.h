@@ -51,4 +51,8 @@ void cant_write_file(const char* path);
 void no_memory_to_copy();
 void kept_in_temporary(const char* library_path, const char* temporary_path);
 
+// A note for standard error: the library, written over in place, failed
+// midway and holds part of the new one, which is whole in the temporary file.
+void library_incomplete(const char* library_path, const char* temporary_path);
+
 }  // namespace bankman
