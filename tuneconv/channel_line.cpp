@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "common/config_text.h"
+#include "common/record_stream.h"
 #include "dosrt/base/characters.h"
 
 namespace tuneconv {
@@ -129,14 +130,14 @@ size_t convert_channel_line(const char* line, size_t length, char* out, LineProb
     // Each is stored, and the output moves on past those written only.
     if (table == kTables.outside.data()) {
       for (; p + 4 <= end; p += 4) {
-        const uint32_t first = pairs[uint16_t(p[0] | p[1] << 8)], second = pairs[uint16_t(p[2] | p[3] << 8)];
+        const uint32_t first = pairs[get_le16(p)], second = pairs[get_le16(p + 2)];
         if ((first | second) & kPairStop) break;
         std::memcpy(o, &first, 2);
         o += first >> 16;
         std::memcpy(o, &second, 2);
         o += second >> 16;
       }
-      for (uint32_t pe; p < last && !((pe = pairs[uint16_t(p[0] | p[1] << 8)]) & kPairStop); p += 2) {
+      for (uint32_t pe; p < last && !((pe = pairs[get_le16(p)]) & kPairStop); p += 2) {
         std::memcpy(o, &pe, 2);
         o += pe >> 16;
       }
