@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dosrt/dos/console.h"
+#include "dosrt/host/host_files.h"
 
 namespace dosrt::dos {
 
@@ -40,6 +41,7 @@ HostFailure last_host_failure() { return g_last; }
 
 std::string failure_reason(const HostFailure& failure) {
   if (failure.host_errno == 0) return dos_error_words(failure.dos);
+  if (failure.host_errno == host::kNotRegularFile) return "not a regular file (a FIFO, a socket or a device)";
   std::string text = std::strerror(failure.host_errno);
   const bool no_folder = failure.host_errno == ENOENT || failure.host_errno == ENOTDIR;
   if (no_folder && failure.op == FileOp::kCreate) return "its folder does not exist";

@@ -21,8 +21,8 @@ void forget_host_failure();
 HostFailure last_host_failure();
 
 // The reason in words: the host's text for its error ("its folder does not
-// exist" for a create whose folder is missing or no folder), else the DOS
-// error's.
+// exist" for a create whose folder is missing or no folder, "not a regular
+// file ..." for a FIFO, socket or device node), else the DOS error's.
 std::string failure_reason(const HostFailure& failure);
 
 // Writes "<program>: <name>: <reason>" on standard error for the last

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "dosrt/dos/failure_reason.h"
+#include "dosrt/host/host_files.h"
 
 namespace dosrt::dos {
 
@@ -24,7 +25,8 @@ Error dos_error_of(int err, FileOp op) {
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
-    case ENOTEMPTY: return kAccessDenied;
+    case ENOTEMPTY:
+    case host::kNotRegularFile: return kAccessDenied;
     case EBUSY: return op == FileOp::kFolder ? kCurrentDirectory : kAccessDenied;
     case EMFILE:
     case ENFILE: return kTooManyOpenFiles;

@@ -34,7 +34,8 @@ int open_flags(Access access) {
 int check_openable(int fd, const std::string& host, Access access) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return EACCES;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
   if (access != Access::kRead && is_read_only(AT_FDCWD, host.c_str(), st)) return EACCES;
   int flags = ::fcntl(fd, F_GETFL);
   return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? 0 : errno;
@@ -44,7 +45,7 @@ int check_openable(int fd, const std::string& host, Access access) {
 // only when check_openable takes it.
 int open_checked(const std::string& host, int flags, Access access, int* fd, mode_t mode = 0) {
   int opened = ::open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-  if (opened < 0) return errno == ENXIO ? EACCES : errno;  // a FIFO without a reader, a socket
+  if (opened < 0) return errno == ENXIO ? kNotRegularFile : errno;  // a FIFO without a reader, a socket
   if (int err = check_openable(opened, host, access)) {
     ::close(opened);
     return err;

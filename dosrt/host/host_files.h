@@ -10,11 +10,17 @@ namespace dosrt::host {
 
 enum class Access { kRead, kWrite, kReadWrite };
 
-// Opens an existing regular file; a folder, FIFO, socket or device node is
-// refused with EACCES, and the open never waits for one.
+// The failure of an open or create that found a FIFO, a socket or a device
+// node at the name: no errno says "not a regular file", so this value, above
+// every errno, does (the DOS layer makes it access denied).
+inline constexpr int kNotRegularFile = 0x10000;
+
+// Opens an existing regular file; a folder is refused with EISDIR, a FIFO,
+// socket or device node with kNotRegularFile, and the open never waits for
+// one.
 int open_file(std::string_view dos, Access access, int* fd);
 // Creates a file, or empties the regular file that is there (anything else is
-// refused with EACCES), open for reading and writing.
+// refused as open_file refuses it), open for reading and writing.
 int create_file(std::string_view dos, bool read_only, int* fd);
 // Creates a file that is not there yet; EEXIST when something has its name.
 int create_new_file(std::string_view dos, bool read_only, int* fd);

@@ -2,6 +2,7 @@
 // standard output and adds one line on standard error: the name involved and
 // the host's reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -34,6 +35,7 @@ TEST_P(FailureReason, IsNotedUnderTheMessage) {
   s.write("tmpfile", "");
   std::filesystem::create_directories(s.path("song01.mmd"));
   std::filesystem::create_directories(s.path("sub"));
+  ASSERT_EQ(::mkfifo(s.path("pipe").c_str(), 0600), 0);
   e2e::Options options;
   options.env["PATH"] = e2e::program("dosrt").parent_path().string() + ":/usr/bin:/bin";
   const e2e::Result r = e2e::run_in(s.dir(), "/bin/sh", {"-c", "exec " + c.command}, options);
@@ -44,29 +46,32 @@ TEST_P(FailureReason, IsNotedUnderTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryProgram, FailureReason,
-    ::testing::Values(
-        Case{"databind x into a folder that does not exist", "databind x lib.dat missingdir", "Can't make a file.\n",
-             "databind: missingdir\\A.TXT: its folder does not exist", 255},
-        Case{"databind x onto a full disk", "env DOSRT_FAULT=write:1 databind x lib.dat sub", "Disk full?\n",
-             "databind: sub\\A.TXT: No space left on device", 255},
-        Case{"databind l of a missing file", "databind l nosuch.dat", sj("ファイルが見つかりません.\n"),
-             "databind: nosuch.dat: No such file or directory", 255},
-        Case{"databind e of a missing library", "databind e a.txt nosuch.dat", sj("ファイル名が不正です.\n"),
-             "databind: nosuch.dat: No such file or directory", 255},
-        Case{"bankman with TMP a file", "env TMP=tmpfile bankman lib +piano",
-             "Can't creat temporary file 'tmpfile\\$bnktmp$.$$$'\n",
-             "bankman: tmpfile\\$bnktmp$.$$$: its folder does not exist", 1},
-        Case{"bankman with TMP a missing folder", "env TMP=nowhere bankman lib +piano",
-             "Can't creat temporary file 'nowhere\\$bnktmp$.$$$'\n",
-             "bankman: nowhere\\$bnktmp$.$$$: its folder does not exist", 1},
-        Case{"tuneconv of a missing song", "tuneconv nosuch", "Can't open file 'nosuch.bgm'\n",
-             "tuneconv: nosuch.bgm: No such file or directory", 255},
-        Case{"tuneconv onto a folder", "tuneconv song", "Can't creat file 'song01.mmd'\n",
-             "tuneconv: song01.mmd: Is a directory", 255},
-        Case{"dosrt music of a missing file", "dosrt music nosuch.mus", "music: load failed\n",
-             "dosrt music: nosuch.mus: No such file or directory", 1},
-        Case{"dosrt music of a file that is no music", "dosrt music a.txt", "music: load failed\n",
-             "dosrt music: a.txt: no music data the kernel can load", 1}),
+    ::testing::Values(Case{"databind x into a folder that does not exist", "databind x lib.dat missingdir",
+                           "Can't make a file.\n", "databind: missingdir\\A.TXT: its folder does not exist", 255},
+                      Case{"databind x onto a full disk", "env DOSRT_FAULT=write:1 databind x lib.dat sub",
+                           "Disk full?\n", "databind: sub\\A.TXT: No space left on device", 255},
+                      Case{"databind l of a missing file", "databind l nosuch.dat", sj("ファイルが見つかりません.\n"),
+                           "databind: nosuch.dat: No such file or directory", 255},
+                      Case{"databind l of a folder", "databind l sub", sj("ファイルが見つかりません.\n"),
+                           "databind: sub: Is a directory", 255},
+                      Case{"databind l of a FIFO", "databind l pipe", sj("ファイルが見つかりません.\n"),
+                           "databind: pipe: not a regular file (a FIFO, a socket or a device)", 255},
+                      Case{"databind e of a missing library", "databind e a.txt nosuch.dat",
+                           sj("ファイル名が不正です.\n"), "databind: nosuch.dat: No such file or directory", 255},
+                      Case{"bankman with TMP a file", "env TMP=tmpfile bankman lib +piano",
+                           "Can't creat temporary file 'tmpfile\\$bnktmp$.$$$'\n",
+                           "bankman: tmpfile\\$bnktmp$.$$$: its folder does not exist", 1},
+                      Case{"bankman with TMP a missing folder", "env TMP=nowhere bankman lib +piano",
+                           "Can't creat temporary file 'nowhere\\$bnktmp$.$$$'\n",
+                           "bankman: nowhere\\$bnktmp$.$$$: its folder does not exist", 1},
+                      Case{"tuneconv of a missing song", "tuneconv nosuch", "Can't open file 'nosuch.bgm'\n",
+                           "tuneconv: nosuch.bgm: No such file or directory", 255},
+                      Case{"tuneconv onto a folder", "tuneconv song", "Can't creat file 'song01.mmd'\n",
+                           "tuneconv: song01.mmd: Is a directory", 255},
+                      Case{"dosrt music of a missing file", "dosrt music nosuch.mus", "music: load failed\n",
+                           "dosrt music: nosuch.mus: No such file or directory", 1},
+                      Case{"dosrt music of a file that is no music", "dosrt music a.txt", "music: load failed\n",
+                           "dosrt music: a.txt: no music data the kernel can load", 1}),
     test_support::NameFromWhat{});
 
 }  // namespace
