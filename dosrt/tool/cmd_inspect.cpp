@@ -51,23 +51,35 @@ int inspect_main(int argc, char** argv) {
   return status;
 }
 
+// The command line is wrong: why (may be null), then how it goes; status 2.
+int usage(const char* why) {
+  if (why != nullptr) std::fprintf(stderr, "dosrt inspect: %s\n", why);
+  std::fprintf(stderr, "usage: dosrt inspect [--json] [--] FILE...\n");
+  return 2;
+}
+
 }  // namespace
 
 int cmd_inspect(int argc, char** argv) {
   static std::vector<char*> files;
   static std::string self = host::own_executable();
   if (self.empty()) self = "/dosrt";
-  files.push_back(self.data());
+  static char end_of_options[] = "--";
+  // The machine's command line takes a leading "--" away: one goes first, so
+  // that every name after it reaches the run as it is, "--" included.
+  files = {self.data(), end_of_options};
+  bool options = true;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--json"))
+    if (options && !std::strcmp(argv[i], "--"))
+      options = false;
+    else if (options && !std::strcmp(argv[i], "--json"))
       json_output = true;
+    else if (options && !std::strncmp(argv[i], "--", 2))
+      return usage(("unknown option '" + std::string(argv[i]) + "'").c_str());
     else
       files.push_back(argv[i]);
   }
-  if (files.size() < 2) {
-    std::fprintf(stderr, "usage: dosrt inspect [--json] FILE...\n");
-    return 2;
-  }
+  if (files.size() < 3) return usage(nullptr);
   files.push_back(nullptr);
   run::run_program({"DOSRT", run::MachineUse::kPrivate}, int(files.size() - 1), files.data(), inspect_main);
 }

@@ -22,7 +22,7 @@ constexpr Command kCommands[] = {
     {"kernel", dosrt::tool::cmd_kernel, "make the stand-in resident kernel resident", ""},
     {"music", dosrt::tool::cmd_music, "load a music data file and show its track blocks", " FILE"},
     {"cputest", dosrt::tool::cmd_cputest, "run CPU conformance vectors from a folder", " DIR"},
-    {"inspect", dosrt::tool::cmd_inspect, "say what each file is and show its structure", " [--json] FILE..."},
+    {"inspect", dosrt::tool::cmd_inspect, "say what each file is and show its structure", " [--json] [--] FILE..."},
 };
 
 bool asks_help(const char* word) { return !std::strcmp(word, "--help") || !std::strcmp(word, "-h"); }

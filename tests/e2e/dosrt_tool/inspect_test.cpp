@@ -302,8 +302,25 @@ TEST_F(Inspect, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
   r = inspect({"inspect", "con", "NUL"}, keyboard);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "con: device\nNUL: device\n");
-  EXPECT_EQ(inspect({"inspect"}).status, 2);
-  EXPECT_EQ(inspect({"inspect", "--json"}).status, 2);
+}
+
+// Options come before the names; after "--" every word is a name, and a
+// word that only looks like an option is refused instead of being looked
+// for as a file.
+TEST_F(Inspect, OptionsEndAtTheFirstNameOrAtDoubleDash) {
+  s_.write("--json", kObject);
+  e2e::Result r = inspect({"inspect", "--", "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "--json: sound-object\n  size: 33\n  driver_id: FMDRV\n");
+  EXPECT_EQ(inspect({"inspect", "--json", "--", "--json"}).out.rfind("{\"file\": \"--json\", ", 0), 0u);
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"inspect"}, {"inspect", "--json"}, {"inspect", "--"}, {"inspect", "--jsn", "--json"}}) {
+    r = inspect(wrong);
+    EXPECT_EQ(r.status, 2) << wrong.back();
+    EXPECT_EQ(r.out, "") << wrong.back();
+    EXPECT_NE(r.err.find("usage: dosrt inspect"), std::string::npos) << r.err;
+  }
+  EXPECT_NE(inspect({"inspect", "--jsn", "a"}).err.find("unknown option '--jsn'"), std::string::npos);
 }
 
 }  // namespace
