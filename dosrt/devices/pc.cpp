@@ -14,8 +14,9 @@ Pc build() {
   auto& timer = board->add(std::make_unique<IntervalTimer>(*board));
   auto& system_port = board->add(std::make_unique<SystemPort>(*board, timer));
   auto& clock = board->add(std::make_unique<RealTimeClock>(*board));
+  auto& dma = board->add(std::make_unique<DmaControllers>(*board));
   install_sound_cards(*board);
-  return {*board, controllers, timer, system_port, clock};
+  return {*board, controllers, timer, system_port, clock, dma};
 }
 
 }  // namespace
@@ -25,6 +26,7 @@ void Pc::power_on() const {
   timer.power_on();
   system_port.write(SystemPort::kPort, 0);
   clock.power_on();
+  dma.power_on();
 }
 
 Pc& pc() {
