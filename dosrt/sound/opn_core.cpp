@@ -5,8 +5,10 @@ namespace dosrt::sound {
 namespace {
 
 constexpr uint8_t kTimerAHigh = 0x24, kTimerALow = 0x25, kTimerB = 0x26, kTimerControl = 0x27;
-constexpr uint8_t kLoadA = 0x01, kLoadB = 0x02, kEnableA = 0x04, kEnableB = 0x08, kResetA = 0x10, kResetB = 0x20;
+constexpr uint8_t kLoadA = 0x01, kLoadB = 0x02, kResetA = 0x10, kResetB = 0x20;
 constexpr uint8_t kId = 0xFF;
+// Bits 2 and 3 of register 27h enable the flags of A and B.
+constexpr unsigned kEnableShift = 2;
 
 }  // namespace
 
@@ -71,8 +73,9 @@ void OpnCore::update_periods() {
 }
 
 void OpnCore::advance(Cycles now) {
-  if (timer_a_.advance(now) && (control_ & kEnableA)) flags_ |= kFlagA;
-  if (timer_b_.advance(now) && (control_ & kEnableB)) flags_ |= kFlagB;
+  const uint8_t set = control_ >> kEnableShift & uint8_t(~flag_mask_);
+  if (timer_a_.advance(now) && (set & kFlagA)) flags_ |= kFlagA;
+  if (timer_b_.advance(now) && (set & kFlagB)) flags_ |= kFlagB;
 }
 
 uint8_t OpnCore::status(Cycles now) const { return uint8_t((now < busy_until_ ? kBusy : 0) | flags_); }
@@ -81,9 +84,9 @@ Cycles OpnCore::next_event() const {
   Cycles next = kNever;
   // Only an overflow that sets a flag the mask lets through changes the
   // interrupt output.
-  if ((control_ & kEnableA) && (irq_mask_ & kFlagA) && !(flags_ & kFlagA)) next = timer_a_.next_overflow();
-  if ((control_ & kEnableB) && (irq_mask_ & kFlagB) && !(flags_ & kFlagB) && timer_b_.next_overflow() < next)
-    next = timer_b_.next_overflow();
+  const uint8_t waiting = control_ >> kEnableShift & irq_mask_ & uint8_t(~flag_mask_ & ~flags_);
+  if (waiting & kFlagA) next = timer_a_.next_overflow();
+  if ((waiting & kFlagB) && timer_b_.next_overflow() < next) next = timer_b_.next_overflow();
   return next;
 }
 

@@ -46,6 +46,12 @@ class OpnCore {
   uint8_t flags() const { return flags_; }
   // Which flags drive the interrupt output (the OPNA's register 29h).
   void set_irq_mask(uint8_t mask) { irq_mask_ = mask & (kFlagA | kFlagB); }
+  // The OPNA's flag mask: a timer flag it holds is not set and reads 0.
+  void set_flag_mask(uint8_t mask) {
+    flag_mask_ = mask & (kFlagA | kFlagB);
+    flags_ &= uint8_t(~flag_mask_);
+  }
+  void reset_flags() { flags_ = 0; }
   bool irq_line() const { return (flags_ & irq_mask_) != 0; }
   Cycles next_event() const;
 
@@ -66,6 +72,7 @@ class OpnCore {
   uint8_t control_ = 0;
   uint8_t flags_ = 0;
   uint8_t irq_mask_ = kFlagA | kFlagB;
+  uint8_t flag_mask_ = 0;
   Cycles busy_until_ = 0;
 };
 

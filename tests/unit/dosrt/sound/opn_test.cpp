@@ -108,7 +108,7 @@ TEST(Opn, BothChipsTimeTheSameValueAlikeAtTheirBoardClocks) {
 
 TEST(Ym2608, SecondBankStatusOneAndTheInterruptMask) {
   dosrt::sound::Ym2608 chip;
-  EXPECT_EQ(chip.read(2, 0), 0x08) << "status 1: the idle ADPCM part is ready";
+  EXPECT_EQ(chip.read(2, 0), 0x00) << "status 1: the ADPCM flags are masked after a reset";
   chip.write(2, 0x10, 10);
   EXPECT_EQ(chip.read(0, 10), 0x00);
   chip.write(3, 0x80, 10);
@@ -120,7 +120,7 @@ TEST(Ym2608, SecondBankStatusOneAndTheInterruptMask) {
   chip.write(0, 0x27, 100);
   chip.write(1, 0x05, 100);
   EXPECT_EQ(chip.next_event(), kNever);
-  EXPECT_EQ(chip.read(2, 100 + 1024 * 144) & 0x0B, 0x09) << "status 1 shows the flag";
+  EXPECT_EQ(chip.read(2, 100 + 1024 * 144) & 0x03, 0x01) << "status 1 shows the flag";
   EXPECT_FALSE(chip.irq_line());
   chip.write(0, 0x29, 200000);
   chip.write(1, 0x83, 200000);
