@@ -15,7 +15,7 @@ Pc build() {
   auto& system_port = board->add(std::make_unique<SystemPort>(*board, timer));
   auto& clock = board->add(std::make_unique<RealTimeClock>(*board));
   auto& dma = board->add(std::make_unique<DmaControllers>(*board));
-  install_sound_cards(*board);
+  install_sound_cards(*board, dma);
   return {*board, controllers, timer, system_port, clock, dma};
 }
 

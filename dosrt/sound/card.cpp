@@ -24,7 +24,7 @@ void bind(Card& card, uint16_t port, size_t chip, uint8_t pins) { card.ports.pus
 // and 2, the odd ports between them belonging to other devices; the OPL2
 // cards put A0 on bit 0.
 Card build_card(const BoardSetting& board) {
-  Card card{board, {}, {}, -1};
+  Card card{board, {}, {}, -1, -1};
   const uint16_t p = board.port;
   switch (board.kind) {
     case BoardKind::kOpn: {
@@ -49,7 +49,7 @@ Card build_card(const BoardSetting& board) {
       // The DSP decodes the low four bits of the port itself.
       const size_t dsp = add(card, std::make_unique<SbDsp>());
       for (uint8_t offset : {0x06, 0x0A, 0x0C, 0x0E}) bind(card, uint16_t(p + offset), dsp, offset);
-      card.irq_chip = int(dsp);
+      card.irq_chip = card.dma_chip = int(dsp);
       const size_t opl2 = add(card, std::make_unique<Ym3812>());
       for (uint16_t base : {uint16_t(p + 8), kAdlibPort}) {
         bind(card, base, opl2, 0);
@@ -59,6 +59,7 @@ Card build_card(const BoardSetting& board) {
     }
   }
   if (board.irq < 0) card.irq_chip = -1;
+  if (board.dma < 0) card.dma_chip = -1;
   return card;
 }
 

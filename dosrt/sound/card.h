@@ -1,6 +1,7 @@
 // A sound card as DOSRT_SOUND names it: its chips, the ports each of them
 // answers at (with the address pins a port sets), and the chip whose
-// interrupt output is wired to the card's IRQ.
+// interrupt output is wired to the card's IRQ, and the one wired to its DMA
+// channel.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct Card {
   std::vector<std::unique_ptr<Chip>> chips;
   std::vector<PortUse> ports;
   int irq_chip = -1;  // index of the chip that drives board.irq, or -1
+  int dma_chip = -1;  // index of the chip on board.dma, or -1
 };
 
 Card build_card(const BoardSetting& board);

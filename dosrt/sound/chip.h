@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dosrt/sound/dma_link.h"
+
 namespace dosrt::sound {
 
 using Cycles = uint64_t;
@@ -34,6 +36,10 @@ class Chip {
   // The first time after the last access at which the interrupt output may
   // change by itself, or kNever.
   virtual Cycles next_event() const = 0;
+
+  // The card's DMA channel, for a chip that moves data through one; the
+  // link outlives the chip's use of it.
+  virtual void connect_dma(DmaLink&) {}
 };
 
 }  // namespace dosrt::sound

@@ -12,8 +12,28 @@
 // Commands with answers: E1h (version: 02h, 01h), E0h x (identification:
 // the complement of x), E4h x / E8h (test register written, read back),
 // D8h (speaker status: FFh on, 00h off), 20h (direct input: 80h, silence).
-// F2h raises the board's interrupt.  Output commands take their argument
-// bytes and play nothing; there is no DMA.  Time runs in microseconds.
+// F2h raises the board's interrupt.  Time runs in microseconds.
+//
+// Transfers go through the card's DMA channel (connect_dma) as time passes,
+// one byte every 256 - TC microseconds (40h TC), the first at once:
+//
+//   14h L  8-bit output of a block of L+1 bytes (single-cycle); 16h, 17h,
+//          74h-77h, the ADPCM outputs, take their bytes at the same pace
+//   24h L  8-bit input of L+1 bytes: silence (80h) into memory
+//   48h L  the block size of the auto-initialised transfers, L+1 bytes
+//   1Ch, 1Fh, 7Dh, 7Fh output, 2Ch input, auto-initialised: block after
+//          block until DAh (this block is the last) or a reset
+//   91h, 90h, 99h, 98h the high-speed forms of 14h, 1Ch, 24h, 2Ch with the
+//          48h block size: the DSP takes no byte until the transfer ends (a
+//          single block) or a reset ends it
+//   D0h    halts the transfer, D4h lets it go on where it stopped
+//   80h L  L+1 sample periods of silence, timed the same, with no DMA
+//
+// At the end of each block the DSP raises its interrupt.  A channel that
+// moves fewer bytes than are due (masked, or at its terminal count before
+// the block ends) stalls the transfer with the DSP's request up, and no
+// interrupt comes; once the channel moves a byte again the transfer goes
+// on from that moment.  Nothing is played.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -35,9 +55,30 @@ class SbDsp final : public Chip {
   void write(uint8_t pins, uint8_t value, Cycles now) override;
   void advance(Cycles now) override;
   bool irq_line() const override { return irq_; }
-  Cycles next_event() const override { return kNever; }
+  Cycles next_event() const override;
+  void connect_dma(DmaLink& link) override { link_ = &link; }
 
  private:
+  // Memory to DSP, DSP to memory, or no transfer at all (80h's silence).
+  enum class Direction { kNone, kOutput, kInput, kSilence };
+  struct Transfer {
+    Direction direction = Direction::kNone;
+    bool auto_init = false, high_speed = false;
+    bool last_block = false;  // DAh: stop after this block
+    bool halted = false, stalled = false;
+    uint32_t left = 0;      // bytes of the block still to move
+    Cycles next = 0;        // when the next one moves; with none left, when the block ends
+    Cycles halted_for = 0;  // D0h: the time that was left to the next byte
+  };
+
+  Cycles period() const { return Cycles(256 - time_constant_); }
+  void start(Direction direction, uint32_t length, bool auto_init, bool high_speed = false);
+  void run_transfer(Cycles now);
+  uint32_t move(uint32_t n);
+  void end_block();
+  void halt();
+  void go_on();
+  void show_request();
   void write_reset(uint8_t value, Cycles now);
   void take(uint8_t byte);
   void run_command();
@@ -55,6 +96,11 @@ class SbDsp final : public Chip {
   uint8_t test_ = 0;
   bool speaker_ = false;
   bool irq_ = false;
+  Cycles now_ = 0;  // the time of the access in hand
+  uint8_t time_constant_ = 0;
+  uint32_t block_size_ = 0x800;
+  Transfer transfer_;
+  DmaLink* link_ = nullptr;
 };
 
 }  // namespace dosrt::sound

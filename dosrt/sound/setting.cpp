@@ -14,16 +14,18 @@ struct KindInfo {
   uint16_t port;
   int irq;
   unsigned span;  // the offset of the board's last port from its first
+  int dma;
 };
 
 constexpr KindInfo kKinds[] = {
-    {"opn", BoardKind::kOpn, 0x188, 12, 2},
-    {"opna", BoardKind::kOpna, 0x188, 12, 6},
-    {"opl2", BoardKind::kOpl2, 0x388, -1, 1},
-    {"sb", BoardKind::kSb, 0x220, 7, 0x0E},
+    {"opn", BoardKind::kOpn, 0x188, 12, 2, -1},
+    {"opna", BoardKind::kOpna, 0x188, 12, 6, -1},
+    {"opl2", BoardKind::kOpl2, 0x388, -1, 1, -1},
+    {"sb", BoardKind::kSb, 0x220, 7, 0x0E, 1},
 };
 
 constexpr int kLowestIrq = 3, kHighestIrq = 15;
+constexpr unsigned kHighestDma = 3;
 
 const KindInfo* find_kind(std::string_view word) {
   for (const KindInfo& k : kKinds) {
@@ -62,8 +64,26 @@ std::string hex(unsigned port) {
   return s;
 }
 
-// One board: kind[@port][:irq].
+// The DMA part of a board, ".dma" at its end.
+bool parse_dma(const KindInfo& kind, std::string_view text, BoardSetting& board, std::string* error) {
+  if (kind.dma < 0) {
+    *error = std::string(kind.word) + " has no DMA channel";
+    return false;
+  }
+  const auto dma = parse_number(text, 10);
+  if (!dma || *dma > kHighestDma) {
+    *error = quoted(text) + " is not a DMA channel (give 0 to 3)";
+    return false;
+  }
+  board.dma = int(*dma);
+  return true;
+}
+
+// One board: kind[@port][:irq][.dma].
 std::optional<BoardSetting> parse_board(std::string_view item, std::string* error) {
+  const size_t dot = item.find('.');
+  const std::string_view dma_text = dot == std::string_view::npos ? std::string_view() : item.substr(dot + 1);
+  item = item.substr(0, dot);
   const size_t colon = item.find(':');
   const std::string_view irq_text = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
   item = item.substr(0, colon);
@@ -74,7 +94,7 @@ std::optional<BoardSetting> parse_board(std::string_view item, std::string* erro
     *error = "unknown board " + quoted(item.substr(0, at));
     return std::nullopt;
   }
-  BoardSetting board{kind->kind, kind->port, kind->irq};
+  BoardSetting board{kind->kind, kind->port, kind->irq, kind->dma};
   if (at != std::string_view::npos) {
     const auto port = parse_number(port_text, 16);
     if (!port || *port > 0xFFFF) {
@@ -99,6 +119,7 @@ std::optional<BoardSetting> parse_board(std::string_view item, std::string* erro
     }
     board.irq = int(*irq);
   }
+  if (dot != std::string_view::npos && !parse_dma(*kind, dma_text, board, error)) return std::nullopt;
   return board;
 }
 

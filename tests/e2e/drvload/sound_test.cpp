@@ -1,6 +1,7 @@
 // Sound drivers that probe their chip, end to end: each card DOSRT_SOUND
 // names is found by the driver written for it and registered with its
-// channels, and refused where the card is missing.
+// channels, and refused where the card is missing; the Sound Blaster's DSP
+// plays a block through the DMA controller and interrupts at its end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,7 @@ class SoundDrivers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
-    for (const char* name : {"opnprobe", "opn288", "opnirq", "oplprobe", "sbprobe", "sbirq"})
+    for (const char* name : {"opnprobe", "opn288", "opnirq", "oplprobe", "sbprobe", "sbirq", "sbdma", "sbdmamsk"})
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
   }
 
@@ -103,7 +104,7 @@ TEST_F(SoundDrivers, WithoutItsCardADriverIsRefusedAsHavingNoSoundHardware) {
 }
 
 TEST_F(SoundDrivers, ABadSettingStopsTheRunAndKeepsTheMachine) {
-  for (const char* setting : {"gus", "opna@18x", "opl2:5", "sb+opl2", "opna:16"}) {
+  for (const char* setting : {"gus", "opna@18x", "opl2:5", "sb+opl2", "opna:16", "sb.4", "opna.1"}) {
     SCOPED_TRACE(setting);
     const e2e::Result r = load(setting, kOpn.file);
     EXPECT_EQ(r.status, 255);
@@ -133,6 +134,31 @@ TEST_F(SoundDrivers, TimerAndDspInterruptsReachTheirDriversThroughTheControllers
     SCOPED_TRACE(c.setting);
     const e2e::Result r = load(c.setting, c.driver.file);
     EXPECT_EQ(r.out, "loading...\r" + std::string(c.driver.title) + c.says + kNoHardware);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+TEST_F(SoundDrivers, TheDspPlaysABlockThroughItsDmaChannelAndInterruptsAtItsEnd) {
+  const Driver sb_dma = {"sbdma", "SBDMA", "Sound Blaster probe\r\n"};
+  const Driver sb_masked = {"sbdmamsk", "SBDMAMSK", "Sound Blaster probe\r\n"};
+  expect_registered(load("sb", sb_dma.file), sb_dma,
+                    "  DSP 2.01\r\n  DMA 1: status 02h, then 00h; count FFFFh\r\n  DSP interrupt taken\r\n", 1);
+  // The DSP stalls where its channel moves nothing, and where the channel
+  // plays the block, an interrupt on another line is missed.
+  const struct {
+    const char* setting;
+    const Driver& driver;
+    const char* says;
+  } missed[] = {
+      {"sb", sb_masked, "  DMA 1: status 20h, then 20h; count 000Fh\r\n"},
+      {"sb@220:7.3", sb_dma, "  DMA 1: status 80h, then 80h; count 000Fh\r\n"},
+      {"sb:5", sb_dma, "  DMA 1: status 02h, then 00h; count FFFFh\r\n"},
+  };
+  for (const auto& c : missed) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.driver.file);
+    const e2e::Result r = load(c.setting, c.driver.file);
+    EXPECT_EQ(r.out, "loading...\r" + std::string(c.driver.title) + "  DSP 2.01\r\n" + c.says +
+                         "  no DSP interrupt\r\n" + kNoHardware);
     EXPECT_EQ(r.status, 1);
   }
 }

@@ -15,6 +15,10 @@ std::string describe(const std::vector<BoardSetting>& boards) {
     char one[40];
     std::snprintf(one, sizeof one, "%s%s@%X:%d", s.empty() ? "" : " ", dosrt::sound::board_word(b.kind), b.port, b.irq);
     s += one;
+    if (b.dma >= 0) {
+      s += '.';
+      s += std::to_string(b.dma);
+    }
   }
   return s;
 }
@@ -30,7 +34,10 @@ TEST(SoundSetting, ValuesAndTheirBoards) {
       {"opn", "opn@188:12"},
       {"OPNA@288h:5", "opna@288:5"},
       {"opl2", "opl2@388:-1"},
-      {"sb@240:10", "sb@240:10"},
+      {"sb@240:10", "sb@240:10.1"},
+      {"sb.3", "sb@220:7.3"},
+      {"sb@220h.0", "sb@220:7.0"},
+      {"SB@240:5.2", "sb@240:5.2"},
       {"opna+opl2", "opna@188:12 opl2@388:-1"},
       {"opn@88:5+opna@188", "opn@88:5 opna@188:12"},
   };
@@ -58,6 +65,10 @@ TEST(SoundSetting, BadValuesSayWhatIsWrong) {
       {"sb:16", "'16' is not an IRQ"},
       {"opn:", "'' is not an IRQ"},
       {"opl2:5", "opl2 has no interrupt line"},
+      {"opna.1", "opna has no DMA channel"},
+      {"sb.4", "'4' is not a DMA channel (give 0 to 3)"},
+      {"sb:5.", "'' is not a DMA channel"},
+      {"sb.1:5", "'1:5' is not a DMA channel"},
       {"sb+opl2", "port 0388h of opl2 is taken"},
       {"opna+opn@18c", "port 018Ch of opn is taken"},
       {"opn@88+opna", "IRQ 12 of opna is taken"},
