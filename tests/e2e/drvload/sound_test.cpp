@@ -30,7 +30,8 @@ class SoundDrivers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
-    for (const char* name : {"opnprobe", "opn288", "opnirq", "oplprobe", "sbprobe", "sbirq", "sbdma", "sbdmamsk"})
+    for (const char* name :
+         {"opnprobe", "opn288", "opnirq", "opnadpcm", "oplprobe", "sbprobe", "sbirq", "sbdma", "sbdmamsk"})
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
   }
 
@@ -160,6 +161,22 @@ TEST_F(SoundDrivers, TheDspPlaysABlockThroughItsDmaChannelAndInterruptsAtItsEnd)
     EXPECT_EQ(r.out, "loading...\r" + std::string(c.driver.title) + "  DSP 2.01\r\n" + c.says +
                          "  no DSP interrupt\r\n" + kNoHardware);
     EXPECT_EQ(r.status, 1);
+  }
+}
+
+TEST_F(SoundDrivers, OpnaInitCodeFindsTheAdpcmUnitAndItsMemory) {
+  const Driver adpcm = {"opnadpcm", "OPNADPCM", "OPN family probe\r\n"};
+  const struct {
+    const char* setting;
+    const char* found;
+    int channels;
+  } cases[] = {
+      {nullptr, "  YM2608 (OPNA)\r\n  ADPCM status after a block: 0Ch\r\n  ADPCM memory 256 KiB\r\n", 16},
+      {"opn", "  YM2203 (OPN)\r\n  no ADPCM unit\r\n", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+    expect_registered(load(c.setting, adpcm.file), adpcm, c.found, c.channels);
   }
 }
 
