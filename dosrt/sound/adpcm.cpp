@@ -108,6 +108,8 @@ Cycles AdpcmUnit::nibbles_time(uint64_t nibbles) const {
   return Cycles((cycles + delta_n() - 1) / delta_n());
 }
 
+Cycles AdpcmUnit::since_segment(Cycles now) const { return now > segment_at_ ? now - segment_at_ : 0; }
+
 uint64_t AdpcmUnit::nibbles_in(Cycles elapsed) const {
   return uint64_t((unsigned __int128)elapsed * delta_n() / (kSampleCycles * kRateOne));
 }
@@ -135,7 +137,7 @@ void AdpcmUnit::write_control(uint8_t value, Cycles now) {
 
 // A new delta-N takes effect from now for the samples still to play.
 void AdpcmUnit::change_rate(uint8_t reg, uint8_t value, Cycles now) {
-  if (playing_ && nibbles_left_) nibbles_left_ -= nibbles_in(now - segment_at_);
+  if (playing_ && nibbles_left_) nibbles_left_ -= nibbles_in(since_segment(now));
   regs_[reg] = value;
   segment_at_ = now;
   if (playing_) schedule(now);
@@ -146,7 +148,7 @@ void AdpcmUnit::schedule(Cycles now) {
   if (delta_n() == 0) return;  // the unit stands still
   if (nibbles_left_) eos_at_ = segment_at_ + nibbles_time(nibbles_left_);
   if ((control() & kMode) == kCpuPlayback && !ready_) {
-    const uint64_t pairs = nibbles_in(now - segment_at_) / 2 + 1;
+    const uint64_t pairs = nibbles_in(since_segment(now)) / 2 + 1;
     brdy_at_ = segment_at_ + nibbles_time(2 * pairs);
   }
 }

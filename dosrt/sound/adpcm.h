@@ -73,6 +73,7 @@ class AdpcmUnit {
   uint16_t delta_n() const { return uint16_t(regs_[0x0A] << 8 | regs_[0x09]); }
   Cycles nibbles_time(uint64_t nibbles) const;
   uint64_t nibbles_in(Cycles elapsed) const;
+  Cycles since_segment(Cycles now) const;
 
   void write_control(uint8_t value, Cycles now);
   void change_rate(uint8_t reg, uint8_t value, Cycles now);
