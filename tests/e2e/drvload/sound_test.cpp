@@ -31,7 +31,7 @@ class SoundDrivers : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
     for (const char* name :
-         {"opnprobe", "opn288", "opnirq", "opnadpcm", "oplprobe", "sbprobe", "sbirq", "sbdma", "sbdmamsk"})
+         {"opnprobe", "opn288", "opnirq", "opnadpcm", "opnaeos", "oplprobe", "sbprobe", "sbirq", "sbdma", "sbdmamsk"})
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
   }
 
@@ -164,20 +164,31 @@ TEST_F(SoundDrivers, TheDspPlaysABlockThroughItsDmaChannelAndInterruptsAtItsEnd)
   }
 }
 
-TEST_F(SoundDrivers, OpnaInitCodeFindsTheAdpcmUnitAndItsMemory) {
+TEST_F(SoundDrivers, OpnaInitCodeFindsTheAdpcmUnitItsMemoryAndItsInterrupt) {
   const Driver adpcm = {"opnadpcm", "OPNADPCM", "OPN family probe\r\n"};
+  const Driver eos = {"opnaeos", "OPNAEOS", "OPN family probe\r\n"};
+  const std::string unit = "  YM2608 (OPNA)\r\n  ADPCM status after a block: 0Ch\r\n  ADPCM memory 256 KiB\r\n";
   const struct {
     const char* setting;
-    const char* found;
+    const Driver& driver;
+    std::string found;
     int channels;
   } cases[] = {
-      {nullptr, "  YM2608 (OPNA)\r\n  ADPCM status after a block: 0Ch\r\n  ADPCM memory 256 KiB\r\n", 16},
-      {"opn", "  YM2203 (OPN)\r\n  no ADPCM unit\r\n", 6},
+      {nullptr, adpcm, unit, 16},
+      {"opn", adpcm, "  YM2203 (OPN)\r\n  no ADPCM unit\r\n", 6},
+      // The end of a sample played from the memory and the timers share
+      // the chip's interrupt output.
+      {nullptr, eos, unit + "  EOS interrupt taken\r\n  timer interrupt 3 times\r\n", 16},
+      {"opn", eos, "  YM2203 (OPN)\r\n  no ADPCM unit\r\n  timer interrupt 3 times\r\n", 6},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-    expect_registered(load(c.setting, adpcm.file), adpcm, c.found, c.channels);
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "(unset)") + " " + c.driver.file);
+    expect_registered(load(c.setting, c.driver.file), c.driver, c.found, c.channels);
   }
+  const e2e::Result r = load("opna:10", eos.file);
+  EXPECT_EQ(r.out, "loading...\r" + std::string(eos.title) + unit + "  no EOS interrupt\r\n  no timer interrupt\r\n" +
+                       kNoHardware);
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(SoundDrivers, TheTraceNamesTheChipThatAnswered) {
