@@ -6,7 +6,9 @@
 // interrupt controllers (vector bases, cascade, trigger mode, automatic EOI,
 // the masks) and the timer (each counter's mode, access, BCD and count),
 // port 61h's bits, and the real-time clock's registers A and B (its rate
-// and its modes and interrupt enables).  A counter's phase is not kept: it counts from its
+// and its modes and interrupt enables).  The DMA controllers are not kept:
+// their channels' programming would not fit in the record, so each run starts
+// them as the BIOS leaves them.  A counter's phase is not kept: it counts from its
 // count again when the next run starts, as after any pause.  Requests and
 // interrupts in service are not kept either: each run starts between
 // interrupts.  An image without the record (from before it was kept) gets

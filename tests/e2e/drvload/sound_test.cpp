@@ -199,6 +199,11 @@ TEST_F(SoundDrivers, TheTraceNamesTheChipThatAnswered) {
   for (const char* line : {"in port 0188h -> 80h (YM2608)", "out port 018Ah <- 55h (YM2608)",
                            "out port 0226h <- 01h (SB DSP)", "in port 022Ah -> AAh (SB DSP)"})
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+  options.env["DOSRT_SOUND"] = "sb";
+  const std::string dma = s.run("drvload", {"-w", "sbdma"}, options).err;
+  for (const char* line : {"out port 000Bh <- 49h (8237A DMA controller)", "out port 0083h <- ",
+                           "in port 0008h -> 02h (8237A DMA controller)"})
+    EXPECT_NE(dma.find(line), std::string::npos) << line << "\n" << dma;
   options.env["DOSRT_SOUND"] = "none";
   EXPECT_NE(s.run("drvload", {"-w", "opnprobe"}, options).err.find("in port 0188h -> FFh (no device)"),
             std::string::npos);
