@@ -30,8 +30,8 @@ class SoundDrivers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(s.run("dosrt", {"kernel"}).status, 0);
-    for (const char* name :
-         {"opnprobe", "opn288", "opnirq", "opnadpcm", "opnaeos", "oplprobe", "sbprobe", "sbirq", "sbdma", "sbdmamsk"})
+    for (const char* name : {"opnprobe", "opn288", "opnirq", "opnadpcm", "opnaeos", "oplprobe", "sbprobe", "sbirq",
+                             "sbdma", "sbdmamsk", "sbdmahlf"})
       s.write(std::string(name) + ".qdr", e2e::read_file(e2e::fixture(std::string(name) + ".qdr")));
   }
 
@@ -142,16 +142,19 @@ TEST_F(SoundDrivers, TimerAndDspInterruptsReachTheirDriversThroughTheControllers
 TEST_F(SoundDrivers, TheDspPlaysABlockThroughItsDmaChannelAndInterruptsAtItsEnd) {
   const Driver sb_dma = {"sbdma", "SBDMA", "Sound Blaster probe\r\n"};
   const Driver sb_masked = {"sbdmamsk", "SBDMAMSK", "Sound Blaster probe\r\n"};
+  const Driver sb_short = {"sbdmahlf", "SBDMAHLF", "Sound Blaster probe\r\n"};
   expect_registered(load("sb", sb_dma.file), sb_dma,
                     "  DSP 2.01\r\n  DMA 1: status 02h, then 00h; count FFFFh\r\n  DSP interrupt taken\r\n", 1);
-  // The DSP stalls where its channel moves nothing, and where the channel
-  // plays the block, an interrupt on another line is missed.
+  // The DSP stalls where its channel moves nothing or runs out before the
+  // block's end, and where the channel plays the block, an interrupt on
+  // another line is missed.
   const struct {
     const char* setting;
     const Driver& driver;
     const char* says;
   } missed[] = {
       {"sb", sb_masked, "  DMA 1: status 20h, then 20h; count 000Fh\r\n"},
+      {"sb", sb_short, "  DMA 1: status 22h, then 20h; count FFFFh\r\n"},
       {"sb@220:7.3", sb_dma, "  DMA 1: status 80h, then 80h; count 000Fh\r\n"},
       {"sb:5", sb_dma, "  DMA 1: status 02h, then 00h; count FFFFh\r\n"},
   };
