@@ -17,6 +17,7 @@ constexpr std::size_t kOutputLimit = 64;
 unsigned argument_bytes(uint8_t command) {
   switch (command) {
     case 0x10:
+    case 0x38:
     case 0x40:
     case 0xE0:
     case 0xE2:

@@ -37,6 +37,7 @@ TEST(SbDsp, CommandsAnswerInOrderAndF2hRaisesTheInterrupt) {
   const Step steps[] = {
       {{0xE1}, {0x02, 0x01}},       {{0xE0, 0x5A}, {0xA5}},         {{0xD1, 0xD8}, {0xFF}}, {{0xD3, 0xD8}, {0x00}},
       {{0xE4, 0x3C, 0xE8}, {0x3C}}, {{0x40, 0xE1, 0x10, 0x80}, {}},  // arguments are never taken for commands
+      {{0x38, 0xE1}, {}},                                            // a MIDI byte, not the version command
   };
   for (const Step& s : steps) {
     for (uint8_t b : s.bytes) dsp.write(0x0C, b, t);
