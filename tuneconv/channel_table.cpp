@@ -5,12 +5,12 @@
 
 #include "common/block_alloc.h"
 #include "dosrt/base/memory.h"
+#include "tuneconv/format/config_line.h"
 
 namespace tuneconv {
 
 namespace {
 
-const char* const kDefaults[kChannelCount] = {"SSG(0)", "SSG(1)", "SSG(2)"};
 // A configured assignment lives in DOS memory; null means the default.
 dosrt::base::FarPtr assignments[kChannelCount];
 
@@ -30,7 +30,8 @@ int channel_table_set(int channel, const char* text, unsigned block_size) {
 
 void channel_table_get(int channel, char* out) {
   dosrt::base::FarPtr p = assignments[channel - 1];
-  std::string text = p.is_null() ? kDefaults[channel - 1] : dosrt::base::memory().read_string(p, kAssignmentMax - 1);
+  std::string text =
+      p.is_null() ? kDefaultAssignments[channel - 1] : dosrt::base::memory().read_string(p, kAssignmentMax - 1);
   std::snprintf(out, kAssignmentMax, "%s", text.c_str());
 }
 

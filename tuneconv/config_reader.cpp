@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "common/config_text.h"
 #include "common/dospath.h"
 #include "dosrt/dos/streams.h"
 #include "dosrt/host/config_folders.h"
 #include "tuneconv/channel_table.h"
-#include "tuneconv/line_reader.h"
+#include "tuneconv/format/config_line.h"
+#include "tuneconv/format/line_reader.h"
 #include "tuneconv/messages.h"
 
 namespace tuneconv {
@@ -33,14 +33,12 @@ void config_path_for(const char* program_path, char* out) {
 }
 
 void config_apply_line(char* line) {
-  clean_config_text(line);
-  char channel = line[0];
-  if (channel < '1' || channel > '3') return;
-  if (line[1] != ':') {
-    config_format_error();
-    return;
-  }
-  if (channel_table_set(channel - '0', line + 2, unsigned(std::strlen(line))) != 0) no_memory_for_assignment(channel);
+  const ConfigLine parsed = parse_config_line(line);
+  if (parsed.kind == ConfigLineKind::kMalformed) config_format_error();
+  if (parsed.kind != ConfigLineKind::kSetting) return;
+  // The storage asked for is as long as the cleaned line, digit and colon included.
+  if (channel_table_set(parsed.channel, parsed.assignment, unsigned(std::strlen(line))) != 0)
+    no_memory_for_assignment(char('0' + parsed.channel));
 }
 
 bool config_read(const char* path) {

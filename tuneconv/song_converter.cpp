@@ -3,7 +3,7 @@
 #include "common/config_text.h"
 #include "dosrt/dos/failure_reason.h"
 #include "tuneconv/channel_line.h"
-#include "tuneconv/line_kind.h"
+#include "tuneconv/format/line_kind.h"
 #include "tuneconv/messages.h"
 #include "tuneconv/song_lines.h"
 #include "tuneconv/song_output.h"

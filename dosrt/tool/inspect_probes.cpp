@@ -40,6 +40,8 @@ void inspect_file(dos::File* f, Report* report) {
     if (probe(in, report)) return;
     *report = Report{report->path};
   }
+  if (probe_text(report->path, report)) return;
+  *report = Report{report->path};
   report->kind = "unknown";
   if (dos::file_seek(f, 0, dos::kSeekSet) == 0) report->add("length", RecordStream(f).length());
 }

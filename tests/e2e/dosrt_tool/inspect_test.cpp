@@ -290,6 +290,40 @@ TEST_F(Inspect, MachineImagesShowTheirChainAndKernelSlots) {
   EXPECT_EQ(s_.read("machine"), image);
 }
 
+// The converter's text files are known by their names, in any case, and read
+// as it reads them: text mode, a setting's cleanup, a song at each separator
+// (also one that ends the text).  Offsets count the carriage returns.
+TEST_F(Inspect, TheConvertersTextFilesAreReadAsTheConverterReadsThem) {
+  const std::string settings = "; comment\r\n1:OPN(0)\r\n2 OPN(1)\r\n3:\"A B\" ; c\r\n1:FM(0)\r\n";
+  const std::string song = "\"comment\r\na,b,c\r\n\r\n*\r\nd\r\n*\r\n";
+  s_.write("TUNECONV.CFG", settings);
+  s_.write("song.BGM", song);
+  s_.write("notes.txt", song);
+  e2e::Result r = inspect({"inspect", "TUNECONV.CFG", "song.BGM", "notes.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "TUNECONV.CFG: configuration\n"
+            "  lines: 5\n"
+            "  channel_1: FM(0)\n"
+            "  channel_2: SSG(1)\n"
+            "  channel_3: A B\n"
+            "  settings: 3\n"
+            "    1: line=2 offset=11 channel=1 assignment=OPN(0)\n"
+            "    2: line=4 offset=31 channel=3 assignment=A B\n"
+            "    3: line=5 offset=44 channel=1 assignment=FM(0)\n"
+            "  damaged at byte 21: line 3 names channel 2 without the colon that must follow it; the converter "
+            "passes over it\n"
+            "song.BGM: song-text\n"
+            "  lines: 6\n"
+            "  songs: 3\n"
+            "    1: song=1 first_line=1 offset=0 channel_lines=1 comments=1 pass_through=1\n"
+            "    2: song=2 first_line=5 offset=22 channel_lines=1 comments=0 pass_through=0\n"
+            "    3: song=3 first_line=7 offset=28 channel_lines=0 comments=0 pass_through=0\n"
+            "notes.txt: unknown\n"
+            "  length: 28\n");
+  EXPECT_EQ(s_.read("TUNECONV.CFG"), settings) << "only read";
+}
+
 TEST_F(Inspect, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
   s_.write("a.sbj", kObject);
   e2e::Result r = inspect({"inspect", "missing.lis", "a.sbj"});

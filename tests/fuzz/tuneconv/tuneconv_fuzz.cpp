@@ -1,22 +1,29 @@
 // Song text and configuration text of any content, cut into lines the way the
 // reader hands them over: every channel line translates into at most three
 // part lines inside its output room, and every configuration line leaves the
-// channel table readable and the memory control chain sound.
+// channel table readable and the memory control chain sound.  The same
+// bytes as a song text and as a configuration file go through dosrt inspect
+// (tests/fuzz/inspect_check.h).
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/config_text.h"
 #include "dosrt/dos/process.h"
 #include "dosrt/machine/image.h"
 #include "dosrt/machine/mcb.h"
+#include "tests/fuzz/inspect_check.h"
 #include "tuneconv/channel_line.h"
 #include "tuneconv/channel_table.h"
 #include "tuneconv/config_reader.h"
-#include "tuneconv/line_kind.h"
-#include "tuneconv/line_reader.h"
+#include "tuneconv/format/line_kind.h"
+#include "tuneconv/format/line_reader.h"
 
 using namespace tuneconv;
 
@@ -62,7 +69,26 @@ void configure(const char* line) {
   check(dosrt::machine::check_chain() == dosrt::machine::ChainFault::kOk);
 }
 
+// The input as a file of that name in the target's own folder, for inspect.
+void inspect_as(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  check(f != nullptr);
+  if (size) check(std::fwrite(data, 1, size, f) == size);
+  std::fclose(f);
+  fuzz_inspect::check_inspect(path.c_str(), int64_t(size));
+}
+
+std::string folder;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // In the host's temporary folder: $TMPDIR, else /tmp.
+  folder = (std::filesystem::temp_directory_path() / ("tuneconv-fuzz-" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(folder);
+  std::atexit([] { std::filesystem::remove_all(folder); });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dosrt::machine::boot_machine();
@@ -83,5 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     convert(line);
     configure(line);
   }
+  inspect_as(folder + "/song.bgm", data, size);
+  inspect_as(folder + "/tuneconv.cfg", data, size);
   return 0;
 }

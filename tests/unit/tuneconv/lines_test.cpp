@@ -6,7 +6,7 @@
 
 #include "common/config_text.h"
 #include "tuneconv/channel_line.h"
-#include "tuneconv/line_kind.h"
+#include "tuneconv/format/line_kind.h"
 
 namespace tuneconv {
 

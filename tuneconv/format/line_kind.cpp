@@ -1,4 +1,4 @@
-#include "tuneconv/line_kind.h"
+#include "tuneconv/format/line_kind.h"
 
 #include "common/config_text.h"
 
@@ -11,8 +11,10 @@ int first_kept_byte(const char* line) {
   bool quoted = false;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line);; ++p) {
     if (quoted) {
-      if (*p == '"') quoted = false;
-      else return *p == '\0' ? -1 : *p;
+      if (*p == '"')
+        quoted = false;
+      else
+        return *p == '\0' ? -1 : *p;
       continue;
     }
     switch (cleanup_class(*p)) {

@@ -1,4 +1,4 @@
-#include "tuneconv/line_reader.h"
+#include "tuneconv/format/line_reader.h"
 
 namespace tuneconv {
 
