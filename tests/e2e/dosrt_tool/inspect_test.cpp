@@ -324,6 +324,71 @@ TEST_F(Inspect, TheConvertersTextFilesAreReadAsTheConverterReadsThem) {
   EXPECT_EQ(s_.read("TUNECONV.CFG"), settings) << "only read";
 }
 
+// The two renderers show one report: for a file of every kind, the JSON
+// document names the kind the text names, holds every header field the
+// text shows with the same value, and every list the text shows.
+TEST_F(Inspect, JsonCarriesWhatTheTextShowsForEveryKind) {
+  ASSERT_EQ(s_.run("dosrt", {"kernel"}).status, 0);
+  kernel_test::MusicFile m;
+  m.sections[0].tracks = {kernel_test::music_track({{"OPN", 0x11}}, "hello", true)};
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"lib.lis", kLibrary},
+      {"a.sbj", kObject},
+      {"data.dat", kBundle},
+      {"bound.exe", kBound},
+      {"plain.exe", kStub},
+      {"other.bin", "hello"},
+      {"song.mus", kernel_test::build_music(m)},
+      {"minimal.qdr", sample("minimal.qdr")},
+      {"tuneconv.cfg", "1:OPN(0)\n2 x\n"},
+      {"s.bgm", "a,b\n*\n"},
+  };
+  std::vector<std::string> args = {"inspect"};
+  for (const auto& [name, contents] : files) {
+    s_.write(name, contents);
+    args.push_back(name);
+  }
+  args.insert(args.end(), {"machine", "NUL"});
+  const e2e::Result text = inspect(args);
+  args.insert(args.begin() + 1, "--json");
+  const e2e::Result json = inspect(args);
+  ASSERT_EQ(text.status, 0) << text.err;
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::vector<std::string> docs;
+  for (size_t at = 0, end; (end = json.out.find('\n', at)) != std::string::npos; at = end + 1)
+    docs.push_back(json.out.substr(at, end - at));
+  ASSERT_EQ(docs.size(), args.size() - 2) << json.out;
+  size_t doc = 0;
+  bool in_list = false;
+  for (size_t at = 0, end; (end = text.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = text.out.substr(at, end - at);
+    if (line[0] != ' ') {  // "<file>: <kind>" begins the next file's report
+      const size_t colon = line.rfind(": ");
+      ASSERT_LT(doc, docs.size());
+      EXPECT_EQ(docs[doc++].rfind("{\"file\": \"" + line.substr(0, colon) + "\", \"kind\": \"" +
+                                      line.substr(colon + 2) + "\", \"header\": {",
+                                  0),
+                0u)
+          << line;
+      in_list = false;
+      continue;
+    }
+    const std::string& d = docs[doc - 1];
+    if (line.rfind("    ", 0) == 0 || line.rfind("  damaged at byte ", 0) == 0) continue;
+    const std::string field = line.substr(2, line.find(": ") - 2), value = line.substr(line.find(": ") + 2);
+    const bool list = d.find("\"" + field + "\": [") != std::string::npos;
+    in_list = in_list || list;
+    if (list) continue;
+    EXPECT_FALSE(in_list) << "a header field after a list: " << line;
+    // A number, or a text (which may look like one: "0160", a hexadecimal offset).
+    const std::string key = "\"" + field + "\": ";
+    const bool number =
+        d.find(key + value + ",") != std::string::npos || d.find(key + value + "}") != std::string::npos;
+    EXPECT_TRUE(number || d.find(key + "\"" + value + "\"") != std::string::npos) << key << value << " in " << d;
+  }
+  EXPECT_EQ(doc, docs.size());
+}
+
 TEST_F(Inspect, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
   s_.write("a.sbj", kObject);
   e2e::Result r = inspect({"inspect", "missing.lis", "a.sbj"});
