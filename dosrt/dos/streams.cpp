@@ -189,6 +189,7 @@ int64_t file_length(File* f) {
 }
 
 int file_error(File* f) { return f && f->failed ? 1 : 0; }
+uint16_t file_handle(File* f) { return f->handle; }
 int file_eof(File* f) { return f && f->at_end ? 1 : 0; }
 
 void close_all_streams() {

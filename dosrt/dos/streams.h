@@ -38,6 +38,8 @@ int file_flush(File* f);
 // or a write fails (file_error(to) then) or a read fails (file_error(from)).
 int64_t file_copy(File* from, File* to, int64_t n, void* buffer, size_t size);
 int file_error(File* f);
+// The handle under the stream (as fileno).
+uint16_t file_handle(File* f);
 int file_eof(File* f);
 // Gives the stream a buffer of n bytes in DOS memory (as setvbuf with _IOFBF).
 int file_set_buffer(File* f, base::FarPtr buffer, size_t n);

@@ -34,14 +34,14 @@ bool report_cut_header(Report* report, int64_t offset) {
 
 void inspect_file(dos::File* f, Report* report) {
   using Probe = bool (*)(RecordStream&, Report*);
-  for (Probe probe : {probe_sound_library, probe_sound_object, probe_bundle, probe_music, probe_image, probe_driver}) {
+  // The text files last: they are known by name, whatever they hold.
+  for (Probe probe :
+       {probe_sound_library, probe_sound_object, probe_bundle, probe_music, probe_image, probe_driver, probe_text}) {
     if (dos::file_seek(f, 0, dos::kSeekSet) != 0) break;
     RecordStream in(f);
     if (probe(in, report)) return;
     *report = Report{report->path};
   }
-  if (probe_text(report->path, report)) return;
-  *report = Report{report->path};
   report->kind = "unknown";
   if (dos::file_seek(f, 0, dos::kSeekSet) == 0) report->add("length", RecordStream(f).length());
 }

@@ -2,8 +2,6 @@
 // file whether the file is of its kind and, when it is, reports what the
 // module reads from it.  They only read.
 #pragma once
-#include <string>
-
 #include "common/record_stream.h"
 #include "dosrt/tool/inspect_report.h"
 
@@ -17,9 +15,9 @@ bool probe_bundle(RecordStream& in, Report* report);
 bool probe_music(RecordStream& in, Report* report);
 bool probe_driver(RecordStream& in, Report* report);
 bool probe_image(RecordStream& in, Report* report);
-// The text files, known by their names: the converter's configuration and
-// song texts.  path as given.
-bool probe_text(const std::string& path, Report* report);
+// The text files, known by the name the report has: the converter's
+// configuration and song texts.
+bool probe_text(RecordStream& in, Report* report);
 
 // The probes in turn; a file none of them takes is reported "unknown".
 void inspect_file(dosrt::dos::File* f, Report* report);

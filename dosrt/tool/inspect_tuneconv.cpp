@@ -94,12 +94,19 @@ void read_song_text(dos::File* f, Report* r) {
 
 }  // namespace
 
-bool probe_text(const std::string& path, Report* r) {
-  const std::string name = file_name(path);
+bool probe_text(RecordStream& in, Report* r) {
+  const std::string name = file_name(r->path);
   const bool configuration = name == "tuneconv.cfg", song = ends_with(name, ".bgm");
   if (!configuration && !song) return false;
-  dos::File* f = dos::file_open(path.c_str(), "r");
+  // The file already open, read again from its start as DOS text.
+  uint16_t handle;
+  if (dos::duplicate(dos::file_handle(in.file()), &handle) != dos::kOk) return false;
+  dos::File* f = dos::file_adopt(handle, "r");
   if (f == nullptr) return false;
+  if (dos::file_seek(f, 0, dos::kSeekSet) != 0) {
+    dos::file_close(f);
+    return false;
+  }
   r->kind = configuration ? "configuration" : "song-text";
   if (configuration)
     read_configuration(f, r);
